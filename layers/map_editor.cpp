@@ -1,0 +1,9 @@
+#include "layers/map_editor.h"
+
+void mapEditorFrame() {
+    // attaches later
+}
+
+void drawMapEditorOverlay() {
+    // attaches later
+}

@@ -1,0 +1,183 @@
+#pragma once
+// The one mission in memory: every member, with its fixed capacities.
+#include <cstdint>
+
+constexpr int32_t layerCount = 4;
+constexpr int32_t layerSide = 520;
+constexpr int32_t layerCapacity = layerSide * layerSide; // cells per layer buffer
+constexpr int32_t workAreaBytes = layerCapacity * 2;     // 540800
+constexpr int32_t nameBytes = 13;                        // 12 characters and a NUL
+constexpr int32_t textBytes = 4096;
+constexpr int32_t lineSlotBytes = 80;
+constexpr int32_t lineSlotCount = textBytes / lineSlotBytes; // 51 whole slots
+constexpr int32_t exactActorCapacity = 2048;
+constexpr int32_t randomLocationCapacity = 32768;
+constexpr int32_t randomLocationEditable = 2048;
+constexpr int32_t stairsCapacity = 256;
+constexpr int32_t closetCapacity = 64;
+constexpr int32_t closetNameBytes = 16;
+constexpr int32_t closetEquipmentSlots = 9;
+constexpr int32_t liftCapacity = 64;
+constexpr int32_t liftFloorSlots = 10;
+constexpr int32_t levelCount = 5;
+constexpr int32_t levelValueRows = 25;
+
+enum DifficultyLevel : int32_t { practice = 0, easy = 1, medium = 2, hard = 3, insane = 4 };
+
+enum VictoryCondition : int32_t {
+    victoryBombs = 1,
+    victoryLeaders = 2,
+    victoryEnemies = 4,
+    victoryComputers = 8,
+};
+
+using ActorType = int32_t;
+
+struct MapHeaderNames {
+    char blockFileName[nameBytes];
+    char reservedName[nameBytes];
+};
+
+struct LayerHeader {
+    int32_t xSize;
+    int32_t ySize;
+    int8_t xDivisor;
+    int8_t yDivisor;
+    uint8_t xWrap;
+    uint8_t yWrap;
+};
+
+struct Layer {
+    LayerHeader header;
+    uint16_t* cells; // layerCapacity cells, row by row with stride xSize
+};
+
+struct BlockInfo {
+    uint8_t quarter[16]; // 4 x 4 grid, byte 4 * row + column
+};
+
+enum BlockInfoBit : uint8_t {
+    blockObstacle = 1,
+    blockWall = 2,
+    blockDoor = 4,
+    blockOpen = 8,
+    blockStairs = 16,
+    blockGlass = 32,
+    blockUnused = 64,
+    blockVisible = 128,
+};
+
+// The 25 per-level arrays, in the order the mission file carries them.
+struct LevelValues {
+    int32_t timeLimit[levelCount];
+    int32_t bombs[levelCount];
+    int32_t randomEnemies[levelCount];
+    int32_t randomPistolmen[levelCount];
+    int32_t randomShotgunmen[levelCount];
+    int32_t randomUzimen[levelCount];
+    int32_t randomSadists[levelCount];
+    int32_t randomLeaders[levelCount];
+    int32_t randomWhips[levelCount];
+    int32_t randomDrills[levelCount];
+    int32_t randomCrossbows[levelCount];
+    int32_t randomPistols[levelCount];
+    int32_t unnamedLevelValues[levelCount];
+    int32_t randomUzis[levelCount];
+    int32_t randomGrenades[levelCount];
+    int32_t randomBazookas[levelCount];
+    int32_t randomScanners[levelCount];
+    int32_t randomSmallMedikits[levelCount];
+    int32_t randomBigMedikits[levelCount];
+    int32_t fistmanAttack[levelCount];
+    int32_t pistolmanAttack[levelCount];
+    int32_t shotgunmanAttack[levelCount];
+    int32_t uzimanAttack[levelCount];
+    int32_t sadistAttack[levelCount];
+    int32_t leaderAttack[levelCount];
+};
+static_assert(sizeof(LevelValues) == levelValueRows * levelCount * 4);
+
+struct MissionParameters {
+    int32_t startX, startY;
+    int32_t startDirection;
+    int32_t serverRoomLeft, serverRoomTop;
+    int32_t serverRoomRight, serverRoomBottom;
+    int32_t victoryCondition;
+    int32_t firstDamagedBlock;
+    LevelValues levelValues;
+};
+
+struct MissionTexts {
+    char briefing[textBytes];
+    char victory[textBytes];
+};
+
+struct ExactActor {
+    int32_t x, y;
+    ActorType type;
+    int32_t direction;
+};
+
+struct RandomLocation {
+    int32_t x, y;
+    ActorType type;
+};
+
+struct StairsRecord {
+    int32_t startX, startY, startDirection;
+    int32_t endX, endY, endDirection;
+};
+
+struct NetworkCloset {
+    int32_t x, y;
+    int32_t animated;
+    char name[closetNameBytes];
+    int32_t equipment[closetEquipmentSlots];
+};
+
+struct LiftFloorPosition {
+    int32_t x, y;
+};
+
+struct Lift {
+    int32_t floorCount;
+    int32_t speed;
+    int32_t startDelay;
+    int32_t firstFloor;
+    int32_t reserved;
+    LiftFloorPosition floorPositions[liftFloorSlots];
+};
+
+struct Mission {
+    MapHeaderNames mapHeaderNames;
+    Layer layers[layerCount];
+    int32_t blockCount;    // blocks of the loaded block set; 0 while none is loaded
+    BlockInfo* blockInfo;  // blockCount + 1 entries, or null while absent
+    MissionParameters parameters;
+    MissionTexts texts;
+    ExactActor exactActors[exactActorCapacity];
+    RandomLocation randomLocations[randomLocationCapacity];
+    StairsRecord stairs[stairsCapacity];
+    NetworkCloset closets[closetCapacity];
+    Lift lifts[liftCapacity];
+    char missionName[nameBytes];
+    uint8_t* workArea; // workAreaBytes, the map editor's copy buffer and scratch
+};
+
+extern Mission mission;
+
+// Empties the layers and the map header names; obtains the buffers on the first call.
+// Without memory it prints the editor's message and ends the process with status 1.
+void resetMission();
+
+// Puts the whole mission back to its start-up values (parameters, texts, objects, name)
+// and resets the layers; buffers already obtained are kept.
+void initialiseMission();
+
+// Slot tests shared by the editors and the file code.
+inline bool exactActorInUse(const ExactActor& a) { return a.type != 0; }
+inline bool randomLocationInUse(const RandomLocation& r) { return r.type != 0; }
+inline bool stairsInUse(const StairsRecord& s) { return s.startX != 0 && s.startY != 0; }
+inline bool stairsFree(const StairsRecord& s) { return s.startX == 0 && s.startY == 0; }
+inline bool closetInUse(const NetworkCloset& c) { return c.x != 0 && c.y != 0; }
+inline bool liftInUse(const Lift& l) { return l.floorCount != 0; }

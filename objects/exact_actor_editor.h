@@ -1,0 +1,5 @@
+#pragma once
+// The exact actor editor (mode 2).
+void editExactActors();
+void drawExactActorOverlay();
+

@@ -1,0 +1,5 @@
+#pragma once
+// The lift editor (mode 6).
+void editLifts();
+void drawLiftOverlay();
+

@@ -1,0 +1,9 @@
+#include "objects/message_editor.h"
+
+void editTexts() {
+    // attaches later
+}
+
+void drawTextOverlay() {
+    // attaches later
+}

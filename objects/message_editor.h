@@ -1,0 +1,5 @@
+#pragma once
+// The message editor (mode 8).
+void editTexts();
+void drawTextOverlay();
+

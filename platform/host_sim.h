@@ -1,0 +1,57 @@
+#pragma once
+// The simulated host: deterministic stand-ins for the seam, driven by tests. Messages are queued
+// with the virtual millisecond at which they become visible; sleeping advances the virtual clock.
+// The display driver and device-context stand-ins have their controls in host_sim_display.h.
+#include "platform/host.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SimMessageBox {
+    std::string title;
+    std::string text;
+};
+
+struct SimWindow {
+    bool exists;
+    bool shown;
+    HostWindowStyle style;
+    int32_t x, y, width, height; // outer rectangle
+    std::string name;
+    int32_t createCount;
+    int32_t destroyCount;
+};
+
+// Puts the whole simulated host back to its start-up values (clock 0, empty queue, no window,
+// desktop and modes as in host_sim_display.h's defaults).
+void simReset();
+
+// ---- Clock ----
+uint32_t simNow();
+void simSetClock(uint32_t milliseconds);
+uint64_t simSleepCount(); // how many times the editor slept
+
+// ---- Scripted input, visible from the given virtual millisecond on ----
+void simQueueMessage(uint32_t atMs, const HostMessage& message);
+void simKeyDown(uint32_t atMs, int32_t scanCode);
+void simSysKeyDown(uint32_t atMs, int32_t scanCode, int32_t virtualKey);
+void simKeyUp(uint32_t atMs, int32_t scanCode);
+void simChar(uint32_t atMs, uint8_t character);
+void simButtonDown(uint32_t atMs, int32_t button);
+void simButtonUp(uint32_t atMs, int32_t button);
+void simActivate(uint32_t atMs, bool active);
+// Relative mouse motion: moves the system cursor by (dx, dy) once the clock reaches atMs.
+void simMouseMove(uint32_t atMs, int32_t dx, int32_t dy);
+size_t simPendingMessages();
+// From this virtual millisecond on, every peek delivers Esc (scan code 1) key-down, so a scenario
+// always ends even if the editor waits in a modal page. 0 turns it off.
+void simSetQuitAt(uint32_t atMs);
+
+// ---- Window and cursor ----
+const SimWindow& simWindow();
+void simFailWindowCreation(bool fail);
+int32_t simCursorX();
+int32_t simCursorY();
+bool simCursorClipped(HostRect* rect); // the current clip rectangle, if any
+bool simCursorArrowShown();
+const std::vector<SimMessageBox>& simMessageBoxes();

@@ -1,0 +1,3 @@
+#include "platform/host_sim_display.h"
+
+void simResetDisplay() {}

@@ -1,0 +1,21 @@
+#pragma once
+// The editor's one window: creation, the message pump, the window procedure, message boxes
+// and the exit hook.
+#include "platform/host.h"
+#include <cstdint>
+
+struct WindowState {
+    int32_t windowExists;
+    char windowName[80];
+    int32_t exitHookRegistered;
+};
+
+extern WindowState window;
+
+void resetWindowState(); // keeps exitHookRegistered: the process's exit handlers are registered once
+
+int openWindow(const char* name);
+void pumpMessage();
+int32_t windowProc(const HostMessage& message);
+void showMessage(const char* text);
+void platformExitHook();

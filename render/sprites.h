@@ -1,0 +1,62 @@
+#pragma once
+// Sprite banks: ".spr" files of numbered run-length frames, held in 256 numbered slots.
+#include <cstdint>
+
+using SpriteRef = uint32_t; // slot * 65536 + frame, frames from 1
+
+constexpr uint32_t spriteRef(uint32_t slot, uint32_t frame) { return slot * 65536u + frame; }
+
+// The banks the editor loads at start-up, in slot order.
+enum SpriteSlot : uint32_t {
+    fontSlot = 0,
+    playerSlot = 1,
+    weaponSlot = 2,
+    machineSlot = 3,
+    fistmanSlot = 4,
+    gunmanSlot = 5,
+    shotgmanSlot = 6,
+    uzimanSlot = 7,
+    techSlot = 8,
+    closetSlot = 9,
+    leaderSlot = 10,
+    sadistSlot = 11,
+    editorSlot = 12,
+};
+
+struct FrameMetrics {
+    int32_t width, height, hotX, hotY;
+};
+
+struct SpriteFrameView {
+    uint16_t width, height;
+    int16_t hotX, hotY;
+    const uint8_t* picture; // the frame's run-length picture inside the bank's block
+};
+
+struct SpriteBank {
+    uint8_t* block;          // the file's bytes, as read
+    uint32_t frameCount;
+    SpriteFrameView* frames; // frameCount entries; the addresses the offsets became
+};
+
+struct SpriteBankTable {
+    SpriteBank* slots; // null until the first load
+    int32_t slotCount;
+};
+
+extern SpriteBankTable spriteBankTable;
+extern FrameMetrics frameMetrics;
+
+void resetSpriteBanks(); // frees every bank and the table
+
+void allocateSpriteSlots(int32_t count);
+int loadSpriteBank(int32_t slot, const char* path);
+void freeSpriteBank(int32_t slot);
+void spriteFrameInfo(SpriteRef ref);
+void drawSprite(int32_t x, int32_t y, SpriteRef ref);
+// Draws a run-length picture (already checked at load) with its top-left corner at (x, y).
+void drawRunLengthPicture(const uint8_t* picture, int32_t x, int32_t y);
+
+// Checks that a run-length picture starting at data[0] is whole within size bytes: exactly
+// height rows, each ended by 0xFF and no wider than width, then the closing 0x00.
+bool runLengthPictureFits(const uint8_t* data, uint32_t size, uint32_t width, uint32_t height);
