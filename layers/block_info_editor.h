@@ -2,4 +2,3 @@
 // The block-info editor (mode 1).
 void blockInfoEditorFrame();
 void drawBlockInfoOverlay();
-

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 struct LayerEditState {
-    int32_t currentLayer;   // 0 or 1
+    int32_t currentLayer; // 0 or 1
     uint8_t layerVisible[4];
     int32_t cursorCellX, cursorCellY;
     int32_t selectedBlock;

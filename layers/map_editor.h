@@ -2,4 +2,3 @@
 // The map editor (mode 0).
 void mapEditorFrame();
 void drawMapEditorOverlay();
-

@@ -151,8 +151,8 @@ struct Lift {
 struct Mission {
     MapHeaderNames mapHeaderNames;
     Layer layers[layerCount];
-    int32_t blockCount;    // blocks of the loaded block set; 0 while none is loaded
-    BlockInfo* blockInfo;  // blockCount + 1 entries, or null while absent
+    int32_t blockCount;   // blocks of the loaded block set; 0 while none is loaded
+    BlockInfo* blockInfo; // blockCount + 1 entries, or null while absent
     MissionParameters parameters;
     MissionTexts texts;
     ExactActor exactActors[exactActorCapacity];
@@ -166,6 +166,10 @@ struct Mission {
 
 extern Mission mission;
 
+// Where the layer buffers and the work area come from; tests put a failing one in its place.
+#include <cstddef>
+extern void* (*missionAllocate)(size_t bytes);
+
 // Empties the layers and the map header names; obtains the buffers on the first call.
 // Without memory it prints the editor's message and ends the process with status 1.
 void resetMission();
@@ -175,9 +179,21 @@ void resetMission();
 void initialiseMission();
 
 // Slot tests shared by the editors and the file code.
-inline bool exactActorInUse(const ExactActor& a) { return a.type != 0; }
-inline bool randomLocationInUse(const RandomLocation& r) { return r.type != 0; }
-inline bool stairsInUse(const StairsRecord& s) { return s.startX != 0 && s.startY != 0; }
-inline bool stairsFree(const StairsRecord& s) { return s.startX == 0 && s.startY == 0; }
-inline bool closetInUse(const NetworkCloset& c) { return c.x != 0 && c.y != 0; }
-inline bool liftInUse(const Lift& l) { return l.floorCount != 0; }
+inline bool exactActorInUse(const ExactActor& a) {
+    return a.type != 0;
+}
+inline bool randomLocationInUse(const RandomLocation& r) {
+    return r.type != 0;
+}
+inline bool stairsInUse(const StairsRecord& s) {
+    return s.startX != 0 && s.startY != 0;
+}
+inline bool stairsFree(const StairsRecord& s) {
+    return s.startX == 0 && s.startY == 0;
+}
+inline bool closetInUse(const NetworkCloset& c) {
+    return c.x != 0 && c.y != 0;
+}
+inline bool liftInUse(const Lift& l) {
+    return l.floorCount != 0;
+}

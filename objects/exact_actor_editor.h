@@ -2,4 +2,3 @@
 // The exact actor editor (mode 2).
 void editExactActors();
 void drawExactActorOverlay();
-

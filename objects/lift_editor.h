@@ -2,4 +2,3 @@
 // The lift editor (mode 6).
 void editLifts();
 void drawLiftOverlay();
-

@@ -2,4 +2,3 @@
 // The message editor (mode 8).
 void editTexts();
 void drawTextOverlay();
-

@@ -2,4 +2,3 @@
 // The parameter editor (mode 7).
 void editParameters();
 void drawParameterOverlay();
-

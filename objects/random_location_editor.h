@@ -2,4 +2,3 @@
 // The random actor editor (mode 3).
 void editRandomLocations();
 void drawRandomLocationOverlay();
-

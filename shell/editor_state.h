@@ -45,6 +45,7 @@ struct EditorState {
     int32_t ticks;
     MouseButtons mouseButtons;
     MouseButtons previousMouseButtons;
+    int32_t mouseDX, mouseDY; // pointer movement taken by the last poll
     int32_t cursorX, cursorY;
     int32_t viewX, viewY;
     bool scrollLock;

@@ -1,0 +1,73 @@
+#include "mission/mission.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr MissionParameters startupParameters = {
+    .startX = 10,
+    .startY = 6,
+    .startDirection = 0,
+    .serverRoomLeft = 0,
+    .serverRoomTop = 0,
+    .serverRoomRight = 19,
+    .serverRoomBottom = 12,
+    .victoryCondition = victoryBombs,
+    .firstDamagedBlock = 1,
+    .levelValues =
+        {
+            .fistmanAttack = {0, 14, 16, 18, 20},
+            .pistolmanAttack = {0, 2, 3, 3, 4},
+            .shotgunmanAttack = {0, 1, 1, 2, 2},
+            .uzimanAttack = {0, 1, 1, 2, 3},
+            .sadistAttack = {0, 1, 1, 2, 3},
+            .leaderAttack = {0, 2, 3, 4, 5},
+        },
+};
+
+[[noreturn]] void outOfMemory(const char* message) {
+    std::fputs(message, stdout);
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+} // namespace
+
+Mission mission = {.parameters = startupParameters};
+
+void* (*missionAllocate)(size_t bytes) = std::malloc;
+
+void resetMission() {
+    std::memset(&mission.mapHeaderNames, 0, sizeof mission.mapHeaderNames);
+    for (Layer& layer : mission.layers) {
+        if (!layer.cells) {
+            layer.cells = static_cast<uint16_t*>(missionAllocate(sizeof(uint16_t) * layerCapacity));
+            if (!layer.cells) outOfMemory("Out of memory when reserving map area!\n");
+        }
+        layer.header = {0, 0, 1, 1, 0, 0};
+        std::memset(layer.cells, 0, sizeof(uint16_t) * layerCapacity);
+    }
+    mission.layers[0].header.xSize = 20;
+    mission.layers[0].header.ySize = 13;
+    mission.layers[1].header.xSize = 20;
+    mission.layers[1].header.ySize = 13;
+    if (!mission.workArea) {
+        mission.workArea = static_cast<uint8_t*>(missionAllocate(workAreaBytes));
+        if (!mission.workArea) outOfMemory("Out of memory when reserving map work area!\n");
+    }
+}
+
+void initialiseMission() {
+    uint16_t* cells[layerCount];
+    for (int32_t i = 0; i < layerCount; i++) cells[i] = mission.layers[i].cells;
+    uint8_t* workArea = mission.workArea;
+    std::free(mission.blockInfo);
+
+    std::memset(&mission, 0, sizeof mission);
+    mission.parameters = startupParameters;
+    for (int32_t i = 0; i < layerCount; i++) mission.layers[i].cells = cells[i];
+    mission.workArea = workArea;
+    if (cells[0]) resetMission();
+}

@@ -1,0 +1,116 @@
+#include "platform/window.h"
+
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/palette.h"
+#include "platform/present.h"
+#include "render/frame_buffer.h"
+
+#include <cstdlib>
+#include <cstring>
+
+WindowState window = {};
+
+void resetWindowState() {
+    int32_t registered = window.exitHookRegistered;
+    window = {};
+    window.exitHookRegistered = registered;
+}
+
+int openWindow(const char* name) {
+    // The hook goes in before anything can fail, so it runs however the process ends.
+    if (!window.exitHookRegistered) {
+        std::atexit(platformExitHook);
+        window.exitHookRegistered = 1;
+    }
+    if (window.windowExists) return 1;
+    std::strncpy(window.windowName, name, sizeof window.windowName - 1);
+    window.windowName[sizeof window.windowName - 1] = 0;
+    if (!hostCreateWindow(window.windowName)) return 0;
+    window.windowExists = 1;
+    return 1;
+}
+
+void pumpMessage() {
+    input.clipPending = 0;
+    if (!window.windowExists) return;
+    HostMessage message;
+    if (hostPeekMessage(&message)) windowProc(message);
+    if (input.clipPending) {
+        input.mouseButtons = 0;
+        setCursorMode(input.cursorMode);
+    }
+}
+
+static void toggleFullScreen() {
+    display.fullScreen = 1 - display.fullScreen;
+    resetupDisplay();
+}
+
+int32_t windowProc(const HostMessage& message) {
+    int32_t scan = message.scanCode & 0xFF;
+    switch (message.kind) {
+    case HostMessageKind::paint:
+        if (!display.fullScreen) blitToWindow();
+        return 0;
+    case HostMessageKind::close:
+        return 0; // the editor ends only from its main loop
+    case HostMessageKind::activate:
+        input.appActive = message.active;
+        if (message.active) {
+            if (frameBuffer.ready) {
+                requestFullClear();
+                applyPalette();
+            }
+            std::memset(input.keyState, 0, sizeof input.keyState);
+            input.clipPending = 1;
+        } else {
+            hostClipCursor(nullptr);
+        }
+        return 0;
+    case HostMessageKind::setCursor:
+        hostSetCursorVisible(cursorShownAsArrow());
+        return 0;
+    case HostMessageKind::displayChange:
+        if (!display.fullScreen) resetupDisplay();
+        return 0;
+    case HostMessageKind::keyDown:
+        input.keyState[scan] = 1;
+        return 0;
+    case HostMessageKind::sysKeyDown:
+        input.keyState[scan] = 1;
+        if (message.virtualKey == 13 && !display.noFullScreenToggle && display.useDirectDraw)
+            toggleFullScreen();
+        return 0;
+    case HostMessageKind::keyUp:
+    case HostMessageKind::sysKeyUp:
+        input.keyState[scan] = 0;
+        return 0;
+    case HostMessageKind::character:
+        input.typedChar = uint8_t(message.character);
+        return 0;
+    case HostMessageKind::buttonDown:
+        input.mouseButtons |= uint32_t(message.button) & 7;
+        return 0;
+    case HostMessageKind::buttonUp:
+    case HostMessageKind::nonClientButtonUp:
+        input.mouseButtons &= ~(uint32_t(message.button) & 7);
+        return 0;
+    case HostMessageKind::none:
+        return 0;
+    }
+    return 0;
+}
+
+void showMessage(const char* text) {
+    hostMessageBox(window.windowName, text);
+}
+
+void platformExitHook() {
+    setCursorMode(cursorFree);
+    shutdownDisplay();
+    if (window.windowExists) {
+        hostDestroyWindow();
+        window.windowExists = 0;
+    }
+}

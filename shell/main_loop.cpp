@@ -1,0 +1,195 @@
+#include "shell/main_loop.h"
+
+#include "layers/block_info_editor.h"
+#include "layers/layer_geometry.h"
+#include "layers/map_editor.h"
+#include "mission/mission.h"
+#include "mission/mission_files.h"
+#include "objects/closet_editor.h"
+#include "objects/exact_actor_editor.h"
+#include "objects/lift_editor.h"
+#include "objects/message_editor.h"
+#include "objects/parameter_editor.h"
+#include "objects/random_location_editor.h"
+#include "objects/stairs_editor.h"
+#include "platform/input.h"
+#include "platform/palette.h"
+#include "platform/present.h"
+#include "render/block_set.h"
+#include "render/frame_buffer.h"
+#include "render/sprites.h"
+#include "shell/help_pages.h"
+
+#include <algorithm>
+
+namespace {
+
+struct ModeEditor {
+    void (*handler)();
+    void (*overlay)();
+};
+
+// The handler and overlay of each mode, indexed by EditorMode.
+const ModeEditor modeEditors[editorModeCount] = {
+    {mapEditorFrame, drawMapEditorOverlay},
+    {blockInfoEditorFrame, drawBlockInfoOverlay},
+    {editExactActors, drawExactActorOverlay},
+    {editRandomLocations, drawRandomLocationOverlay},
+    {editStairs, drawStairsOverlay},
+    {editClosets, drawClosetOverlay},
+    {editLifts, drawLiftOverlay},
+    {editParameters, drawParameterOverlay},
+    {editTexts, drawTextOverlay},
+};
+
+constexpr int32_t frameRate = 70;
+constexpr int32_t maxTicksPerPass = 5;
+constexpr int32_t screenWidth = 320;
+constexpr int32_t screenHeight = 200;
+constexpr int32_t scrollStep = 32;
+constexpr int32_t edgeScrollStep = 4;
+constexpr int32_t edgeZone = 16;
+constexpr int32_t layerColumns = 21;
+constexpr int32_t layerRows = 14;
+constexpr SpriteRef pointerSprite = spriteRef(editorSlot, 1);
+
+bool arrowsScroll(int32_t mode) {
+    return mode >= mapEditorMode && mode <= closetEditorMode;
+}
+bool layerMode(int32_t mode) {
+    return mode >= mapEditorMode && mode <= liftEditorMode;
+}
+bool blockSelectionMode(int32_t mode) {
+    return mode == mapEditorMode || mode == blockInfoEditorMode;
+}
+
+void switchMode(ScanCode key) {
+    if (key < keyF1 || key > keyF9) return;
+    editor.mode = EditorMode(key - keyF1);
+    if (key == keyF5) selectedStairs = -1;
+    if (key == keyF6) closetNameEditing = false;
+}
+
+void movePointer() {
+    editor.cursorX = std::clamp(int32_t(int64_t(editor.cursorX) + editor.mouseDX), 0, screenWidth - 1);
+    editor.cursorY = std::clamp(int32_t(int64_t(editor.cursorY) + editor.mouseDY), 0, screenHeight - 1);
+}
+
+// The view may reach the far edge of the largest layer, scaled by its divisor. The screen height
+// counts as 208 (13 whole rows), not 200.
+void viewLimits(int32_t* maxX, int32_t* maxY) {
+    int64_t limitX = 0, limitY = 0;
+    for (const Layer& layer : mission.layers) {
+        const LayerHeader& h = layer.header;
+        if (h.xSize == 0 || h.ySize == 0) continue;
+        limitX = std::max(limitX, (int64_t(h.xSize) * 16 - 320) * h.xDivisor);
+        limitY = std::max(limitY, (int64_t(h.ySize) * 16 - 208) * h.yDivisor);
+    }
+    *maxX = int32_t(std::min<int64_t>(limitX, INT32_MAX));
+    *maxY = int32_t(std::min<int64_t>(limitY, INT32_MAX));
+}
+
+void scrollView() {
+    int32_t maxX, maxY;
+    viewLimits(&maxX, &maxY);
+    if (arrowsScroll(editor.mode)) {
+        if (editor.key == keyLeft) editor.viewX -= scrollStep;
+        if (editor.key == keyRight) editor.viewX += scrollStep;
+        if (editor.key == keyUp) editor.viewY -= scrollStep;
+        if (editor.key == keyDown) editor.viewY += scrollStep;
+    }
+    for (int32_t tick = 0; tick < editor.ticks && !editor.scrollLock; tick++) {
+        if (editor.cursorX >= screenWidth - edgeZone) editor.viewX += edgeScrollStep;
+        if (editor.cursorY >= screenHeight - edgeZone) editor.viewY += edgeScrollStep;
+        if (editor.cursorX < edgeZone) editor.viewX -= edgeScrollStep;
+        if (editor.cursorY < edgeZone) editor.viewY -= edgeScrollStep;
+    }
+    if (editor.viewX < 0) editor.viewX = 0;
+    if (editor.viewY < 0) editor.viewY = 0;
+    if (editor.viewX > maxX) editor.viewX = maxX;
+    if (editor.viewY > maxY) editor.viewY = maxY;
+}
+
+void selectBlock() {
+    int32_t& block = layerEdit.selectedBlock;
+    if (editor.key == keyZ) block -= 1;
+    if (editor.key == keyX) block += 1;
+    if (editor.key == keyA) block -= 10;
+    if (editor.key == keyS) block += 10;
+    if (block < 0) block = 0;
+    if (block > mission.blockCount) block = mission.blockCount;
+}
+
+void drawPicture() {
+    if (!layerMode(editor.mode)) {
+        clearFrame(0);
+        return;
+    }
+    clearFrame(editor.clearColour);
+    if (layerEdit.layerVisible[0]) drawLayer(0, editor.viewX, editor.viewY, 0, 0, layerColumns, layerRows);
+    if (layerEdit.layerVisible[1]) drawLayer(1, editor.viewX, editor.viewY, 0, 0, layerColumns, layerRows);
+}
+
+} // namespace
+
+ScanCode takeKey() {
+    for (ScanCode code = 1; code <= 254; code++) {
+        if (code == keyLeftShift || code == keyRightShift) continue;
+        if (input.keyState[code]) {
+            input.keyState[code] = 0;
+            return code;
+        }
+    }
+    return 0;
+}
+
+void pollMouse() {
+    editor.previousMouseButtons = editor.mouseButtons;
+    if (input.appActive) {
+        editor.mouseButtons = readMouseButtons();
+        readMouseMotion(&editor.mouseDX, &editor.mouseDY);
+    } else {
+        editor.mouseButtons = 0;
+        editor.mouseDX = 0;
+        editor.mouseDY = 0;
+    }
+}
+
+int32_t waitFrame() {
+    return std::min(waitFrameTicks(frameRate), maxTicksPerPass);
+}
+
+void runMainLoop() {
+    setPaletteLevels(64, 0, 0, 0);
+    applyPalette();
+    pollMouse(); // the first pass sees no stale movement
+
+    for (;;) {
+        editor.ticks = waitFrame();
+        editor.key = takeKey();
+        pollMouse();
+        if (editor.key == keyEsc) break;
+
+        switchMode(editor.key);
+        if (editor.key == keyF11) loadMission();
+        if (editor.key == keyF12) saveMission(); // the load prompt may have changed the key
+        if (editor.key == keyScrollLock) editor.scrollLock = !editor.scrollLock;
+
+        movePointer();
+        scrollView();
+        cursorCell();
+        if (blockSelectionMode(editor.mode)) selectBlock();
+
+        const ModeEditor& current = modeEditors[editor.mode];
+        current.handler();
+        offerHelpPage(editor.mode); // until the editors offer their pages themselves
+        input.typedChar = 0;        // a character no editor took is not seen later
+
+        editor.clearColour ^= 1;
+        drawPicture();
+        current.overlay();
+        if (layerMode(editor.mode)) drawLayerStatus();
+        drawSprite(editor.cursorX, editor.cursorY, pointerSprite);
+        presentFrame();
+    }
+}
