@@ -22,7 +22,7 @@ constexpr int32_t frameTop = 24;
 
 struct SimHost {
     uint32_t clock;
-    uint64_t sleeps;
+    std::vector<uint32_t> sleeps;
     uint64_t nextOrder;
     std::vector<TimedEvent> script;   // kept sorted by (at, order)
     std::deque<HostMessage> fromHost; // what the host itself sends, delivered first
@@ -41,7 +41,7 @@ SimHost sim;
 
 void initialise() {
     sim.clock = 0;
-    sim.sleeps = 0;
+    sim.sleeps.clear();
     sim.nextOrder = 0;
     sim.script.clear();
     sim.fromHost.clear();
@@ -325,5 +325,5 @@ void hostSleep(uint32_t milliseconds) {
     // Time always passes on a real machine, even for a zero-length sleep; without this a frame wait
     // that yields with 0 ms would never see the clock move.
     sim.clock += milliseconds ? milliseconds : 1;
-    sim.sleeps++;
+    sim.sleeps.push_back(milliseconds);
 }

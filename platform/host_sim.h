@@ -29,7 +29,7 @@ void simReset();
 // ---- Clock ----
 uint32_t simNow();
 void simSetClock(uint32_t milliseconds);
-uint64_t simSleepCount(); // how many times the editor slept
+const std::vector<uint32_t>& simSleeps(); // every sleep the editor asked for, in order
 
 // ---- Scripted input, visible from the given virtual millisecond on ----
 void simQueueMessage(uint32_t atMs, const HostMessage& message);

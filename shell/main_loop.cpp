@@ -63,6 +63,18 @@ bool blockSelectionMode(int32_t mode) {
     return mode == mapEditorMode || mode == blockInfoEditorMode;
 }
 
+void drawPicture() {
+    if (!layerMode(editor.mode)) {
+        clearFrame(0);
+        return;
+    }
+    clearFrame(editor.clearColour);
+    if (layerEdit.layerVisible[0]) drawLayer(0, editor.viewX, editor.viewY, 0, 0, layerColumns, layerRows);
+    if (layerEdit.layerVisible[1]) drawLayer(1, editor.viewX, editor.viewY, 0, 0, layerColumns, layerRows);
+}
+
+} // namespace
+
 void switchMode(ScanCode key) {
     if (key < keyF1 || key > keyF9) return;
     editor.mode = EditorMode(key - keyF1);
@@ -71,12 +83,12 @@ void switchMode(ScanCode key) {
 }
 
 void movePointer() {
-    editor.cursorX = std::clamp(int32_t(int64_t(editor.cursorX) + editor.mouseDX), 0, screenWidth - 1);
-    editor.cursorY = std::clamp(int32_t(int64_t(editor.cursorY) + editor.mouseDY), 0, screenHeight - 1);
+    int64_t x = int64_t(editor.cursorX) + editor.mouseDX;
+    int64_t y = int64_t(editor.cursorY) + editor.mouseDY;
+    editor.cursorX = int32_t(std::clamp<int64_t>(x, 0, screenWidth - 1));
+    editor.cursorY = int32_t(std::clamp<int64_t>(y, 0, screenHeight - 1));
 }
 
-// The view may reach the far edge of the largest layer, scaled by its divisor. The screen height
-// counts as 208 (13 whole rows), not 200.
 void viewLimits(int32_t* maxX, int32_t* maxY) {
     int64_t limitX = 0, limitY = 0;
     for (const Layer& layer : mission.layers) {
@@ -110,7 +122,7 @@ void scrollView() {
     if (editor.viewY > maxY) editor.viewY = maxY;
 }
 
-void selectBlock() {
+void applyBlockSelection() {
     int32_t& block = layerEdit.selectedBlock;
     if (editor.key == keyZ) block -= 1;
     if (editor.key == keyX) block += 1;
@@ -119,18 +131,6 @@ void selectBlock() {
     if (block < 0) block = 0;
     if (block > mission.blockCount) block = mission.blockCount;
 }
-
-void drawPicture() {
-    if (!layerMode(editor.mode)) {
-        clearFrame(0);
-        return;
-    }
-    clearFrame(editor.clearColour);
-    if (layerEdit.layerVisible[0]) drawLayer(0, editor.viewX, editor.viewY, 0, 0, layerColumns, layerRows);
-    if (layerEdit.layerVisible[1]) drawLayer(1, editor.viewX, editor.viewY, 0, 0, layerColumns, layerRows);
-}
-
-} // namespace
 
 ScanCode takeKey() {
     for (ScanCode code = 1; code <= 254; code++) {
@@ -178,7 +178,7 @@ void runMainLoop() {
         movePointer();
         scrollView();
         cursorCell();
-        if (blockSelectionMode(editor.mode)) selectBlock();
+        if (blockSelectionMode(editor.mode)) applyBlockSelection();
 
         const ModeEditor& current = modeEditors[editor.mode];
         current.handler();

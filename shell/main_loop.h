@@ -6,3 +6,12 @@ void runMainLoop();
 ScanCode takeKey();
 void pollMouse();
 int32_t waitFrame();
+
+// Steps of a pass, in the order the loop runs them.
+void switchMode(ScanCode key); // F1..F9
+void movePointer();            // adds the mouse movement, clamped to the picture
+// The view may reach the far edge of the largest layer, scaled by its divisor. The screen height
+// counts as 208 (13 whole rows), not 200.
+void viewLimits(int32_t* maxX, int32_t* maxY);
+void scrollView();          // arrows in modes 0..5, edge scrolling per tick, clamp to the limits
+void applyBlockSelection(); // Z, X, A, S and the clamp to the block count, modes 0 and 1

@@ -1,0 +1,180 @@
+// Keys, typed characters, buttons and relative mouse motion as the window procedure and the cursor
+// operations leave them.
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "render/frame_buffer.h"
+#include "tests/support/scenario.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+HostMessage message(HostMessageKind kind, int32_t scan = 0, int32_t value = 0) {
+    HostMessage m = {};
+    m.kind = kind;
+    m.scanCode = scan;
+    m.character = value;
+    m.button = value;
+    m.active = value;
+    return m;
+}
+
+class InputTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        resetEditorProcess();
+        ASSERT_TRUE(openWindow("QARN Editor"));
+    }
+    void TearDown() override { resetEditorProcess(); }
+
+    // A windowed display of a 320 x 200 picture whose client area starts at (clientX, clientY).
+    void windowedDisplay(uint32_t screenWidth, uint32_t screenHeight, int32_t clientX, int32_t clientY) {
+        ASSERT_TRUE(createFrameBuffer(320, 200, nullptr));
+        display.fullScreen = 0;
+        display.screenWidth = screenWidth;
+        display.screenHeight = screenHeight;
+        display.outputWidth = 320;
+        display.outputHeight = 200;
+        hostSetWindowStyle(HostWindowStyle::popup);
+        hostSetWindowPos(clientX, clientY, 320, 200);
+        input.appActive = 1;
+    }
+};
+
+TEST_F(InputTest, KeysAreSetByDownAndClearedByUp) {
+    windowProc(message(HostMessageKind::keyDown, 30));
+    windowProc(message(HostMessageKind::sysKeyDown, 56));
+    EXPECT_EQ(input.keyState[30], 1);
+    EXPECT_EQ(input.keyState[56], 1);
+    windowProc(message(HostMessageKind::keyUp, 30));
+    windowProc(message(HostMessageKind::sysKeyUp, 56));
+    EXPECT_EQ(input.keyState[30], 0);
+    EXPECT_EQ(input.keyState[56], 0);
+
+    // A held key that a consumer cleared is pressed again by the next auto-repeat.
+    windowProc(message(HostMessageKind::keyDown, 72));
+    input.keyState[72] = 0;
+    windowProc(message(HostMessageKind::keyDown, 72));
+    EXPECT_EQ(input.keyState[72], 1);
+}
+
+TEST_F(InputTest, OnlyTheLastTypedCharacterWaits) {
+    windowProc(message(HostMessageKind::character, 0, 'a'));
+    windowProc(message(HostMessageKind::character, 0, 'b' + 0x100)); // low 8 bits only
+    EXPECT_EQ(takeTypedChar(), 'b');
+    EXPECT_EQ(takeTypedChar(), 0);
+}
+
+TEST_F(InputTest, ButtonsSetInTheClientAreaAndClearAnywhere) {
+    input.appActive = 1;
+    windowProc(message(HostMessageKind::buttonDown, 0, 1));
+    windowProc(message(HostMessageKind::buttonDown, 0, 4));
+    EXPECT_EQ(readMouseButtons(), 5u);
+    windowProc(message(HostMessageKind::nonClientButtonUp, 0, 1));
+    EXPECT_EQ(readMouseButtons(), 4u);
+    windowProc(message(HostMessageKind::buttonUp, 0, 4));
+    EXPECT_EQ(readMouseButtons(), 0u);
+
+    windowProc(message(HostMessageKind::buttonDown, 0, 2));
+    input.appActive = 0;
+    EXPECT_EQ(readMouseButtons(), 0u); // an inactive editor reads no buttons, and forgets them
+    input.appActive = 1;
+    EXPECT_EQ(readMouseButtons(), 0u);
+}
+
+TEST_F(InputTest, ActivationClearsKeysAndButtons) {
+    windowProc(message(HostMessageKind::keyDown, 28));
+    windowProc(message(HostMessageKind::buttonDown, 0, 1));
+    simActivate(0, true);
+    pumpMessage();
+    EXPECT_EQ(input.appActive, 1);
+    EXPECT_EQ(input.keyState[28], 0);
+    EXPECT_EQ(input.mouseButtons, 0u);
+}
+
+TEST_F(InputTest, CloseRequestIsIgnored) {
+    EXPECT_EQ(windowProc(message(HostMessageKind::close)), 0);
+    EXPECT_TRUE(window.windowExists);
+    EXPECT_TRUE(simWindow().exists);
+}
+
+TEST_F(InputTest, SecondOpenCreatesNothing) {
+    EXPECT_EQ(openWindow("Other"), 1);
+    EXPECT_EQ(simWindow().createCount, 1);
+    EXPECT_STREQ(window.windowName, "QARN Editor");
+}
+
+TEST_F(InputTest, WindowedCentreKeepsAwayFromTheScreenEdge) {
+    windowedDisplay(640, 480, 630, 470);
+    input.cursorMode = cursorCapturedAlways;
+    hostSetCursorPos(700, 500);
+    int32_t dx, dy;
+    readMouseMotion(&dx, &dy);
+    EXPECT_EQ(dx, 700 - 631);
+    EXPECT_EQ(dy, 500 - 471);
+    EXPECT_EQ(simCursorX(), 631);
+    EXPECT_EQ(simCursorY(), 471);
+}
+
+TEST_F(InputTest, MotionOnlyWhileCaptured) {
+    windowedDisplay(1920, 1080, 100, 100);
+    input.cursorMode = cursorCapturedFullScreen; // captured in full screen only
+    hostSetCursorPos(300, 300);
+    int32_t dx = 7, dy = 7;
+    readMouseMotion(&dx, &dy);
+    EXPECT_EQ(dx, 0);
+    EXPECT_EQ(dy, 0);
+    EXPECT_EQ(simCursorX(), 300);
+
+    input.cursorMode = cursorCapturedAlways;
+    input.appActive = 0;
+    readMouseMotion(&dx, &dy);
+    EXPECT_EQ(dx, 0);
+    EXPECT_EQ(simCursorX(), 300); // not moved while inactive
+
+    input.appActive = 1;
+    readMouseMotion(&dx, &dy);
+    EXPECT_EQ(dx, 300 - 260);
+    EXPECT_EQ(dy, 300 - 200);
+    readMouseMotion(&dx, &dy);
+    EXPECT_EQ(dx, 0); // the cursor was put back at the centre
+}
+
+TEST_F(InputTest, FullScreenCentreIsTheScreensMiddle) {
+    windowedDisplay(640, 400, 0, 0);
+    display.fullScreen = 1;
+    input.cursorMode = cursorCapturedFullScreen;
+    hostSetCursorPos(330, 190);
+    int32_t dx, dy;
+    readMouseMotion(&dx, &dy);
+    EXPECT_EQ(dx, 10);
+    EXPECT_EQ(dy, -10);
+    EXPECT_FALSE(cursorShownAsArrow());
+}
+
+TEST_F(InputTest, CapturingInAWindowClipsToThePicture) {
+    windowedDisplay(1920, 1080, 50, 60);
+    setCursorMode(cursorCapturedAlways);
+    HostRect clip;
+    ASSERT_TRUE(simCursorClipped(&clip));
+    EXPECT_EQ(clip.left, 50);
+    EXPECT_EQ(clip.top, 60);
+    EXPECT_EQ(clip.right, 370);
+    EXPECT_EQ(clip.bottom, 260);
+    EXPECT_EQ(simCursorX(), 210);
+    EXPECT_EQ(simCursorY(), 160);
+    EXPECT_FALSE(cursorShownAsArrow());
+
+    setCursorMode(cursorCapturedFullScreen);
+    EXPECT_FALSE(simCursorClipped(nullptr));
+    EXPECT_TRUE(cursorShownAsArrow());
+}
+
+TEST_F(InputTest, CursorModeIsOnlyRecordedWithoutAPicture) {
+    setCursorMode(cursorCapturedAlways);
+    EXPECT_EQ(input.cursorMode, cursorCapturedAlways);
+    EXPECT_FALSE(simCursorClipped(nullptr));
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// Start-up on the simulated host: "qarn.cfg", the resources it needs, its failures and exit statuses.
+#include "platform/display.h"
+#include "platform/window.h"
+#include "render/frame_buffer.h"
+#include "render/sprites.h"
+#include "shell/editor_state.h"
+#include "shell/startup.h"
+#include "tests/support/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string littleEndian(std::initializer_list<uint32_t> values) {
+    std::string bytes;
+    for (uint32_t v : values)
+        for (int i = 0; i < 4; i++) bytes.push_back(char(v >> (8 * i)));
+    return bytes;
+}
+
+class Startup : public testing::Test {
+  protected:
+    void SetUp() override {
+        resetEditorProcess();
+        ASSERT_TRUE(writeGameData(folder.path()));
+    }
+    void TearDown() override { resetEditorProcess(); }
+
+    int startAndQuit() {
+        quitAtFrame(3);
+        return runEditor();
+    }
+
+    WorkingFolder folder;
+};
+
+TEST_F(Startup, EscEndsWithStatusZeroAndTheExitHookTearsDown) {
+    EXPECT_EQ(startAndQuit(), exitStatusOk);
+    EXPECT_TRUE(simMessageBoxes().empty());
+    EXPECT_EQ(simWindow().name, "QARN Editor");
+    EXPECT_FALSE(simWindow().exists); // destroyed by the exit hook
+    EXPECT_FALSE(frameBuffer.ready);
+    EXPECT_EQ(input.cursorMode, cursorFree);
+}
+
+TEST_F(Startup, ConfigurationFileSizes) {
+    struct Case {
+        const char* what;
+        bool present;
+        std::string bytes;
+        uint32_t options;
+        int32_t fullScreen;
+    } cases[] = {
+        {"missing", false, "", 0, 1},
+        {"empty", true, "", 0, 1},
+        {"8 bytes", true, littleEndian({7, 0x81}), 0x81, 1},
+        {"12 bytes, windowed", true, littleEndian({7, 0x02, 0}), 0x02, 0},
+        {"12 bytes, any nonzero is full screen", true, littleEndian({0, 0, 5}), 0, 1},
+        {"10 bytes", true, littleEndian({1, 0x10, 0}).substr(0, 10), 0x10, 1},
+    };
+    for (const Case& c : cases) {
+        resetEditorProcess();
+        removeFile("qarn.cfg");
+        if (c.present) writeBytes("qarn.cfg", c.bytes);
+        EXPECT_EQ(startAndQuit(), exitStatusOk) << c.what;
+        EXPECT_EQ(startupConfig.displayOptions, c.options) << c.what;
+        EXPECT_EQ(startupConfig.fullScreen, c.fullScreen) << c.what;
+        // The first set-up asks for triple buffering on top of the file's options.
+        EXPECT_EQ(display.lastFlags, c.options | tripleBuffer) << c.what;
+    }
+}
+
+TEST_F(Startup, MissingPaletteStopsWithItsMessage) {
+    removeFile("data/qarn.pal");
+    EXPECT_EQ(startAndQuit(), exitStatusStartupFailed);
+    ASSERT_EQ(simMessageBoxes().size(), 1u);
+    EXPECT_EQ(simMessageBoxes()[0].title, "QARN Editor");
+    EXPECT_EQ(simMessageBoxes()[0].text, "Palette load error (QARN.PAL)");
+}
+
+TEST_F(Startup, ShortPaletteStopsToo) {
+    writeBytes("data/qarn.pal", std::string(767, '\0'));
+    EXPECT_EQ(startAndQuit(), exitStatusStartupFailed);
+    ASSERT_EQ(simMessageBoxes().size(), 1u);
+    EXPECT_EQ(simMessageBoxes()[0].text, "Palette load error (QARN.PAL)");
+}
+
+TEST_F(Startup, MissingBankStopsAtTheFirstFailure) {
+    removeFile("data/tech.spr");
+    EXPECT_EQ(startAndQuit(), exitStatusStartupFailed);
+    ASSERT_EQ(simMessageBoxes().size(), 1u);
+    EXPECT_EQ(simMessageBoxes()[0].text, "Editor sprite load error");
+    for (int32_t slot = 0; slot < 13; slot++)
+        EXPECT_EQ(spriteBankTable.slots[slot].block != nullptr, slot < 8) << "slot " << slot;
+}
+
+TEST_F(Startup, NoWindowStopsWithoutAMessage) {
+    simFailWindowCreation(true);
+    EXPECT_EQ(startAndQuit(), exitStatusStartupFailed);
+    EXPECT_TRUE(simMessageBoxes().empty());
+}
+
+TEST_F(Startup, DataPathsMatchIgnoringCase) {
+    // Data copied from a system whose names are in capitals still loads.
+    std::rename("data", "DATA");
+    std::rename("DATA/qarn.pal", "DATA/QARN.PAL");
+    std::rename("DATA/editor.spr", "DATA/Editor.Spr");
+    EXPECT_EQ(startAndQuit(), exitStatusOk);
+    EXPECT_TRUE(simMessageBoxes().empty());
+}
+
+TEST_F(Startup, PointerIsDrawnAtTheCentre) {
+    quitAtFrame(3);
+    EXPECT_EQ(startEditor(), exitStatusOk);
+    ASSERT_TRUE(frameBuffer.ready);
+    EXPECT_EQ(editor.cursorX, 160);
+    EXPECT_EQ(editor.cursorY, 100);
+    // The last picture holds the pointer's pixels around (160, 100) on the cleared background.
+    spriteFrameInfo(spriteRef(editorSlot, 1));
+    int32_t left = 160 - frameMetrics.hotX, top = 100 - frameMetrics.hotY;
+    int inked = 0;
+    for (int32_t y = top; y < top + frameMetrics.height; y++)
+        for (int32_t x = left; x < left + frameMetrics.width; x++)
+            if (frameBuffer.pixels[y * 320 + x] > 1) inked++;
+    EXPECT_GT(inked, 4);
+    platformExitHook();
+}
+
+} // namespace

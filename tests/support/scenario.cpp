@@ -1,0 +1,102 @@
+#include "tests/support/scenario.h"
+
+#include "layers/layer_geometry.h"
+#include "mission/mission.h"
+#include "objects/closet_editor.h"
+#include "objects/stairs_editor.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/palette.h"
+#include "platform/window.h"
+#include "render/block_set.h"
+#include "render/frame_buffer.h"
+#include "render/sprites.h"
+#include "render/text.h"
+#include "shell/editor_state.h"
+#include "shell/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+void resetEditorProcess() {
+    resetDisplayState();
+    resetFrameBuffer();
+    resetWindowState();
+    resetInputState();
+    resetPaletteState();
+    resetSpriteBanks();
+    resetText();
+    resetBlockSet();
+    resetEditorState();
+    resetLayerEditState();
+    resetStartup();
+    initialiseMission();
+    selectedStairs = -1;
+    closetNameEditing = false;
+    simReset();
+    // A safety net: a scenario that forgets to quit still ends, long after any script.
+    quitAtFrame(100000);
+}
+
+WorkingFolder::WorkingFolder() {
+    char pattern[] = "/tmp/qarn-test-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    path_ = made ? made : "";
+    char current[4096];
+    previous_ = ::getcwd(current, sizeof current) ? current : "/";
+    if (!path_.empty() && ::chdir(path_.c_str()) != 0) path_.clear();
+}
+
+WorkingFolder::~WorkingFolder() {
+    if (::chdir(previous_.c_str()) != 0) return;
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+void removeFile(const std::string& path) {
+    std::remove(path.c_str());
+}
+
+uint32_t msAtFrame(int32_t frame) {
+    return uint32_t(frame) * 142 / 10;
+}
+
+void pressKey(int32_t frame, int32_t scanCode, int32_t holdFrames) {
+    simKeyDown(msAtFrame(frame), scanCode);
+    simKeyUp(msAtFrame(frame + holdFrames), scanCode);
+}
+
+void typeChar(int32_t frame, uint8_t character) {
+    simChar(msAtFrame(frame), character);
+}
+
+void clickButton(int32_t frame, int32_t button, int32_t holdFrames) {
+    simButtonDown(msAtFrame(frame), button);
+    simButtonUp(msAtFrame(frame + holdFrames), button);
+}
+
+void holdButton(int32_t frame, int32_t button) {
+    simButtonDown(msAtFrame(frame), button);
+}
+
+void moveMouse(int32_t frame, int32_t dx, int32_t dy) {
+    simMouseMove(msAtFrame(frame), dx, dy);
+}
+
+void quitAtFrame(int32_t frame) {
+    simSetQuitAt(msAtFrame(frame));
+}
+
+int runEditor() {
+    int status = startEditor();
+    platformExitHook();
+    return status;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Runs the whole editor in-process on the simulated host: a working folder with our own game data,
+// a script of input at given passes of the main loop, and start-up's exit status.
+#include "platform/host_sim.h"
+
+#include <cstdint>
+#include <string>
+
+// Puts every process-wide state of the editor and the simulated host back to start-up values.
+void resetEditorProcess();
+
+// A fresh temporary folder that becomes the current directory while the object lives.
+class WorkingFolder {
+  public:
+    WorkingFolder();
+    ~WorkingFolder();
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& relative) const { return path_ + "/" + relative; }
+
+  private:
+    std::string path_;
+    std::string previous_;
+};
+
+// Our own game data (palette, the thirteen banks, the demo block set, qarn.cfg) in the folder.
+bool writeGameData(const std::string& folder, bool fullScreen = false, int scaleMode = 2);
+void writeBytes(const std::string& path, const std::string& bytes);
+void removeFile(const std::string& path);
+
+// The virtual millisecond at which pass `frame` of the main loop waits for its tick.
+uint32_t msAtFrame(int32_t frame);
+
+// Script steps, queued on the simulated host; call after resetEditorProcess.
+void pressKey(int32_t frame, int32_t scanCode, int32_t holdFrames = 1);
+void typeChar(int32_t frame, uint8_t character);
+void clickButton(int32_t frame, int32_t button, int32_t holdFrames = 1);
+void holdButton(int32_t frame, int32_t button); // pressed and never released
+void moveMouse(int32_t frame, int32_t dx, int32_t dy);
+void quitAtFrame(int32_t frame); // Esc from that pass on, until the editor has ended
+
+// startEditor, then the exit hook as the process's end would run it; gives the exit status.
+int runEditor();
