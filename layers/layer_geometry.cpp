@@ -1,9 +1,16 @@
 #include "layers/layer_geometry.h"
 
-LayerEditState layerEdit = {.layerVisible = {1, 1, 0, 0}};
+static LayerEditState startupLayerEditState() {
+    LayerEditState state = {};
+    state.layerVisible[0] = 1;
+    state.layerVisible[1] = 1;
+    return state;
+}
+
+LayerEditState layerEdit = startupLayerEditState();
 
 void resetLayerEditState() {
-    layerEdit = LayerEditState{.layerVisible = {1, 1, 0, 0}};
+    layerEdit = startupLayerEditState();
 }
 
 void cursorCell() {

@@ -6,26 +6,28 @@
 
 namespace {
 
-constexpr MissionParameters startupParameters = {
-    .startX = 10,
-    .startY = 6,
-    .startDirection = 0,
-    .serverRoomLeft = 0,
-    .serverRoomTop = 0,
-    .serverRoomRight = 19,
-    .serverRoomBottom = 12,
-    .victoryCondition = victoryBombs,
-    .firstDamagedBlock = 1,
-    .levelValues =
-        {
-            .fistmanAttack = {0, 14, 16, 18, 20},
-            .pistolmanAttack = {0, 2, 3, 3, 4},
-            .shotgunmanAttack = {0, 1, 1, 2, 2},
-            .uzimanAttack = {0, 1, 1, 2, 3},
-            .sadistAttack = {0, 1, 1, 2, 3},
-            .leaderAttack = {0, 2, 3, 4, 5},
-        },
-};
+MissionParameters startupParameters() {
+    MissionParameters p = {};
+    p.startX = 10;
+    p.startY = 6;
+    p.serverRoomRight = 19;
+    p.serverRoomBottom = 12;
+    p.victoryCondition = victoryBombs;
+    p.firstDamagedBlock = 1;
+    LevelValues& v = p.levelValues;
+    const int32_t fistman[] = {0, 14, 16, 18, 20}, pistolman[] = {0, 2, 3, 3, 4},
+                  shotgunman[] = {0, 1, 1, 2, 2}, uziman[] = {0, 1, 1, 2, 3}, sadist[] = {0, 1, 1, 2, 3},
+                  leader[] = {0, 2, 3, 4, 5};
+    for (int32_t level = 0; level < levelCount; level++) {
+        v.fistmanAttack[level] = fistman[level];
+        v.pistolmanAttack[level] = pistolman[level];
+        v.shotgunmanAttack[level] = shotgunman[level];
+        v.uzimanAttack[level] = uziman[level];
+        v.sadistAttack[level] = sadist[level];
+        v.leaderAttack[level] = leader[level];
+    }
+    return p;
+}
 
 [[noreturn]] void outOfMemory(const char* message) {
     std::fputs(message, stdout);
@@ -35,7 +37,14 @@ constexpr MissionParameters startupParameters = {
 
 } // namespace
 
-Mission mission = {.parameters = startupParameters};
+Mission mission = {};
+
+namespace {
+// The mission is zero before any code runs; the parameters get their start-up values here.
+struct StartupValues {
+    StartupValues() { mission.parameters = startupParameters(); }
+} startupValues;
+} // namespace
 
 void* (*missionAllocate)(size_t bytes) = std::malloc;
 
@@ -66,7 +75,7 @@ void initialiseMission() {
     std::free(mission.blockInfo);
 
     std::memset(&mission, 0, sizeof mission);
-    mission.parameters = startupParameters;
+    mission.parameters = startupParameters();
     for (int32_t i = 0; i < layerCount; i++) mission.layers[i].cells = cells[i];
     mission.workArea = workArea;
     if (cells[0]) resetMission();

@@ -109,7 +109,7 @@ uint32_t simNow() {
 void simSetClock(uint32_t milliseconds) {
     sim.clock = milliseconds;
 }
-uint64_t simSleepCount() {
+const std::vector<uint32_t>& simSleeps() {
     return sim.sleeps;
 }
 

@@ -1,7 +1,14 @@
 #include "shell/editor_state.h"
 
-EditorState editor = {.cursorX = 160, .cursorY = 100};
+static EditorState startupEditorState() {
+    EditorState state = {};
+    state.cursorX = 160;
+    state.cursorY = 100;
+    return state;
+}
+
+EditorState editor = startupEditorState();
 
 void resetEditorState() {
-    editor = EditorState{.cursorX = 160, .cursorY = 100};
+    editor = startupEditorState();
 }
