@@ -1,0 +1,99 @@
+#pragma once
+// The SDL host's own state, shared by its files (host_sdl_*.cpp) and by nothing else: the rest of
+// the editor sees only the seam in platform/host.h.
+//
+// Every path draws through the SDL window surface, never through an SDL renderer: under a software
+// display a window surface costs a fraction of a streaming texture, and SDL forbids mixing the two
+// on one window, which Alt+Enter would do when it switches between full screen and the window.
+#include "platform/host.h"
+#include <SDL.h>
+#include <cstdint>
+
+constexpr int32_t sdlQueueCapacity = 40;     // the messages one SDL event makes (a whole text event)
+constexpr int32_t sdlSurfaceCapacity = 8;    // primary, two back buffers, off-screen, and spares
+constexpr int32_t sdlMaxChainLength = 3;     // a primary and two back buffers
+constexpr int32_t sdlMaxScaledWidth = 8192;  // widest desktop the full-screen scaler fills
+constexpr int32_t sdlMaxScaledHeight = 8192; // tallest one
+
+enum class SdlSurfaceKind : int32_t { unused = 0, modeBuffer, windowPrimary, offscreen };
+
+// One surface of the direct path. A full-screen primary owns the flip chain's pixel blocks; its back
+// buffer is the same chain seen one position further on, so a flip only turns the chain.
+struct HostSurface {
+    SdlSurfaceKind kind;
+    HostSurface* chainPrimary; // the primary this surface belongs to (itself for a primary)
+    int32_t chainPosition;     // 0 the visible buffer, 1 the first back buffer
+    // Primary of the flip chain only:
+    uint8_t* buffers[sdlMaxChainLength];
+    int32_t bufferCount;
+    int32_t frontIndex;
+    uint32_t width, height; // the display mode
+    HostDevicePalette* palette;
+    // Off-screen only: a surface in the window surface's 32-bit layout.
+    SDL_Surface* picture;
+};
+
+struct HostClipper {
+    bool used;
+};
+
+struct HostDevicePalette {
+    bool used;
+    uint8_t entries[256][4]; // red, green, blue, flags
+};
+
+struct SdlDirectState {
+    bool exclusive;                 // the full-screen cooperative level: a desktop-sized window
+    uint32_t modeWidth, modeHeight; // the display mode chosen while exclusive; 0 when none is set
+    HostSurface surfaces[sdlSurfaceCapacity];
+    HostClipper clippers[2];
+    HostDevicePalette palettes[2];
+    // The full-screen scaler: which mode pixel feeds each column and row of the shown picture.
+    uint16_t sourceColumn[sdlMaxScaledWidth];
+    uint16_t sourceRow[sdlMaxScaledHeight];
+    int32_t scaledX, scaledY, scaledWidth, scaledHeight; // the picture's place on the window surface
+    SDL_Surface* scaledFor;                              // the window surface the maps were made for
+    int32_t scaledForWidth, scaledForHeight;
+    uint32_t scaledForModeWidth, scaledForModeHeight;
+    uint32_t pixelLookup[256]; // device palette as window-surface pixels
+    bool lookupDirty;
+};
+
+struct SdlCursorState {
+    int32_t x, y; // the virtual cursor, in screen coordinates
+    bool clipped;
+    HostRect clip; // right and bottom exclusive, as the clip rectangle is given
+    bool arrowShown;
+    bool relative; // SDL relative mouse mode is on
+};
+
+struct SdlHost {
+    SDL_Window* window;
+    bool videoStarted;
+    HostMessage queue[sdlQueueCapacity];
+    int32_t queueHead, queueCount;
+    bool setCursorQueued;
+    SdlCursorState cursor;
+    SdlDirectState direct;
+};
+
+extern SdlHost sdlHost;
+
+// Scan code set 1 make code of an SDL key, the extended bit dropped; 0 for keys without one.
+int32_t sdlScanCodeFor(SDL_Scancode scancode);
+// Character message of a control key (Backspace, Tab, Enter, Esc); 0 for every other key.
+int32_t sdlControlCharacterFor(SDL_Scancode scancode);
+
+// The window surface, fetched anew after a resize; null when SDL cannot give one.
+SDL_Surface* sdlWindowSurface();
+// The desktop the window is on, in screen coordinates.
+SDL_Rect sdlDesktopBounds();
+
+// Cursor: relative motion moves the virtual cursor; the capture rule follows the cursor state.
+void sdlMoveCursorBy(int32_t dx, int32_t dy);
+void sdlPlaceCursorAt(int32_t x, int32_t y);
+void sdlUpdateCapture();
+
+// Full screen: shows the visible buffer of the flip chain, scaled to the desktop.
+void sdlShowFullScreenBuffer(HostSurface* primary);
+void sdlReleaseAllDirectObjects();

@@ -1,0 +1,328 @@
+// The SDL host: the one window, its messages and the message box.
+//
+// SDL events become the window messages the editor's window procedure expects, one message per
+// peek. One event can make several messages (a key and its character, a whole text event), so they
+// wait in a small queue here. Mouse motion makes no message: like the system cursor it only moves
+// the cursor position, which the editor reads when it polls.
+#include "platform/host_sdl.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+SdlHost sdlHost;
+
+namespace {
+
+bool environmentSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != 0;
+}
+
+// SDL falls back to an invisible driver when no display server is reachable; the editor must not
+// run unseen, so only an explicit SDL_VIDEODRIVER may choose a driver without a display.
+bool displayRequested() {
+    return environmentSet("SDL_VIDEODRIVER");
+}
+bool displayPresent() {
+    return environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY");
+}
+
+bool invisibleDriver(const char* driver) {
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+           std::strcmp(driver, "evdev") == 0;
+}
+
+void push(const HostMessage& message) {
+    if (sdlHost.queueCount == sdlQueueCapacity) return;
+    int32_t slot = (sdlHost.queueHead + sdlHost.queueCount) % sdlQueueCapacity;
+    sdlHost.queue[slot] = message;
+    sdlHost.queueCount++;
+}
+
+void pushKind(HostMessageKind kind) {
+    HostMessage message{};
+    message.kind = kind;
+    push(message);
+}
+
+// The cursor shape is chosen again whenever the pointer moves over the window, as WM_SETCURSOR
+// does; one pending request is enough.
+void pushSetCursor() {
+    if (sdlHost.setCursorQueued) return;
+    sdlHost.setCursorQueued = true;
+    pushKind(HostMessageKind::setCursor);
+}
+
+void pushCharacter(int32_t character) {
+    HostMessage message{};
+    message.kind = HostMessageKind::character;
+    message.character = character;
+    push(message);
+}
+
+void translateKey(const SDL_KeyboardEvent& key) {
+    int32_t scanCode = sdlScanCodeFor(key.keysym.scancode);
+    if (scanCode == 0) return;
+    bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    HostMessage message{};
+    message.scanCode = scanCode;
+    if (key.type == SDL_KEYDOWN) {
+        message.kind = alt ? HostMessageKind::sysKeyDown : HostMessageKind::keyDown;
+        if (alt && scanCode == 28) message.virtualKey = 13;
+        push(message);
+        // A key pressed with Alt gives a system character, which the editor never reads.
+        int32_t character = sdlControlCharacterFor(key.keysym.scancode);
+        if (!alt && character != 0) pushCharacter(character);
+    } else {
+        message.kind = alt ? HostMessageKind::sysKeyUp : HostMessageKind::keyUp;
+        push(message);
+    }
+}
+
+// Typed text arrives as UTF-8; the editor's characters are single bytes, so each code point in the
+// Latin-1 range becomes one character message and the rest are dropped.
+void translateText(const char* text) {
+    if ((SDL_GetModState() & KMOD_LALT) != 0) return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    size_t i = 0;
+    while (bytes[i] != 0) {
+        uint32_t lead = bytes[i];
+        int32_t length = lead < 0x80         ? 1
+                         : (lead >> 5) == 6  ? 2
+                         : (lead >> 4) == 14 ? 3
+                         : (lead >> 3) == 30 ? 4
+                                             : 1;
+        uint32_t codePoint = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+        int32_t taken = 1;
+        while (taken < length && (bytes[i + taken] & 0xC0) == 0x80) {
+            codePoint = (codePoint << 6) | (bytes[i + taken] & 0x3Fu);
+            taken++;
+        }
+        if (taken == length && codePoint >= 32 && codePoint <= 255 && codePoint != 127)
+            pushCharacter(static_cast<int32_t>(codePoint));
+        i += static_cast<size_t>(taken);
+    }
+}
+
+int32_t buttonBit(uint8_t button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    case SDL_BUTTON_MIDDLE:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+void translateWindowEvent(const SDL_WindowEvent& event) {
+    HostMessage message{};
+    switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        message.kind = HostMessageKind::activate;
+        message.active = event.event == SDL_WINDOWEVENT_FOCUS_GAINED ? 1 : 0;
+        push(message);
+        pushSetCursor();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        pushKind(HostMessageKind::paint);
+        break;
+    case SDL_WINDOWEVENT_ENTER:
+        pushSetCursor();
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        pushKind(HostMessageKind::close);
+        break;
+    default:
+        break;
+    }
+}
+
+void translateEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        translateKey(event.key);
+        break;
+    case SDL_TEXTINPUT:
+        translateText(event.text.text);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        HostMessage message{};
+        message.button = buttonBit(event.button.button);
+        if (message.button == 0) break;
+        message.kind =
+            event.type == SDL_MOUSEBUTTONDOWN ? HostMessageKind::buttonDown : HostMessageKind::buttonUp;
+        push(message);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (sdlHost.cursor.relative) {
+            sdlMoveCursorBy(event.motion.xrel, event.motion.yrel);
+        } else {
+            int32_t left = 0, top = 0;
+            SDL_GetWindowPosition(sdlHost.window, &left, &top);
+            sdlPlaceCursorAt(left + event.motion.x, top + event.motion.y);
+            pushSetCursor();
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        translateWindowEvent(event.window);
+        break;
+    case SDL_DISPLAYEVENT:
+        pushKind(HostMessageKind::displayChange);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+SDL_Surface* sdlWindowSurface() {
+    return sdlHost.window ? SDL_GetWindowSurface(sdlHost.window) : nullptr;
+}
+
+SDL_Rect sdlDesktopBounds() {
+    SDL_Rect bounds{0, 0, 640, 480};
+    int32_t index = sdlHost.window ? SDL_GetWindowDisplayIndex(sdlHost.window) : 0;
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) != 0) SDL_GetDisplayBounds(0, &bounds);
+    return bounds;
+}
+
+bool hostCreateWindow(const char* name) {
+    if (sdlHost.window) return true;
+    if (!displayRequested() && !displayPresent()) {
+        std::fprintf(stderr,
+                     "%s: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
+                     name);
+        return false;
+    }
+    // The window surface must be the system's own framebuffer, not a texture drawn through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Ctrl+C and kill end the process as usual instead of becoming a close request that is ignored.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "%s: cannot open a window: %s\n", name, SDL_GetError());
+        return false;
+    }
+    sdlHost.videoStarted = true;
+    if (!displayRequested() && invisibleDriver(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "%s: cannot open a window: no display server could be reached\n", name);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdlHost.videoStarted = false;
+        return false;
+    }
+    // Hidden and borderless until the display set-up styles, sizes and shows it; created at the
+    // size of the doubled picture so that the first window lands in the middle of the desktop.
+    sdlHost.window = SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 400,
+                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    if (!sdlHost.window) {
+        std::fprintf(stderr, "%s: cannot open a window: %s\n", name, SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdlHost.videoStarted = false;
+        return false;
+    }
+    SDL_Rect desktop = sdlDesktopBounds();
+    sdlHost.cursor = SdlCursorState{};
+    sdlHost.cursor.x = desktop.x + desktop.w / 2;
+    sdlHost.cursor.y = desktop.y + desktop.h / 2;
+    sdlHost.cursor.arrowShown = true;
+    sdlHost.queueHead = sdlHost.queueCount = 0;
+    sdlHost.setCursorQueued = false;
+    return true;
+}
+
+void hostDestroyWindow() {
+    if (!sdlHost.window) return;
+    sdlReleaseAllDirectObjects();
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_DestroyWindow(sdlHost.window);
+    sdlHost.window = nullptr;
+    sdlHost.cursor.relative = false;
+    if (sdlHost.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdlHost.videoStarted = false;
+}
+
+void hostShowWindow(bool show) {
+    if (!sdlHost.window) return;
+    if (show) {
+        SDL_ShowWindow(sdlHost.window);
+        SDL_RaiseWindow(sdlHost.window); // the top of the z-order, as the set-up places it
+    } else {
+        SDL_HideWindow(sdlHost.window);
+    }
+}
+
+bool hostGetWindowPlacement(int32_t* left, int32_t* top) {
+    if (!sdlHost.window) return false;
+    SDL_GetWindowPosition(sdlHost.window, left, top);
+    return true;
+}
+
+void hostSetWindowStyle(HostWindowStyle style) {
+    if (!sdlHost.window) return;
+    bool captioned = style == HostWindowStyle::captioned;
+    SDL_SetWindowBordered(sdlHost.window, captioned ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(sdlHost.window, captioned ? SDL_TRUE : SDL_FALSE);
+}
+
+// SDL places and sizes the client area and the window manager draws the frame around it, so the
+// outer size the editor asks for is the client size itself.
+void hostAdjustWindowRect(HostWindowStyle, int32_t clientWidth, int32_t clientHeight, int32_t* outerWidth,
+                          int32_t* outerHeight) {
+    *outerWidth = clientWidth;
+    *outerHeight = clientHeight;
+}
+
+void hostSetWindowPos(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!sdlHost.window) return;
+    SDL_SetWindowPosition(sdlHost.window, x, y);
+    SDL_SetWindowSize(sdlHost.window, width > 0 ? width : 1, height > 0 ? height : 1);
+}
+
+void hostClientToScreen(int32_t* x, int32_t* y) {
+    if (!sdlHost.window) return;
+    int32_t left = 0, top = 0;
+    SDL_GetWindowPosition(sdlHost.window, &left, &top);
+    *x += left;
+    *y += top;
+}
+
+void hostGetClientRect(HostRect* rect) {
+    int32_t width = 0, height = 0;
+    if (sdlHost.window) SDL_GetWindowSize(sdlHost.window, &width, &height);
+    *rect = HostRect{0, 0, width, height};
+}
+
+bool hostPeekMessage(HostMessage* message) {
+    if (!sdlHost.window) return false;
+    SDL_Event event;
+    while (sdlHost.queueCount == 0 && SDL_PollEvent(&event)) translateEvent(event);
+    if (sdlHost.queueCount == 0) return false;
+    *message = sdlHost.queue[sdlHost.queueHead];
+    sdlHost.queueHead = (sdlHost.queueHead + 1) % sdlQueueCapacity;
+    sdlHost.queueCount--;
+    if (message->kind == HostMessageKind::setCursor) sdlHost.setCursorQueued = false;
+    return true;
+}
+
+// The text always goes to standard error as well, so a start-up failure in a terminal or without
+// any display is never silent.
+void hostMessageBox(const char* title, const char* text) {
+    std::fprintf(stderr, "%s: %s\n", title, text);
+    std::fflush(stderr);
+    if (!displayPresent()) return;
+    bool relative = sdlHost.cursor.relative;
+    if (relative) SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, sdlHost.window);
+    if (relative) SDL_SetRelativeMouseMode(SDL_TRUE);
+    SDL_ShowCursor(sdlHost.cursor.arrowShown ? SDL_ENABLE : SDL_DISABLE);
+}
