@@ -1,0 +1,208 @@
+#include "render/sprites.h"
+
+#include "platform/resource_file.h"
+#include "render/clipped_drawing.h"
+#include "render/frame_buffer.h"
+
+#include <cstdlib>
+#include <cstring>
+
+SpriteBankTable spriteBankTable = {};
+FrameMetrics frameMetrics = {};
+
+namespace {
+
+constexpr uint32_t frameRecordBytes = 12;
+
+uint16_t readU16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
+uint32_t readU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// The bank's block holds the file's bytes and, after them, room for the frame views (the addresses
+// the offsets become): a 4-byte offset field cannot hold an address here. The file cannot hold more
+// frame records than (size - 4) / 12, so that much room is enough for any file that passes the checks.
+size_t frameViewsOffset(uint32_t fileSize) {
+    return (size_t(fileSize) + 15) & ~size_t(15);
+}
+
+size_t bankBlockBytes(uint32_t fileSize) {
+    size_t records = fileSize >= 4 ? (fileSize - 4) / frameRecordBytes : 0;
+    return frameViewsOffset(fileSize) + records * sizeof(SpriteFrameView);
+}
+
+// A bank file is taken only if its header and frame table lie inside it and every frame is a
+// non-empty picture whose rows all end inside the file and stay within the frame's width.
+bool spriteBankFits(const uint8_t* data, uint32_t size) {
+    if (size < 4) return false;
+    uint64_t count = readU32(data);
+    if (4 + count * frameRecordBytes > size) return false;
+    for (uint64_t i = 0; i < count; i++) {
+        const uint8_t* record = data + 4 + i * frameRecordBytes;
+        uint16_t width = readU16(record);
+        uint16_t height = readU16(record + 2);
+        uint32_t offset = readU32(record + 8);
+        if (width == 0 || height == 0 || offset >= size) return false;
+        if (!runLengthPictureFits(data + offset, size - offset, width, height)) return false;
+    }
+    return true;
+}
+
+void makeFrameViews(SpriteBank& bank) {
+    const uint8_t* data = bank.block;
+    for (uint32_t i = 0; i < bank.frameCount; i++) {
+        const uint8_t* record = data + 4 + size_t(i) * frameRecordBytes;
+        bank.frames[i] = {readU16(record), readU16(record + 2), int16_t(readU16(record + 4)),
+                          int16_t(readU16(record + 6)), data + readU32(record + 8)};
+    }
+}
+
+const SpriteFrameView* findFrame(SpriteRef ref) {
+    uint32_t slot = ref >> 16;
+    uint32_t frame = ref & 0xFFFF;
+    if (slot >= uint32_t(spriteBankTable.slotCount)) return nullptr;
+    const SpriteBank& bank = spriteBankTable.slots[slot];
+    if (!bank.block || frame == 0 || frame - 1 >= bank.frameCount) return nullptr;
+    return &bank.frames[frame - 1];
+}
+
+} // namespace
+
+void resetSpriteBanks() {
+    for (int32_t slot = 0; slot < spriteBankTable.slotCount; slot++) freeSpriteBank(slot);
+    std::free(spriteBankTable.slots);
+    spriteBankTable = {};
+    frameMetrics = {};
+}
+
+void allocateSpriteSlots(int32_t count) {
+    if (count <= 0 || spriteBankTable.slots) return;
+    spriteBankTable.slots = static_cast<SpriteBank*>(std::calloc(size_t(count), sizeof(SpriteBank)));
+    spriteBankTable.slotCount = spriteBankTable.slots ? count : 0;
+}
+
+void freeSpriteBank(int32_t slot) {
+    if (slot < 0 || slot >= spriteBankTable.slotCount) return;
+    SpriteBank& bank = spriteBankTable.slots[slot];
+    std::free(bank.block);
+    bank = {};
+}
+
+int loadSpriteBank(int32_t slot, const char* path) {
+    if (!spriteBankTable.slots) allocateSpriteSlots(256);
+    if (slot < 0 || slot >= spriteBankTable.slotCount) return 0;
+    freeSpriteBank(slot);
+
+    VirtualFile file = openVirtualFile(path);
+    if (file == -1) return 0;
+    int32_t size = seekVirtualFile(file, 0, 2);
+    seekVirtualFile(file, 0, 0);
+    if (size < 0) {
+        closeVirtualFile(file);
+        return 0;
+    }
+    SpriteBank& bank = spriteBankTable.slots[slot];
+    bank.block = static_cast<uint8_t*>(std::malloc(bankBlockBytes(uint32_t(size)) + 1));
+    if (!bank.block) {
+        closeVirtualFile(file);
+        return 0;
+    }
+    if (readVirtualFile(file, bank.block, uint32_t(size)) != size ||
+        !spriteBankFits(bank.block, uint32_t(size))) {
+        freeSpriteBank(slot);
+        closeVirtualFile(file);
+        return 0;
+    }
+    bank.frameCount = readU32(bank.block);
+    bank.frames = reinterpret_cast<SpriteFrameView*>(bank.block + frameViewsOffset(uint32_t(size)));
+    makeFrameViews(bank);
+    closeVirtualFile(file);
+    return 1;
+}
+
+void spriteFrameInfo(SpriteRef ref) {
+    const SpriteFrameView* frame = findFrame(ref);
+    if (!frame) {
+        frameMetrics = {};
+        return;
+    }
+    frameMetrics = {frame->width, frame->height, frame->hotX, frame->hotY};
+}
+
+void drawSprite(int32_t x, int32_t y, SpriteRef ref) {
+    if (!frameBuffer.ready) return;
+    const SpriteFrameView* frame = findFrame(ref);
+    if (!frame) return;
+    frameMetrics = {frame->width, frame->height, frame->hotX, frame->hotY};
+    // In 64 bits: a drawing position near the ends of the 32-bit range must not overflow.
+    int64_t px = int64_t(x) - frame->hotX;
+    int64_t py = int64_t(y) - frame->hotY;
+    const ClipWindow& clip = clipWindow;
+    if (px >= clip.right || py >= clip.bottom || px + frame->width <= clip.left ||
+        py + frame->height <= clip.top)
+        return;
+    decodeRunLengthPicture(frame->picture, px, py);
+}
+
+void drawRunLengthPicture(const uint8_t* picture, int32_t x, int32_t y) {
+    if (!frameBuffer.ready) return;
+    decodeRunLengthPicture(picture, x, y);
+}
+
+bool runLengthPictureFits(const uint8_t* data, uint32_t size, uint32_t width, uint32_t height) {
+    // Walks the picture the way the decoder does: a row ends at 0xFF, and the byte after it is
+    // either the closing 0x00 or the first control byte of the next row.
+    uint32_t at = 0;
+    uint32_t rows = 0;
+    for (;;) {
+        uint64_t x = 0;
+        for (;;) {
+            if (at >= size) return false;
+            uint8_t code = data[at++];
+            if (code == 0xFF) break;
+            if (code < 0x80) {
+                if (code > size - at) return false;
+                at += code;
+                x += code;
+            } else {
+                x += code - 0x80u;
+            }
+            if (x > width) return false;
+        }
+        if (++rows > height) return false;
+        if (at >= size) return false;
+        if (data[at] == 0x00) return rows == height;
+    }
+}
+
+void decodeRunLengthPicture(const uint8_t* p, int64_t x, int64_t y) {
+    const ClipWindow clip = clipWindow;
+    int64_t row = y;
+    // Rows above the window are parsed and dropped; a picture that ends there draws nothing.
+    for (; row < clip.top; row++) {
+        for (uint8_t code = *p++; code != 0xFF; code = *p++)
+            if (code < 0x80) p += code;
+        if (*p == 0x00) return;
+    }
+    if (row >= clip.bottom) return;
+    uint8_t* line = frameBuffer.pixels + size_t(row) * frameBuffer.width;
+    for (;;) {
+        int64_t column = x;
+        for (uint8_t code = *p++; code != 0xFF; code = *p++) {
+            if (code >= 0x80) {
+                column += code - 0x80;
+                continue;
+            }
+            int64_t from = column > clip.left ? column : clip.left;
+            int64_t to = column + code < clip.right ? column + code : clip.right;
+            if (from < to) std::memcpy(line + from, p + (from - column), size_t(to - from));
+            p += code;
+            column += code;
+        }
+        // Rows below the window are never read.
+        if (*p == 0x00 || ++row >= clip.bottom) return;
+        line += frameBuffer.width;
+    }
+}

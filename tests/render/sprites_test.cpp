@@ -1,0 +1,277 @@
+// Sprite banks: loading (and refusing broken files), frame lookup, hot spots and clipping.
+#include "render/sprites.h"
+
+#include "render/frame_buffer.h"
+#include "tests/support/fixture_files.h"
+#include "tests/support/picture_check.h"
+#include "tests/support/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+
+namespace {
+
+// Colour 0 inside runs, gaps inside and at the ends of rows, an empty row, and a row of one run
+// across the whole width.
+const PictureSource sampleFrame = pictureFromText({
+    "123456789abc",
+    "1..0..2...3.",
+    "............",
+    "00001111..22",
+    ".....4......",
+    "555555555555",
+    "6.6.6.6.6.6.",
+    "..77..77..77",
+    "8..........8",
+    "99999.99999.",
+});
+// Rows longer than the longest run, so each row is encoded as several runs.
+const PictureSource wideFrame = solidPicture(200, 3, 7);
+
+std::vector<SpriteFrameSource> sampleBankFrames() {
+    return {{sampleFrame, 4, 8}, {pictureFromText({"12.", ".34"}), -3, -2}, {wideFrame, 0, 0}};
+}
+
+class SpriteBankTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        resetSpriteBanks();
+        resetFrameBuffer();
+        ASSERT_TRUE(createFrameBuffer(320, 200, nullptr));
+        writeBytes(folder.file("bank.spr"), encodeSpriteBank(sampleBankFrames()));
+        ASSERT_EQ(loadSpriteBank(3, "bank.spr"), 1);
+    }
+    void TearDown() override {
+        resetSpriteBanks();
+        resetFrameBuffer();
+    }
+
+    WorkingFolder folder;
+};
+
+TEST_F(SpriteBankTest, FramesCarryTheirSizeAndSignedHotSpot) {
+    spriteFrameInfo(spriteRef(3, 1));
+    EXPECT_EQ(frameMetrics.width, 12);
+    EXPECT_EQ(frameMetrics.height, 10);
+    EXPECT_EQ(frameMetrics.hotX, 4);
+    EXPECT_EQ(frameMetrics.hotY, 8);
+    spriteFrameInfo(spriteRef(3, 2));
+    EXPECT_EQ(frameMetrics.width, 3);
+    EXPECT_EQ(frameMetrics.height, 2);
+    EXPECT_EQ(frameMetrics.hotX, -3);
+    EXPECT_EQ(frameMetrics.hotY, -2);
+}
+
+TEST_F(SpriteBankTest, ReferencesToAbsentFramesDrawNothingAndMeasureZero) {
+    const SpriteRef absent[] = {spriteRef(3, 0), spriteRef(3, 4), spriteRef(4, 1), spriteRef(256, 1),
+                                0xFFFF0001u};
+    for (SpriteRef ref : absent) {
+        SCOPED_TRACE(ref);
+        spriteFrameInfo(spriteRef(3, 1));
+        clearFrame(0xEE);
+        std::vector<uint8_t> before = framePixels();
+        drawSprite(100, 100, ref);
+        EXPECT_EQ(framePixels(), before);
+        EXPECT_EQ(frameMetrics.width, 12) << "drawing an absent frame keeps the metrics";
+        spriteFrameInfo(ref);
+        EXPECT_EQ(frameMetrics.width, 0);
+        EXPECT_EQ(frameMetrics.height, 0);
+        EXPECT_EQ(frameMetrics.hotX, 0);
+        EXPECT_EQ(frameMetrics.hotY, 0);
+    }
+}
+
+TEST_F(SpriteBankTest, HotSpotLandsOnTheDrawingPosition) {
+    clearFrame(0xEE);
+    std::vector<uint8_t> before = framePixels();
+    drawSprite(100, 50, spriteRef(3, 1));
+    EXPECT_EQ(frameBuffer.pixels[42 * 320 + 96], 1) << "top-left pixel at (96, 42)";
+    EXPECT_EQ(framePixels(), expectedDrawing(before, sampleFrame, 96, 42));
+
+    spriteFrameInfo(0);
+    drawSprite(100, 50, spriteRef(3, 2));
+    EXPECT_EQ(frameMetrics.hotX, -3) << "drawing sets the metrics";
+    EXPECT_EQ(frameBuffer.pixels[52 * 320 + 103], 1);
+}
+
+TEST_F(SpriteBankTest, DrawingIsClippedToTheClipWindow) {
+    // Window columns 10 to 59 and rows 20 to 49.
+    setClipWindow(10, 20, 60, 50);
+    struct Case {
+        const char* name;
+        uint32_t frame;
+        int32_t left, top; // the picture's top-left corner
+    } cases[] = {
+        {"inside", 1, 30, 30},
+        {"half above the top", 1, 30, 15},
+        {"one row in at the top", 1, 30, 11},
+        {"just above the top", 1, 30, 10},
+        {"straddling the left edge", 1, 5, 30},
+        {"just left of the window", 1, -2, 30},
+        {"straddling the right edge", 1, 55, 30},
+        {"just right of the window", 1, 60, 30},
+        {"straddling the bottom edge", 1, 30, 45},
+        {"just below the window", 1, 30, 50},
+        {"over a corner", 1, 54, 44},
+        {"runs across the whole window", 3, 0, 48},
+        {"runs from far left", 3, -150, 20},
+        {"far off to the left", 1, INT32_MIN + 4, 30},
+        {"far off to the right", 1, INT32_MAX, 30},
+        {"far off above", 1, 30, INT32_MIN + 8},
+        {"far off below", 1, 30, INT32_MAX},
+    };
+    const PictureSource* pictures[] = {nullptr, &sampleFrame, nullptr, &wideFrame};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spriteFrameInfo(spriteRef(3, c.frame));
+        int64_t x = int64_t(c.left) + frameMetrics.hotX, y = int64_t(c.top) + frameMetrics.hotY;
+        if (x > INT32_MAX || y > INT32_MAX) x = y = INT32_MAX; // keep the call inside 32 bits
+        clearFrame(0xEE);
+        std::vector<uint8_t> before = framePixels();
+        drawSprite(int32_t(x), int32_t(y), spriteRef(3, c.frame));
+        EXPECT_EQ(framePixels(),
+                  expectedDrawing(before, *pictures[c.frame], x - frameMetrics.hotX, y - frameMetrics.hotY));
+    }
+}
+
+TEST_F(SpriteBankTest, NothingIsDrawnWhileTheFrameBufferIsNotReady) {
+    releaseFrameBuffer();
+    spriteFrameInfo(spriteRef(3, 2));
+    drawSprite(100, 50, spriteRef(3, 1));
+    EXPECT_EQ(frameMetrics.width, 3);
+    drawRunLengthPicture(spriteBankTable.slots[3].frames[0].picture, 0, 0);
+}
+
+TEST_F(SpriteBankTest, FailedLoadsEmptyTheSlot) {
+    EXPECT_EQ(loadSpriteBank(3, "missing.spr"), 0);
+    EXPECT_EQ(spriteBankTable.slots[3].block, nullptr);
+    clearFrame(0xEE);
+    drawSprite(100, 50, spriteRef(3, 1));
+    EXPECT_EQ(frameBuffer.pixels[42 * 320 + 96], 0xEE);
+
+    ASSERT_EQ(loadSpriteBank(3, "bank.spr"), 1);
+    writeBytes(folder.file("short.spr"), "\x01\x00");
+    EXPECT_EQ(loadSpriteBank(3, "short.spr"), 0);
+    EXPECT_EQ(spriteBankTable.slots[3].block, nullptr);
+}
+
+TEST_F(SpriteBankTest, SlotsOutsideTheTableAreRefused) {
+    EXPECT_EQ(spriteBankTable.slotCount, 256);
+    EXPECT_EQ(loadSpriteBank(256, "bank.spr"), 0);
+    EXPECT_EQ(loadSpriteBank(-1, "bank.spr"), 0);
+    EXPECT_EQ(loadSpriteBank(255, "bank.spr"), 1);
+    freeSpriteBank(256); // out of range: nothing happens
+    freeSpriteBank(255);
+    EXPECT_EQ(spriteBankTable.slots[255].block, nullptr);
+}
+
+TEST(SpriteBankTable, IsCreatedOnceWithTheCountAsked) {
+    resetSpriteBanks();
+    allocateSpriteSlots(0);
+    EXPECT_EQ(spriteBankTable.slots, nullptr);
+    allocateSpriteSlots(4);
+    EXPECT_EQ(spriteBankTable.slotCount, 4);
+    allocateSpriteSlots(256);
+    EXPECT_EQ(spriteBankTable.slotCount, 4);
+    WorkingFolder folder;
+    writeBytes(folder.file("bank.spr"), encodeSpriteBank(sampleBankFrames()));
+    EXPECT_EQ(loadSpriteBank(4, "bank.spr"), 0);
+    EXPECT_EQ(loadSpriteBank(3, "bank.spr"), 1);
+    resetSpriteBanks();
+}
+
+TEST_F(SpriteBankTest, BrokenFilesAreRefusedAtLoad) {
+    // One frame of 4 x 3 whose picture starts right after its record, at byte 16.
+    const std::string good = encodeSpriteBank({{pictureFromText({"1234", ".5..", "6..7"}), 0, 0}});
+    const size_t record = 4, picture = 16;
+    const std::string twoFrames =
+        encodeSpriteBank({{solidPicture(2, 2, 1), 0, 0}, {pictureFromText({"12", "34"}), 0, 0}});
+    struct Case {
+        const char* name;
+        std::function<std::string()> make;
+    } cases[] = {
+        {"empty file", [] { return std::string(); }},
+        {"count cut short", [&] { return good.substr(0, 3); }},
+        {"records past the end",
+         [&] {
+             std::string b = good;
+             putU32(b, 0, 1000);
+             return b;
+         }},
+        {"count near 2^32",
+         [&] {
+             std::string b = good;
+             putU32(b, 0, 0xFFFFFFFFu);
+             return b;
+         }},
+        {"offset at the end",
+         [&] {
+             std::string b = good;
+             putU32(b, record + 8, uint32_t(b.size()));
+             return b;
+         }},
+        {"offset far outside",
+         [&] {
+             std::string b = good;
+             putU32(b, record + 8, 0xFFFFFFF0u);
+             return b;
+         }},
+        {"last row never ends", [&] { return good.substr(0, good.size() - 2); }},
+        {"no closing byte", [&] { return good.substr(0, good.size() - 1); }},
+        {"run data past the end", [&] { return good.substr(0, picture + 3); }},
+        {"run past the width",
+         [&] {
+             std::string b = good;
+             putU16(b, record, 3);
+             return b;
+         }},
+        {"gap past the width",
+         [&] {
+             std::string b = good.substr(0, picture) + "\x85\xFF\xFF\xFF" + std::string(1, '\0');
+             return b;
+         }},
+        {"fewer rows than the height",
+         [&] {
+             std::string b = good;
+             putU16(b, record + 2, 4);
+             return b;
+         }},
+        {"more rows than the height",
+         [&] {
+             std::string b = good;
+             putU16(b, record + 2, 2);
+             return b;
+         }},
+        {"width 0",
+         [&] {
+             std::string b = good;
+             putU16(b, record, 0);
+             return b;
+         }},
+        {"height 0",
+         [&] {
+             std::string b = good;
+             putU16(b, record + 2, 0);
+             return b;
+         }},
+        {"second frame broken",
+         [&] {
+             std::string b = twoFrames;
+             putU16(b, 16, 1);
+             return b;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(loadSpriteBank(3, "bank.spr"), 1);
+        writeBytes(folder.file("broken.spr"), c.make());
+        EXPECT_EQ(loadSpriteBank(3, "broken.spr"), 0);
+        EXPECT_EQ(spriteBankTable.slots[3].block, nullptr);
+    }
+    writeBytes(folder.file("good.spr"), good);
+    EXPECT_EQ(loadSpriteBank(3, "good.spr"), 1) << "the unbroken file loads";
+}
+
+} // namespace
