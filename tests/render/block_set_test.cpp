@@ -1,0 +1,188 @@
+// Block sets: loading (and refusing broken files) and drawing both kinds of block, clipped.
+#include "render/block_set.h"
+
+#include "mission/mission.h"
+#include "render/frame_buffer.h"
+#include "tests/support/fixture_files.h"
+#include "tests/support/picture_check.h"
+#include "tests/support/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+
+namespace {
+
+// Blocks of 8 x 6, so a mix-up of width and height or of the row stride shows.
+PictureSource rawBlock() {
+    PictureSource picture = solidPicture(8, 6, 0);
+    for (uint32_t i = 0; i < picture.pixels.size(); i++) picture.pixels[i] = int16_t((i * 7) % 23);
+    return picture;
+}
+const PictureSource overlayBlock = pictureFromText({
+    "11....11",
+    "1.2222.1",
+    "..2..2..",
+    "..2..2..",
+    "1.2222.1",
+    "11....11",
+});
+
+class BlockSetTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        resetBlockSet();
+        resetFrameBuffer();
+        ASSERT_TRUE(createFrameBuffer(320, 200, nullptr));
+        writeBytes(folder.file("set.blk"), encodeBlockSet(8, 6, {{true, rawBlock()}, {false, overlayBlock}}));
+        ASSERT_EQ(loadBlockSet("set.blk"), 1);
+    }
+    void TearDown() override {
+        resetBlockSet();
+        resetFrameBuffer();
+    }
+
+    WorkingFolder folder;
+};
+
+TEST_F(BlockSetTest, LoadTakesTheHeaderAndSetsTheMissionsBlockCount) {
+    EXPECT_EQ(blockSet.count, 2u);
+    EXPECT_EQ(blockSet.blockWidth, 8u);
+    EXPECT_EQ(blockSet.blockHeight, 6u);
+    EXPECT_EQ(mission.blockCount, 2);
+    resetBlockSet();
+    EXPECT_EQ(blockSet.count, 0u);
+    EXPECT_EQ(mission.blockCount, 0);
+    EXPECT_EQ(blockSet.blockWidth, 16u);
+    EXPECT_EQ(blockSet.blockHeight, 16u);
+}
+
+TEST_F(BlockSetTest, BothKindsAreClippedToTheClipWindow) {
+    setClipWindow(10, 20, 60, 50);
+    struct Case {
+        const char* name;
+        int32_t x, y;
+    } cases[] = {
+        {"inside", 30, 30},           {"half left", 6, 30},         {"half right", 56, 30},
+        {"half above", 30, 17},       {"half below", 30, 47},       {"over a corner", 7, 45},
+        {"just left", 2, 30},         {"just right", 60, 30},       {"just above", 30, 14},
+        {"just below", 30, 50},       {"far left", INT32_MIN, 30},  {"far right", INT32_MAX, 30},
+        {"far above", 30, INT32_MIN}, {"far below", 30, INT32_MAX},
+    };
+    const PictureSource pictures[] = {rawBlock(), overlayBlock};
+    for (uint32_t n = 1; n <= 2; n++) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "block " << n << ", " << c.name);
+            clearFrame(0xEE);
+            std::vector<uint8_t> before = framePixels();
+            drawBlock(c.x, c.y, n);
+            EXPECT_EQ(framePixels(), expectedDrawing(before, pictures[n - 1], c.x, c.y));
+        }
+    }
+}
+
+TEST_F(BlockSetTest, NumbersWithoutAPictureDrawNothing) {
+    clearFrame(0xEE);
+    std::vector<uint8_t> before = framePixels();
+    for (uint32_t n : {0u, 3u, 0xFFFFFFFFu}) drawBlock(30, 30, n);
+    EXPECT_EQ(framePixels(), before);
+    releaseFrameBuffer();
+    drawBlock(30, 30, 1); // not ready: returns at once
+}
+
+TEST_F(BlockSetTest, AFailedOpenKeepsTheCurrentSet) {
+    EXPECT_EQ(loadBlockSet("missing.blk"), 0);
+    EXPECT_EQ(blockSet.count, 2u);
+    EXPECT_EQ(mission.blockCount, 2);
+    clearFrame(0xEE);
+    drawBlock(30, 30, 1);
+    EXPECT_NE(framePixels(), std::vector<uint8_t>(320 * 200, 0xEE));
+}
+
+TEST_F(BlockSetTest, BrokenFilesAreRefusedAndLeaveNoSet) {
+    // Two blocks: the raw one at byte 28 (48 bytes), the run-length one at 76.
+    const std::string good = encodeBlockSet(8, 6, {{true, rawBlock()}, {false, overlayBlock}});
+    const std::string rawLast = encodeBlockSet(8, 6, {{false, overlayBlock}, {true, rawBlock()}});
+    const std::string overlay = encodeRunLength(overlayBlock);
+    struct Case {
+        const char* name;
+        std::function<std::string()> make;
+    } cases[] = {
+        {"empty file", [] { return std::string(); }},
+        {"header cut short", [&] { return good.substr(0, 11); }},
+        {"width 0",
+         [&] {
+             std::string b = good;
+             putU32(b, 4, 0);
+             return b;
+         }},
+        {"height 0",
+         [&] {
+             std::string b = good;
+             putU32(b, 8, 0);
+             return b;
+         }},
+        {"entries past the end",
+         [&] {
+             std::string b = good;
+             putU32(b, 0, 1000);
+             return b;
+         }},
+        {"count near 2^32",
+         [&] {
+             std::string b = good;
+             putU32(b, 0, 0xFFFFFFFFu);
+             return b;
+         }},
+        {"offset at the end",
+         [&] {
+             std::string b = good;
+             putU32(b, 16, uint32_t(b.size()));
+             return b;
+         }},
+        {"offset far outside",
+         [&] {
+             std::string b = good;
+             putU32(b, 24, 0xFFFFFFF0u);
+             return b;
+         }},
+        {"raw picture cut short", [&] { return rawLast.substr(0, rawLast.size() - 1); }},
+        {"raw picture larger than the file",
+         [&] {
+             std::string b = good;
+             putU32(b, 8, 0x40000000u);
+             return b;
+         }},
+        {"huge block size",
+         [&] {
+             std::string b = good;
+             putU32(b, 4, 0xFFFFFFFFu);
+             putU32(b, 8, 0xFFFFFFFFu);
+             return b;
+         }},
+        {"run past the width",
+         [&] {
+             std::string b = good;
+             putU32(b, 4, 7);
+             return b;
+         }},
+        {"rows missing", [&] { return good.substr(0, 76) + overlay.substr(0, 20) + std::string(1, '\0'); }},
+        {"no closing byte", [&] { return good.substr(0, good.size() - 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(folder.file("set.blk"), good);
+        ASSERT_EQ(loadBlockSet("set.blk"), 1);
+        writeBytes(folder.file("broken.blk"), c.make());
+        EXPECT_EQ(loadBlockSet("broken.blk"), 0);
+        EXPECT_EQ(blockSet.count, 0u);
+        EXPECT_EQ(mission.blockCount, 0);
+        EXPECT_EQ(blockSet.blockWidth, 8u) << "the size keeps its last value";
+        clearFrame(0xEE);
+        drawBlock(30, 30, 1);
+        EXPECT_EQ(frameBuffer.pixels[30 * 320 + 30], 0xEE);
+    }
+}
+
+} // namespace
