@@ -11,21 +11,8 @@ static std::vector<Picture> boxes(int count, int c) {
     }
     return frames;
 }
-std::vector<Picture> playerFrames() {
-    return boxes(116, colour::pureGreen);
-}
-std::vector<Picture> weaponFrames() {
-    return boxes(93, colour::pureYellow);
-}
-std::vector<Picture> machineFrames() {
-    return boxes(102, colour::pureBlue);
-}
 std::vector<Picture> closetFrames() {
     return boxes(10, colour::pureCyan);
-}
-std::vector<Picture> enemyFrames(Enemy e) {
-    bool eleven = e == Enemy::fistman || e == Enemy::technician || e == Enemy::sadist;
-    return boxes(eleven ? 105 : 81, colour::pureRed);
 }
 std::vector<BlockArt> demoBlocks() {
     std::vector<BlockArt> blocks;

@@ -88,8 +88,8 @@ void addBox(Sketch& s, float u, float v, float halfU, float halfV, int colour, f
 static void drawTurned(const Sketch& s, Picture& picture, float centreX, float centreY, float cosine,
                        float sine) {
     // Screen directions of the sketch's right (u) and forward (v) axes; screen y grows downwards.
-    const float rightX = cosine, rightY = sine;
-    const float forwardX = sine, forwardY = -cosine;
+    const float rightX = cosine / s.scale, rightY = sine / s.scale;
+    const float forwardX = sine / s.scale, forwardY = -cosine / s.scale;
     // Light falls from the top left of the screen, whatever the direction.
     const float lightX = -0.6f, lightY = -0.8f;
     const int count = int(s.shapes.size());
@@ -111,7 +111,8 @@ static void drawTurned(const Sketch& s, Picture& picture, float centreX, float c
                         covered++;
                         // The middle samples decide the shade of the pixel.
                         if ((sx == 1 || sx == 2) && (sy == 1 || sy == 2) && i >= topShape) {
-                            float nx = nu * rightX + nv * forwardX, ny = nu * rightY + nv * forwardY;
+                            float nx = (nu * rightX + nv * forwardX) * s.scale;
+                            float ny = (nu * rightY + nv * forwardY) * s.scale;
                             topShape = i;
                             topBright = nx * lightX + ny * lightY;
                         }

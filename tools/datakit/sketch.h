@@ -18,6 +18,7 @@ struct Shape {
 
 struct Sketch {
     std::vector<Shape> shapes;
+    float scale = 1; // pixels per unit of the sketch's frame
 };
 
 // Shapes; colours are palette indices. shaded uses the ramp that holds the colour.
