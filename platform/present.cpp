@@ -1,0 +1,280 @@
+// Frame presentation: the 8-bit picture turned into the device's pixels, doubled when asked,
+// centred on a larger full screen, and flipped or blitted. Runs 70 times a second and allocates
+// nothing.
+#include "platform/present.h"
+
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/palette.h"
+#include "render/frame_buffer.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
+// Device pixels are assembled in registers and stored whole; the byte order of a store is the
+// device's only on a little-endian machine.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+inline void store32(uint8_t* at, uint32_t value) {
+    std::memcpy(at, &value, 4);
+}
+inline void store64(uint8_t* at, uint64_t value) {
+    std::memcpy(at, &value, 8);
+}
+
+// A value twice side by side in 64 bits.
+inline uint64_t twice32(uint32_t v) {
+    return uint64_t(v) * 0x0000000100000001ull;
+}
+inline uint32_t twice16(uint32_t v) {
+    return (v & 0xFFFF) * 0x00010001u;
+}
+inline uint32_t twice8(uint32_t v) {
+    return (v & 0xFF) * 0x0101u;
+}
+
+// Walks the frame row by row. Scale mode 0 converts each row in place; the others convert it
+// doubled into row 2y and, except in mode 1, copy that row once more into row 2y + 1. Mode 3
+// doubles the output size at set-up like 1 and 2, so it is written like 2: the whole doubled
+// surface then holds the picture instead of a quarter of it.
+template <typename Single, typename Doubled>
+void convertFrame(uint8_t* destination, const uint8_t* source, int32_t pitch, uint32_t bytesPerPixel,
+                  Single convertRow, Doubled convertRowDoubled) {
+    const uint32_t width = display.frameWidth;
+    const uint32_t height = display.frameHeight;
+    const ptrdiff_t step = pitch;
+    if (display.scaleMode == 0) {
+        for (uint32_t y = 0; y < height; y++)
+            convertRow(destination + ptrdiff_t(y) * step, source + size_t(y) * width, width);
+        return;
+    }
+    const size_t doubledRowBytes = size_t(width) * 2 * bytesPerPixel;
+    const bool secondRow = display.scaleMode != 1;
+    for (uint32_t y = 0; y < height; y++) {
+        uint8_t* row = destination + ptrdiff_t(y) * 2 * step;
+        convertRowDoubled(row, source + size_t(y) * width, width);
+        if (secondRow) std::memcpy(row + step, row, doubledRowBytes);
+    }
+}
+
+} // namespace
+
+// ---- The converters: groups of 4 source pixels (8 for the 1:1 8-bit rows), no branches per pixel.
+
+void copyPixels8(uint8_t* destination, const uint8_t* source, int32_t pitch) {
+    convertFrame(
+        destination, source, pitch, 1,
+        [](uint8_t* out, const uint8_t* in, uint32_t width) {
+            for (uint32_t x = 0; x < width; x += 8) std::memcpy(out + x, in + x, 8);
+        },
+        [](uint8_t* out, const uint8_t* in, uint32_t width) {
+            for (uint32_t x = 0; x < width; x += 4, out += 8)
+                store64(out, twice8(in[x]) | twice8(in[x + 1]) << 16 | uint64_t(twice8(in[x + 2])) << 32 |
+                                 uint64_t(twice8(in[x + 3])) << 48);
+        });
+}
+
+void convertPixels8(uint8_t* destination, const uint8_t* source, int32_t pitch) {
+    const uint32_t* lut = palette.colourLookup;
+    convertFrame(
+        destination, source, pitch, 1,
+        [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
+            for (uint32_t x = 0; x < width; x += 8) {
+                uint64_t group = 0;
+                for (int i = 0; i < 8; i++) group |= uint64_t(lut[in[x + i]] & 0xFF) << (8 * i);
+                store64(out + x, group);
+            }
+        },
+        [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
+            for (uint32_t x = 0; x < width; x += 4, out += 8)
+                store64(out, twice8(lut[in[x]]) | twice8(lut[in[x + 1]]) << 16 |
+                                 uint64_t(twice8(lut[in[x + 2]])) << 32 |
+                                 uint64_t(twice8(lut[in[x + 3]])) << 48);
+        });
+}
+
+void convertPixels16(uint8_t* destination, const uint8_t* source, int32_t pitch) {
+    const uint32_t* lut = palette.colourLookup;
+    convertFrame(
+        destination, source, pitch, 2,
+        [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
+            for (uint32_t x = 0; x < width; x += 4, out += 8)
+                store64(out, uint64_t(lut[in[x]] & 0xFFFF) | uint64_t(lut[in[x + 1]] & 0xFFFF) << 16 |
+                                 uint64_t(lut[in[x + 2]] & 0xFFFF) << 32 |
+                                 uint64_t(lut[in[x + 3]] & 0xFFFF) << 48);
+        },
+        [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
+            for (uint32_t x = 0; x < width; x += 4, out += 16) {
+                store64(out, twice16(lut[in[x]]) | uint64_t(twice16(lut[in[x + 1]])) << 32);
+                store64(out + 8, twice16(lut[in[x + 2]]) | uint64_t(twice16(lut[in[x + 3]])) << 32);
+            }
+        });
+}
+
+void convertPixels24(uint8_t* destination, const uint8_t* source, int32_t pitch) {
+    const uint32_t* lut = palette.colourLookup;
+    // Four 3-byte pixels make three 32-bit words; doubled, eight make three 64-bit words.
+    convertFrame(
+        destination, source, pitch, 3,
+        [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
+            for (uint32_t x = 0; x < width; x += 4, out += 12) {
+                uint32_t p0 = lut[in[x]] & 0xFFFFFF, p1 = lut[in[x + 1]] & 0xFFFFFF;
+                uint32_t p2 = lut[in[x + 2]] & 0xFFFFFF, p3 = lut[in[x + 3]] & 0xFFFFFF;
+                store32(out, p0 | p1 << 24);
+                store32(out + 4, p1 >> 8 | p2 << 16);
+                store32(out + 8, p2 >> 16 | p3 << 8);
+            }
+        },
+        [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
+            for (uint32_t x = 0; x < width; x += 4, out += 24) {
+                uint64_t p0 = lut[in[x]] & 0xFFFFFF, p1 = lut[in[x + 1]] & 0xFFFFFF;
+                uint64_t p2 = lut[in[x + 2]] & 0xFFFFFF, p3 = lut[in[x + 3]] & 0xFFFFFF;
+                store64(out, p0 | p0 << 24 | p1 << 48);
+                store64(out + 8, p1 >> 16 | p1 << 8 | p2 << 32 | p2 << 56);
+                store64(out + 16, p2 >> 8 | p3 << 16 | p3 << 40);
+            }
+        });
+}
+
+void convertPixels32(uint8_t* destination, const uint8_t* source, int32_t pitch) {
+    const uint32_t* lut = palette.colourLookup;
+    convertFrame(
+        destination, source, pitch, 4,
+        [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
+            for (uint32_t x = 0; x < width; x += 4, out += 16) {
+                store64(out, uint64_t(lut[in[x]]) | uint64_t(lut[in[x + 1]]) << 32);
+                store64(out + 8, uint64_t(lut[in[x + 2]]) | uint64_t(lut[in[x + 3]]) << 32);
+            }
+        },
+        [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
+            for (uint32_t x = 0; x < width; x += 4, out += 32) {
+                store64(out, twice32(lut[in[x]]));
+                store64(out + 8, twice32(lut[in[x + 1]]));
+                store64(out + 16, twice32(lut[in[x + 2]]));
+                store64(out + 24, twice32(lut[in[x + 3]]));
+            }
+        });
+}
+
+// ---- Presentation -----------------------------------------------------------------------------
+
+namespace {
+
+// Fills rows of a locked surface with 0, row by row along its pitch.
+void clearSurface(uint8_t* pixels, int32_t pitch, uint32_t rows, uint32_t rowBytes) {
+    for (uint32_t y = 0; y < rows; y++) std::memset(pixels + ptrdiff_t(y) * pitch, 0, rowBytes);
+}
+
+void presentFullScreen() {
+    if (!input.appActive) return; // nothing is drawn while the editor is in the background
+    hostRestoreSurface(display.primary);
+    HostSurface* target = display.backBuffer ? display.backBuffer : display.primary;
+    uint8_t* pixels = nullptr;
+    int32_t pitch = 0;
+    if (!hostLockSurface(target, &pixels, &pitch)) return;
+    if (display.clearCountdown > 0) {
+        clearSurface(pixels, pitch, display.screenHeight, display.screenDepth / 8 * display.screenWidth);
+        display.clearCountdown--;
+    }
+    uint8_t* centred = pixels + ptrdiff_t(pitch) * ((display.screenHeight - display.outputHeight) / 2) +
+                       (display.screenWidth - display.outputWidth) / 2;
+    if (display.backBuffer) {
+        copyPixels8(centred, frameBuffer.pixels, pitch);
+        hostUnlockSurface(target);
+        hostFlip(display.primary);
+        if (display.waitVerticalBlank) hostWaitVerticalBlank(true);
+    } else {
+        if (display.waitVerticalBlank) hostWaitVerticalBlank(false);
+        copyPixels8(centred, frameBuffer.pixels, pitch);
+        hostUnlockSurface(target);
+    }
+}
+
+void presentWindowed() {
+    hostRestoreSurface(display.offscreen);
+    uint8_t* pixels = nullptr;
+    int32_t pitch = 0;
+    if (hostLockSurface(display.offscreen, &pixels, &pitch)) {
+        if (display.clearCountdown > 0) {
+            clearSurface(pixels, pitch, display.outputHeight, display.screenDepth / 8 * display.outputWidth);
+            display.clearCountdown--;
+        }
+        switch (display.screenDepth) {
+        case 8:
+            convertPixels8(pixels, frameBuffer.pixels, pitch);
+            break;
+        case 16:
+            convertPixels16(pixels, frameBuffer.pixels, pitch);
+            break;
+        case 24:
+            convertPixels24(pixels, frameBuffer.pixels, pitch);
+            break;
+        case 32:
+            convertPixels32(pixels, frameBuffer.pixels, pitch);
+            break;
+        default:
+            break; // a depth without a converter shows nothing new
+        }
+        hostUnlockSurface(display.offscreen);
+    }
+    if (display.waitVerticalBlank) hostWaitVerticalBlank(false);
+    blitToWindow();
+}
+
+void presentSection() {
+    // At scale 0 the frame buffer draws straight into the section; doubled pictures are copied.
+    if (display.scaleMode != 0)
+        copyPixels8(display.sectionPixels, frameBuffer.pixels, int32_t(display.outputWidth));
+    blitToWindow();
+}
+
+} // namespace
+
+void presentFrame() {
+    if (!frameBuffer.ready) return;
+    if (display.fullScreenActive)
+        presentFullScreen();
+    else if (display.useDirectDraw)
+        presentWindowed();
+    else
+        presentSection();
+}
+
+void blitToWindow() {
+    if (!frameBuffer.ready || display.fullScreenActive) return;
+    if (display.useDirectDraw) {
+        hostRestoreSurface(display.primary);
+        HostRect source = {0, 0, int32_t(display.outputWidth), int32_t(display.outputHeight)};
+        HostRect client = {};
+        hostGetClientRect(&client);
+        int32_t originX = 0, originY = 0;
+        hostClientToScreen(&originX, &originY);
+        HostRect destination = {client.left + originX, client.top + originY, client.right + originX,
+                                client.bottom + originY};
+        hostBlitToPrimary(display.primary, &destination, display.offscreen, &source);
+        return;
+    }
+    HostDeviceContext* context = hostGetWindowDC();
+    if (!context) return;
+    HostDeviceContext* memory = hostCreateCompatibleDC(context);
+    if (!memory) {
+        hostReleaseWindowDC(context);
+        return;
+    }
+    if (!hostSelectSection(memory, display.section)) {
+        hostDeleteDC(memory);
+        hostReleaseWindowDC(context);
+        return;
+    }
+    if (display.colourTableDirty) {
+        hostSetSectionColourTable(memory, display.colourTable);
+        display.colourTableDirty = 0;
+    }
+    if (display.gdiPalette) hostSelectPalette(context, display.gdiPalette);
+    hostBitBlt(context, int32_t(display.outputWidth), int32_t(display.outputHeight), memory);
+    hostDeleteDC(memory);
+    hostReleaseWindowDC(context);
+}
