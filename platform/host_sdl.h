@@ -29,8 +29,12 @@ struct HostSurface {
     int32_t frontIndex;
     uint32_t width, height; // the display mode
     HostDevicePalette* palette;
-    // Off-screen only: a surface in the window surface's 32-bit layout.
+    // Off-screen only: a surface in the window surface's 32-bit layout. While the client area has
+    // exactly its size, the window surface itself stands in for it (shownIn), which spares a copy of
+    // the whole picture every frame.
     SDL_Surface* picture;
+    SDL_Surface* shownIn;
+    int32_t shownInWidth, shownInHeight;
 };
 
 struct HostClipper {

@@ -91,6 +91,9 @@ uint32_t hostMilliseconds() {
     return SDL_GetTicks();
 }
 
+// A sleep of 0 gives up the processor until the millisecond counter can read differently: the frame
+// timer asks for it near the end of a tick, and returning at once would spin on the message pump
+// until the next millisecond.
 void hostSleep(uint32_t milliseconds) {
-    SDL_Delay(milliseconds);
+    SDL_Delay(milliseconds > 0 ? milliseconds : 1);
 }

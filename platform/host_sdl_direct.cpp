@@ -313,6 +313,17 @@ bool hostRestoreSurface(HostSurface* surface) {
 bool hostLockSurface(HostSurface* surface, uint8_t** pixels, int32_t* pitch) {
     if (!surface) return false;
     if (surface->kind == SdlSurfaceKind::offscreen) {
+        SDL_Surface* window = direct().exclusive ? nullptr : sdlWindowSurface();
+        if (window && !SDL_MUSTLOCK(window) && window->format->format == surface->picture->format->format &&
+            window->w == surface->picture->w && window->h == surface->picture->h) {
+            surface->shownIn = window;
+            surface->shownInWidth = window->w;
+            surface->shownInHeight = window->h;
+            *pixels = static_cast<uint8_t*>(window->pixels);
+            *pitch = window->pitch;
+            return true;
+        }
+        surface->shownIn = nullptr;
         if (SDL_MUSTLOCK(surface->picture) && SDL_LockSurface(surface->picture) != 0) return false;
         *pixels = static_cast<uint8_t*>(surface->picture->pixels);
         *pitch = surface->picture->pitch;
@@ -329,7 +340,7 @@ bool hostLockSurface(HostSurface* surface, uint8_t** pixels, int32_t* pitch) {
 void hostUnlockSurface(HostSurface* surface) {
     if (!surface) return;
     if (surface->kind == SdlSurfaceKind::offscreen) {
-        if (SDL_MUSTLOCK(surface->picture)) SDL_UnlockSurface(surface->picture);
+        if (!surface->shownIn && SDL_MUSTLOCK(surface->picture)) SDL_UnlockSurface(surface->picture);
         return;
     }
     if (surface->kind == SdlSurfaceKind::modeBuffer && surface->chainPosition == 0)
@@ -355,6 +366,14 @@ void hostBlitToPrimary(HostSurface* primary, const HostRect* destination, HostSu
                 destination->bottom - destination->top};
     SDL_Rect from{source->left, source->top, source->right - source->left, source->bottom - source->top};
     if (to.w <= 0 || to.h <= 0 || from.w <= 0 || from.h <= 0) return;
+    // The picture was drawn straight into this window surface: it only needs showing. A window
+    // surface made anew by a resize has lost it; the next frame draws it again.
+    if (offscreen->shownIn != nullptr) {
+        if (offscreen->shownIn == target && target->w == offscreen->shownInWidth &&
+            target->h == offscreen->shownInHeight)
+            SDL_UpdateWindowSurface(sdlHost.window);
+        return;
+    }
     if (to.w == from.w && to.h == from.h)
         SDL_BlitSurface(offscreen->picture, &from, target, &to);
     else

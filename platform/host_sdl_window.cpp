@@ -303,8 +303,12 @@ void hostGetClientRect(HostRect* rect) {
 
 bool hostPeekMessage(HostMessage* message) {
     if (!sdlHost.window) return false;
+    // One trip to the display server per peek; the events it brought are then taken without more.
     SDL_Event event;
-    while (sdlHost.queueCount == 0 && SDL_PollEvent(&event)) translateEvent(event);
+    if (sdlHost.queueCount == 0) SDL_PumpEvents();
+    while (sdlHost.queueCount == 0 &&
+           SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+        translateEvent(event);
     if (sdlHost.queueCount == 0) return false;
     *message = sdlHost.queue[sdlHost.queueHead];
     sdlHost.queueHead = (sdlHost.queueHead + 1) % sdlQueueCapacity;
