@@ -260,9 +260,23 @@ void hostShowWindow(bool show) {
     }
 }
 
+// Positions are those of the outer frame, as the window manager places it: the client area lies
+// inside by the frame's left and top borders (0 without a frame). SDL moves the client area and takes
+// off the borders it knows, so adding them back moves the frame itself to where it was read, and
+// going full screen and back puts the window at its old place.
+static void frameBorders(int32_t* left, int32_t* top) {
+    int32_t bottom = 0, right = 0;
+    *left = *top = 0;
+    if (SDL_GetWindowBordersSize(sdlHost.window, top, left, &bottom, &right) != 0) *left = *top = 0;
+}
+
 bool hostGetWindowPlacement(int32_t* left, int32_t* top) {
     if (!sdlHost.window) return false;
+    int32_t borderLeft, borderTop;
+    frameBorders(&borderLeft, &borderTop);
     SDL_GetWindowPosition(sdlHost.window, left, top);
+    *left -= borderLeft;
+    *top -= borderTop;
     return true;
 }
 
@@ -273,8 +287,8 @@ void hostSetWindowStyle(HostWindowStyle style) {
     SDL_SetWindowResizable(sdlHost.window, captioned ? SDL_TRUE : SDL_FALSE);
 }
 
-// SDL places and sizes the client area and the window manager draws the frame around it, so the
-// outer size the editor asks for is the client size itself.
+// SDL sizes the client area and the window manager draws the frame around it, so the outer size the
+// editor asks for is the client size itself.
 void hostAdjustWindowRect(HostWindowStyle, int32_t clientWidth, int32_t clientHeight, int32_t* outerWidth,
                           int32_t* outerHeight) {
     *outerWidth = clientWidth;
@@ -283,7 +297,9 @@ void hostAdjustWindowRect(HostWindowStyle, int32_t clientWidth, int32_t clientHe
 
 void hostSetWindowPos(int32_t x, int32_t y, int32_t width, int32_t height) {
     if (!sdlHost.window) return;
-    SDL_SetWindowPosition(sdlHost.window, x, y);
+    int32_t borderLeft, borderTop;
+    frameBorders(&borderLeft, &borderTop);
+    SDL_SetWindowPosition(sdlHost.window, x + borderLeft, y + borderTop);
     SDL_SetWindowSize(sdlHost.window, width > 0 ? width : 1, height > 0 ? height : 1);
 }
 
