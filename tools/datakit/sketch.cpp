@@ -93,9 +93,38 @@ static void drawTurned(const Sketch& s, Picture& picture, float centreX, float c
     // Light falls from the top left of the screen, whatever the direction.
     const float lightX = -0.6f, lightY = -0.8f;
     const int count = int(s.shapes.size());
+    // Each shape's bounding circle on the screen, so a pixel tests only the shapes that can reach it.
+    std::vector<float> boundX(count), boundY(count), boundRadius(count);
+    for (int i = 0; i < count; i++) {
+        const Shape& shape = s.shapes[i];
+        float cu, cv, r;
+        if (shape.kind == ShapeKind::capsule) {
+            cu = (shape.u1 + shape.u2) / 2;
+            cv = (shape.v1 + shape.v2) / 2;
+            r = std::sqrt((shape.u2 - shape.u1) * (shape.u2 - shape.u1) +
+                          (shape.v2 - shape.v1) * (shape.v2 - shape.v1)) /
+                    2 +
+                shape.radius;
+        } else {
+            cu = shape.u1;
+            cv = shape.v1;
+            r = std::sqrt(shape.u2 * shape.u2 + shape.v2 * shape.v2);
+        }
+        r *= s.scale;
+        boundX[i] = centreX + (cu * cosine + cv * sine) * s.scale;
+        boundY[i] = centreY + (cu * sine - cv * cosine) * s.scale;
+        boundRadius[i] = r + 0.75f; // half a pixel's diagonal
+    }
     std::vector<int> coverage(count);
+    std::vector<int> candidates;
     for (int py = 0; py < picture.height; py++)
         for (int px = 0; px < picture.width; px++) {
+            candidates.clear();
+            for (int i = count - 1; i >= 0; i--) {
+                float dx = px + 0.5f - boundX[i], dy = py + 0.5f - boundY[i];
+                if (dx * dx + dy * dy <= boundRadius[i] * boundRadius[i]) candidates.push_back(i);
+            }
+            if (candidates.empty()) continue;
             for (int& c : coverage) c = 0;
             int covered = 0;
             int topShape = -1;
@@ -104,7 +133,7 @@ static void drawTurned(const Sketch& s, Picture& picture, float centreX, float c
                 for (int sx = 0; sx < 4; sx++) {
                     float x = px + (sx + 0.5f) / 4 - centreX, y = py + (sy + 0.5f) / 4 - centreY;
                     float u = x * rightX + y * rightY, v = x * forwardX + y * forwardY;
-                    for (int i = count - 1; i >= 0; i--) {
+                    for (int i : candidates) {
                         float nu, nv;
                         if (!hit(s.shapes[i], u, v, &nu, &nv)) continue;
                         coverage[i]++;
