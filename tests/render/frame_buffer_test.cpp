@@ -98,7 +98,7 @@ TEST_F(FrameBufferTest, LinesCoverTheirEndPointsAsStepped) {
         {5, 3, 5, 0, {{5, 3}, {5, 2}, {5, 1}, {5, 0}}},
         {0, 0, 4, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},         // y = (x * 2) / 4, truncated
         {4, 2, 0, 0, {{4, 2}, {3, 2}, {2, 1}, {1, 1}, {0, 0}}}, // y = 2 + ((4 - x) * -2) / 4, toward zero
-        {0, 0, -3, -9, {}},                                     // wholly outside
+        {-5, -5, -1, -20, {}},                                  // wholly outside
     };
     for (const Case& c : cases) {
         clearFrame(0);

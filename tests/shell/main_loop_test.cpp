@@ -175,8 +175,12 @@ TEST_F(MainLoopSteps, FunctionKeysSwitchModesWithTheirResets) {
     for (ScanCode key = keyF1; key <= keyF9; key++) {
         switchMode(key);
         EXPECT_EQ(editor.mode, key - keyF1);
-        if (key < keyF5) EXPECT_EQ(selectedStairs, 7);
-        if (key < keyF6) EXPECT_TRUE(closetNameEditing);
+        if (key < keyF5) {
+            EXPECT_EQ(selectedStairs, 7);
+        }
+        if (key < keyF6) {
+            EXPECT_TRUE(closetNameEditing);
+        }
     }
     EXPECT_EQ(selectedStairs, -1);
     EXPECT_FALSE(closetNameEditing);

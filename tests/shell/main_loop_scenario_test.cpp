@@ -1,0 +1,94 @@
+// The whole editor on the simulated host, driven by scripted keys, buttons and mouse moves.
+#include "platform/input.h"
+#include "render/frame_buffer.h"
+#include "shell/editor_state.h"
+#include "shell/startup.h"
+#include "tests/support/scenario.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EditorScenario : public testing::Test {
+  protected:
+    void SetUp() override {
+        resetEditorProcess();
+        ASSERT_TRUE(writeGameData(folder.path()));
+    }
+    void TearDown() override { resetEditorProcess(); }
+
+    WorkingFolder folder;
+};
+
+TEST_F(EditorScenario, EscQuitsInEveryMode) {
+    for (ScanCode key = keyF1; key <= keyF9; key++) {
+        resetEditorProcess();
+        pressKey(2, key);
+        pressKey(5, keyEsc);
+        EXPECT_EQ(runEditor(), exitStatusOk);
+        EXPECT_EQ(editor.mode, key - keyF1);
+        EXPECT_LT(simNow(), msAtFrame(10)); // Esc ended it, not the safety net
+    }
+}
+
+TEST_F(EditorScenario, TwoKeysInOneFrameActLowestFirst) {
+    pressKey(3, keyF1 + 2, 3); // F3
+    pressKey(3, keyF1 + 1, 3); // F2, a lower scan code: it acts first, F3 in the next pass
+    quitAtFrame(12);
+    EXPECT_EQ(runEditor(), exitStatusOk);
+    EXPECT_EQ(editor.mode, exactActorEditorMode);
+}
+
+TEST_F(EditorScenario, ShiftAloneNeverActs) {
+    pressKey(3, keyLeftShift, 3);
+    pressKey(3, keyRightShift, 3);
+    quitAtFrame(10);
+    EXPECT_EQ(runEditor(), exitStatusOk);
+    EXPECT_EQ(editor.mode, mapEditorMode);
+}
+
+TEST_F(EditorScenario, MouseMovesThePointerAndButtonsAreSeen) {
+    moveMouse(4, 30, -20);
+    holdButton(6, 2);
+    quitAtFrame(10);
+    EXPECT_EQ(runEditor(), exitStatusOk);
+    EXPECT_EQ(editor.cursorX, 190);
+    EXPECT_EQ(editor.cursorY, 80);
+    EXPECT_EQ(editor.mouseButtons, 2u);
+}
+
+TEST_F(EditorScenario, PointerStopsAtTheLastPixel) {
+    moveMouse(4, 5000, 5000);
+    moveMouse(6, 5000, 5000);
+    quitAtFrame(10);
+    EXPECT_EQ(runEditor(), exitStatusOk);
+    EXPECT_EQ(editor.cursorX, 319);
+    EXPECT_EQ(editor.cursorY, 199);
+}
+
+TEST_F(EditorScenario, ScrollLockTogglesEdgeScrolling) {
+    pressKey(3, keyScrollLock);
+    quitAtFrame(8);
+    EXPECT_EQ(runEditor(), exitStatusOk);
+    EXPECT_TRUE(editor.scrollLock);
+}
+
+TEST_F(EditorScenario, ModesSevenAndEightShowPlainColourZero) {
+    pressKey(3, keyF1 + 7); // F8
+    quitAtFrame(8);
+    EXPECT_EQ(startEditor(), exitStatusOk);
+    // Only the pointer stands on colour 0; the flickering layer background (colour 1) is gone.
+    int ones = 0;
+    for (uint32_t i = 0; i < 320 * 200; i++) ones += frameBuffer.pixels[i] == 1;
+    EXPECT_EQ(ones, 0);
+}
+
+TEST_F(EditorScenario, LayerModesFlickerBetweenColoursZeroAndOne) {
+    quitAtFrame(6);
+    EXPECT_EQ(startEditor(), exitStatusOk);
+    uint8_t background = frameBuffer.pixels[0];
+    EXPECT_EQ(background, editor.clearColour);
+    EXPECT_TRUE(background == 0 || background == 1);
+}
+
+} // namespace
