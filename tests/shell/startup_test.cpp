@@ -1,5 +1,6 @@
 // Start-up on the simulated host: "qarn.cfg", the resources it needs, its failures and exit statuses.
 #include "platform/display.h"
+#include "platform/host_sim_display.h"
 #include "platform/window.h"
 #include "render/frame_buffer.h"
 #include "render/sprites.h"
@@ -100,6 +101,38 @@ TEST_F(Startup, NoWindowStopsWithoutAMessage) {
     simFailWindowCreation(true);
     EXPECT_EQ(startAndQuit(), exitStatusStartupFailed);
     EXPECT_TRUE(simMessageBoxes().empty());
+}
+
+TEST_F(Startup, WithoutConfigurationItIsFullScreenWithThreeBuffers) {
+    removeFile("qarn.cfg");
+    quitAtFrame(3);
+    EXPECT_EQ(startEditor(), exitStatusOk);
+    EXPECT_EQ(display.fullScreenActive, 1);
+    EXPECT_EQ(display.useDirectDraw, 1);
+    EXPECT_EQ(display.bufferCount, 3);
+    platformExitHook();
+}
+
+TEST_F(Startup, WithoutTheDriverItFallsBackToTheBlitPathSilently) {
+    simFailDisplayCall(SimDisplayCall::driverLibrary, true);
+    quitAtFrame(3);
+    EXPECT_EQ(startEditor(), exitStatusOk);
+    EXPECT_TRUE(simMessageBoxes().empty());
+    EXPECT_EQ(display.useDirectDraw, 0);
+    EXPECT_EQ(display.fullScreenActive, 0);
+    EXPECT_EQ(display.lastFlags, uint32_t(0x02 | noDirectDraw)); // the data folder's scale mode 2
+    EXPECT_TRUE(frameBuffer.ready);
+    platformExitHook();
+}
+
+TEST_F(Startup, BothSetupsFailingStopsWithItsMessage) {
+    simFailDisplayCall(SimDisplayCall::driverLibrary, true);
+    simFailDisplayCall(SimDisplayCall::windowDC, true);
+    EXPECT_EQ(startAndQuit(), exitStatusStartupFailed);
+    ASSERT_EQ(simMessageBoxes().size(), 1u);
+    EXPECT_EQ(simMessageBoxes()[0].title, "QARN Editor");
+    EXPECT_EQ(simMessageBoxes()[0].text, "Graphics init error!");
+    EXPECT_FALSE(frameBuffer.ready);
 }
 
 TEST_F(Startup, DataPathsMatchIgnoringCase) {
