@@ -18,6 +18,23 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
+// Four 32-bit device pixels in one 16-byte register.
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+
+// The four palette indices of a group, from one 4-byte read of the source.
+struct Group4 {
+    uint32_t i0, i1, i2, i3;
+};
+inline Group4 readGroup(const uint8_t* at) {
+    uint32_t v;
+    std::memcpy(&v, at, 4);
+    return {v & 255, (v >> 8) & 255, (v >> 16) & 255, v >> 24};
+}
+inline uint64_t load64(const uint8_t* at) {
+    uint64_t value;
+    std::memcpy(&value, at, 8);
+    return value;
+}
 inline void store32(uint8_t* at, uint32_t value) {
     std::memcpy(at, &value, 4);
 }
@@ -68,12 +85,14 @@ void copyPixels8(uint8_t* destination, const uint8_t* source, int32_t pitch) {
     convertFrame(
         destination, source, pitch, 1,
         [](uint8_t* out, const uint8_t* in, uint32_t width) {
-            for (uint32_t x = 0; x < width; x += 8) std::memcpy(out + x, in + x, 8);
+            for (const uint8_t* end = in + width; in < end; in += 8, out += 8) std::memcpy(out, in, 8);
         },
         [](uint8_t* out, const uint8_t* in, uint32_t width) {
-            for (uint32_t x = 0; x < width; x += 4, out += 8)
-                store64(out, twice8(in[x]) | twice8(in[x + 1]) << 16 | uint64_t(twice8(in[x + 2])) << 32 |
-                                 uint64_t(twice8(in[x + 3])) << 48);
+            for (const uint8_t* end = in + width; in < end; in += 4, out += 8) {
+                Group4 g = readGroup(in);
+                store64(out, twice8(g.i0) | twice8(g.i1) << 16 | uint64_t(twice8(g.i2)) << 32 |
+                                 uint64_t(twice8(g.i3)) << 48);
+            }
         });
 }
 
@@ -82,17 +101,20 @@ void convertPixels8(uint8_t* destination, const uint8_t* source, int32_t pitch) 
     convertFrame(
         destination, source, pitch, 1,
         [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
-            for (uint32_t x = 0; x < width; x += 8) {
-                uint64_t group = 0;
-                for (int i = 0; i < 8; i++) group |= uint64_t(lut[in[x + i]] & 0xFF) << (8 * i);
-                store64(out + x, group);
+            for (const uint8_t* end = in + width; in < end; in += 8, out += 8) {
+                Group4 a = readGroup(in), b = readGroup(in + 4);
+                store64(out, (lut[a.i0] & 0xFF) | (lut[a.i1] & 0xFF) << 8 | (lut[a.i2] & 0xFF) << 16 |
+                                 (lut[a.i3] & 0xFF) << 24 | uint64_t(lut[b.i0] & 0xFF) << 32 |
+                                 uint64_t(lut[b.i1] & 0xFF) << 40 | uint64_t(lut[b.i2] & 0xFF) << 48 |
+                                 uint64_t(lut[b.i3] & 0xFF) << 56);
             }
         },
         [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
-            for (uint32_t x = 0; x < width; x += 4, out += 8)
-                store64(out, twice8(lut[in[x]]) | twice8(lut[in[x + 1]]) << 16 |
-                                 uint64_t(twice8(lut[in[x + 2]])) << 32 |
-                                 uint64_t(twice8(lut[in[x + 3]])) << 48);
+            for (const uint8_t* end = in + width; in < end; in += 4, out += 8) {
+                Group4 g = readGroup(in);
+                store64(out, twice8(lut[g.i0]) | twice8(lut[g.i1]) << 16 | uint64_t(twice8(lut[g.i2])) << 32 |
+                                 uint64_t(twice8(lut[g.i3])) << 48);
+            }
         });
 }
 
@@ -101,15 +123,17 @@ void convertPixels16(uint8_t* destination, const uint8_t* source, int32_t pitch)
     convertFrame(
         destination, source, pitch, 2,
         [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
-            for (uint32_t x = 0; x < width; x += 4, out += 8)
-                store64(out, uint64_t(lut[in[x]] & 0xFFFF) | uint64_t(lut[in[x + 1]] & 0xFFFF) << 16 |
-                                 uint64_t(lut[in[x + 2]] & 0xFFFF) << 32 |
-                                 uint64_t(lut[in[x + 3]] & 0xFFFF) << 48);
+            for (const uint8_t* end = in + width; in < end; in += 4, out += 8) {
+                Group4 g = readGroup(in);
+                store64(out, uint64_t(lut[g.i0] & 0xFFFF) | uint64_t(lut[g.i1] & 0xFFFF) << 16 |
+                                 uint64_t(lut[g.i2] & 0xFFFF) << 32 | uint64_t(lut[g.i3] & 0xFFFF) << 48);
+            }
         },
         [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
-            for (uint32_t x = 0; x < width; x += 4, out += 16) {
-                store64(out, twice16(lut[in[x]]) | uint64_t(twice16(lut[in[x + 1]])) << 32);
-                store64(out + 8, twice16(lut[in[x + 2]]) | uint64_t(twice16(lut[in[x + 3]])) << 32);
+            for (const uint8_t* end = in + width; in < end; in += 4, out += 16) {
+                Group4 g = readGroup(in);
+                store64(out, twice16(lut[g.i0]) | uint64_t(twice16(lut[g.i1])) << 32);
+                store64(out + 8, twice16(lut[g.i2]) | uint64_t(twice16(lut[g.i3])) << 32);
             }
         });
 }
@@ -120,18 +144,20 @@ void convertPixels24(uint8_t* destination, const uint8_t* source, int32_t pitch)
     convertFrame(
         destination, source, pitch, 3,
         [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
-            for (uint32_t x = 0; x < width; x += 4, out += 12) {
-                uint32_t p0 = lut[in[x]] & 0xFFFFFF, p1 = lut[in[x + 1]] & 0xFFFFFF;
-                uint32_t p2 = lut[in[x + 2]] & 0xFFFFFF, p3 = lut[in[x + 3]] & 0xFFFFFF;
+            for (const uint8_t* end = in + width; in < end; in += 4, out += 12) {
+                Group4 g = readGroup(in);
+                uint32_t p0 = lut[g.i0] & 0xFFFFFF, p1 = lut[g.i1] & 0xFFFFFF;
+                uint32_t p2 = lut[g.i2] & 0xFFFFFF, p3 = lut[g.i3] & 0xFFFFFF;
                 store32(out, p0 | p1 << 24);
                 store32(out + 4, p1 >> 8 | p2 << 16);
                 store32(out + 8, p2 >> 16 | p3 << 8);
             }
         },
         [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
-            for (uint32_t x = 0; x < width; x += 4, out += 24) {
-                uint64_t p0 = lut[in[x]] & 0xFFFFFF, p1 = lut[in[x + 1]] & 0xFFFFFF;
-                uint64_t p2 = lut[in[x + 2]] & 0xFFFFFF, p3 = lut[in[x + 3]] & 0xFFFFFF;
+            for (const uint8_t* end = in + width; in < end; in += 4, out += 24) {
+                Group4 g = readGroup(in);
+                uint64_t p0 = lut[g.i0] & 0xFFFFFF, p1 = lut[g.i1] & 0xFFFFFF;
+                uint64_t p2 = lut[g.i2] & 0xFFFFFF, p3 = lut[g.i3] & 0xFFFFFF;
                 store64(out, p0 | p0 << 24 | p1 << 48);
                 store64(out + 8, p1 >> 16 | p1 << 8 | p2 << 32 | p2 << 56);
                 store64(out + 16, p2 >> 8 | p3 << 16 | p3 << 40);
@@ -141,20 +167,29 @@ void convertPixels24(uint8_t* destination, const uint8_t* source, int32_t pitch)
 
 void convertPixels32(uint8_t* destination, const uint8_t* source, int32_t pitch) {
     const uint32_t* lut = palette.colourLookup;
+    // Two groups of 4 per step from one 8-byte read of the source; the pixels are assembled in
+    // 16-byte vectors and stored whole, which keeps the loop short enough to pipeline.
     convertFrame(
         destination, source, pitch, 4,
         [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
-            for (uint32_t x = 0; x < width; x += 4, out += 16) {
-                store64(out, uint64_t(lut[in[x]]) | uint64_t(lut[in[x + 1]]) << 32);
-                store64(out + 8, uint64_t(lut[in[x + 2]]) | uint64_t(lut[in[x + 3]]) << 32);
+            for (const uint8_t* end = in + width; in < end; in += 8, out += 32) {
+                uint64_t group = load64(in);
+                Pixels4 first = {lut[group & 255], lut[(group >> 8) & 255], lut[(group >> 16) & 255],
+                                 lut[(group >> 24) & 255]};
+                Pixels4 second = {lut[(group >> 32) & 255], lut[(group >> 40) & 255],
+                                  lut[(group >> 48) & 255], lut[group >> 56]};
+                std::memcpy(out, &first, 16);
+                std::memcpy(out + 16, &second, 16);
             }
         },
         [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
-            for (uint32_t x = 0; x < width; x += 4, out += 32) {
-                store64(out, twice32(lut[in[x]]));
-                store64(out + 8, twice32(lut[in[x + 1]]));
-                store64(out + 16, twice32(lut[in[x + 2]]));
-                store64(out + 24, twice32(lut[in[x + 3]]));
+            for (const uint8_t* end = in + width; in < end; in += 8, out += 64) {
+                uint64_t group = load64(in);
+                uint32_t p0 = lut[group & 255], p1 = lut[(group >> 8) & 255], p2 = lut[(group >> 16) & 255],
+                         p3 = lut[(group >> 24) & 255], p4 = lut[(group >> 32) & 255],
+                         p5 = lut[(group >> 40) & 255], p6 = lut[(group >> 48) & 255], p7 = lut[group >> 56];
+                Pixels4 doubled[4] = {{p0, p0, p1, p1}, {p2, p2, p3, p3}, {p4, p4, p5, p5}, {p6, p6, p7, p7}};
+                std::memcpy(out, doubled, 64);
             }
         });
 }
