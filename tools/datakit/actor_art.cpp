@@ -154,10 +154,10 @@ Sketch personSketch(const Outfit& o, const Pose& pose) {
     // The body, then what is worn on the back, then the head.
     addDisc(s, 0, -0.4f, o.bulky ? 5.6f : 5.0f, 3.0f, o.torso, 2.0f);
     if (o.backpack) addBox(s, 0, -2.8f, 3.0f, 1.5f, shade(leather, 3), 1.5f, 0.8f);
-    addDisc(s, 0, 0.8f, 2.5f, 2.5f, o.skin, 1.5f); // the face shows in front of the hair
+    addDisc(s, 0, 1.1f, 2.4f, 2.4f, o.skin, 1.5f); // the face shows in front of the hair
     switch (o.head) {
     case Head::hair:
-        addDisc(s, 0, -0.1f, 2.5f, 2.3f, o.headColour, 1.5f);
+        addDisc(s, 0, -0.5f, 2.5f, 2.3f, o.headColour, 1.5f);
         break;
     case Head::bald:
         addDisc(s, 0, -0.2f, 1.0f, 0.9f, shade(o.skin - (o.skin - skinLight) % rampSize, 7));
@@ -322,8 +322,8 @@ const Outfit player = {shade(clothGreen, 5),
                        shade(clothGreen, 4),
                        shade(clothBlue, 2),
                        shade(skinLight, 5),
-                       Head::cap,
-                       shade(warning, 5),
+                       Head::hair,
+                       shade(hair, 5),
                        Held::nothing,
                        false,
                        false};
