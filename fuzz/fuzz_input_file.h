@@ -1,0 +1,19 @@
+#pragma once
+// The readers take a path, so each fuzz input is written to a file of this process's own first.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+inline const char* fuzzInputPath(const char* extension) {
+    static std::string path;
+    if (path.empty()) path = "/tmp/qarn-fuzz-" + std::to_string(::getpid()) + extension;
+    return path.c_str();
+}
+
+inline bool writeFuzzInput(const char* path, const uint8_t* data, size_t size) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) return false;
+    bool whole = std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && whole;
+}
