@@ -1,0 +1,94 @@
+// The drawing a pass of the main loop does: two layer windows of 21 x 14 blocks (raw floors under
+// run-length overlays), and lines of text.
+#include "mission/mission.h"
+#include "render/block_set.h"
+#include "render/frame_buffer.h"
+#include "render/sprites.h"
+#include "render/text.h"
+#include "tests/support/fixture_files.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string writeTemporary(const std::string& name, const std::string& bytes) {
+    std::string path = "/tmp/qarn-bench-" + std::to_string(::getpid()) + "-" + name;
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    return path;
+}
+
+// 32 raw floor blocks and 32 run-length overlays whose gaps show the floor through them.
+void loadDemoBlocks() {
+    std::vector<BlockSource> blocks;
+    for (int i = 0; i < 32; i++) {
+        PictureSource floor = solidPicture(16, 16, uint8_t(16 + i));
+        for (uint32_t p = 0; p < 256; p++)
+            if ((p + uint32_t(i)) % 7 == 0) floor.pixels[p] = int16_t(200 + i);
+        blocks.push_back({true, floor});
+    }
+    for (int i = 0; i < 32; i++) {
+        PictureSource overlay = solidPicture(16, 16, uint8_t(100 + i));
+        for (uint32_t y = 0; y < 16; y++)
+            for (uint32_t x = 0; x < 16; x++)
+                if ((x + uint32_t(i)) % 8 < 3 || (y > 5 && y < 10))
+                    overlay.pixels[y * 16 + x] = transparentPixel;
+        blocks.push_back({false, overlay});
+    }
+    std::string path = writeTemporary("demo.blk", encodeBlockSet(16, 16, blocks));
+    loadBlockSet(path.c_str());
+    std::remove(path.c_str());
+}
+
+void setUp() {
+    createFrameBuffer(320, 200, nullptr);
+    resetMission();
+    loadDemoBlocks();
+    for (int32_t layer = 0; layer < 2; layer++) {
+        LayerHeader& header = mission.layers[layer].header;
+        header = {64, 48, 1, 1, 0, 0};
+        for (int32_t i = 0; i < 64 * 48; i++)
+            mission.layers[layer].cells[i] = uint16_t(layer == 0 ? 1 + i % 32 : (i % 3 ? 33 + i % 32 : 0));
+    }
+}
+
+void TwoLayerWindows(benchmark::State& state) {
+    setUp();
+    int32_t view = 0;
+    for (auto _ : state) {
+        clearFrame(0);
+        drawLayer(0, view, view / 2, 0, 0, 21, 14);
+        drawLayer(1, view, view / 2, 0, 0, 21, 14);
+        benchmark::DoNotOptimize(frameBuffer.pixels[0]);
+        view = (view + 3) % 600; // every fine offset, so blocks straddle the edges
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * 21 * 14);
+}
+BENCHMARK(TwoLayerWindows);
+
+void TextLines(benchmark::State& state) {
+    setUp();
+    std::vector<SpriteFrameSource> glyphs;
+    for (uint8_t f = 1; f <= 64; f++) {
+        PictureSource glyph = solidPicture(6, 6, f);
+        for (uint32_t p = 0; p < 36; p++)
+            if (p % 6 == 5 || p >= 30 || (p + f) % 3 == 0) glyph.pixels[p] = transparentPixel;
+        glyphs.push_back({glyph, 0, 0});
+    }
+    std::string path = writeTemporary("font.spr", encodeSpriteBank(glyphs));
+    loadSpriteBank(fontSlot, path.c_str());
+    std::remove(path.c_str());
+    for (auto _ : state) {
+        for (int32_t row = 0; row < 200; row += 10)
+            printCentred(row, fontSlot, "CURSOR UP,DOWN - SELECT VALUE TO CHANGE");
+        benchmark::DoNotOptimize(frameBuffer.pixels[0]);
+    }
+    state.SetItemsProcessed(state.iterations() * 20);
+}
+BENCHMARK(TextLines);
+
+} // namespace
