@@ -11,11 +11,17 @@
 
 #include <cstring>
 
-DisplayState display = {};
+// The process starts with the palette's black and white still to be fixed, as after a reset.
+static DisplayState startupDisplayState() {
+    DisplayState state = {};
+    state.paletteInitPending = 1;
+    return state;
+}
+
+DisplayState display = startupDisplayState();
 
 void resetDisplayState() {
-    display = {};
-    display.paletteInitPending = 1;
+    display = startupDisplayState();
 }
 
 namespace {
