@@ -254,9 +254,9 @@ Outfit outfitOf(Enemy enemy) {
     switch (enemy) {
     case Enemy::fistman:
         return {shade(greys, 13),
-                shade(skinLight, 4),
+                shade(skinDark, 5),
                 shade(clothBlue, 1),
-                shade(skinLight, 4),
+                shade(skinDark, 5),
                 Head::bald,
                 0,
                 Held::fists,
