@@ -208,9 +208,8 @@ bool hostCreateWindow(const char* name) {
     // Ctrl+C and kill end the process as usual instead of becoming a close request that is ignored.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // SDL prefers an X visual with a colour map of its own (for gamma ramps the editor never uses);
-    // under some servers that map turns white black. The plain true-colour visual shows the pixels
-    // as they are.
+    // SDL prefers an X visual with a colour map of its own, for gamma ramps the editor never uses;
+    // the plain true-colour visual shows the pixels as they are, also to screenshots.
     SDL_setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "%s: cannot open a window: %s\n", name, SDL_GetError());

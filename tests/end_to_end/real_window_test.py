@@ -1,0 +1,323 @@
+#!/usr/bin/env python3
+"""The real editor in a real X server (Xvfb), driven from outside with xdotool.
+
+Checks that the picture reaches the window with the pointer at the centre, that relative mouse
+motion moves the pointer by its raw distance, that F10 shows the map editor's help page exactly as
+the editor's own drawing code renders it, that a key dismisses it, that Esc ends the process with
+status 0 within a second, and that start-up failures end with status 666 and say why on standard
+error. Only Python's standard library; Xvfb, xdotool and xwd do the rest.
+
+usage: real_window_test.py EDITOR DATAKIT REFERENCE
+"""
+import os
+import select
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+TITLE = "QARN Editor"
+SCALE = 2  # the datakit's default scale mode doubles the 320 x 200 picture
+FAILED_STARTUP = 666 % 256  # the editor's 666, as the system keeps the low 8 bits of a status
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(what, predicate, timeout, interval=0.05):
+    """Polls predicate until it gives a true value, which is returned; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = predicate()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+# ---- The X server ----------------------------------------------------------------------------
+
+
+class XServer:
+    """Xvfb on a display number of its own choosing, killed whatever happens."""
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-noreset", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 10
+        while not number.endswith(b"\n"):
+            remaining = deadline - time.monotonic()
+            ready = select.select([read_end], [], [], max(remaining, 0))[0] if remaining > 0 else []
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                os.close(read_end)
+                self.__exit__(None, None, None)
+                raise Failure("Xvfb did not start")
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        return self
+
+    def __exit__(self, *exc):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+
+    def env(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        env["DISPLAY"] = self.display
+        return env
+
+    def xdotool(self, *args, timeout=10):
+        done = subprocess.run(["xdotool", *args], env=self.env(), capture_output=True, text=True, timeout=timeout)
+        return done.stdout.strip()
+
+    def hold_key(self, key):
+        """Held for a few frames, as a person presses it."""
+        self.xdotool("keydown", key)
+        time.sleep(0.1)
+        self.xdotool("keyup", key)
+
+    def screenshot(self):
+        data = subprocess.run(["xwd", "-root", "-silent"], env=self.env(), capture_output=True, timeout=10,
+                              check=True).stdout
+        return XwdImage(data)
+
+
+class XwdImage:
+    """A tiny reader of the X window dump format, enough for a 24-bit TrueColor root window."""
+
+    def __init__(self, data):
+        header = struct.unpack(">25I", data[:100])
+        header_size, version, pixmap_format = header[0], header[1], header[2]
+        self.width, self.height = header[4], header[5]
+        byte_order, bits_per_pixel, self.bytes_per_line = header[7], header[11], header[12]
+        self.masks = header[14:17]
+        colours = header[19]
+        check(version == 7 and pixmap_format == 2 and bits_per_pixel in (24, 32), f"unexpected xwd format {header}")
+        self.bytes_per_pixel = bits_per_pixel // 8
+        self.little_endian = byte_order == 0
+        self.pixels = data[header_size + 12 * colours:]
+        self.shifts = [(mask & -mask).bit_length() - 1 for mask in self.masks]
+
+    def rgb(self, x, y):
+        offset = y * self.bytes_per_line + x * self.bytes_per_pixel
+        value = int.from_bytes(self.pixels[offset:offset + self.bytes_per_pixel],
+                               "little" if self.little_endian else "big")
+        r, g, b = ((value & mask) >> shift for mask, shift in zip(self.masks, self.shifts))
+        return (r << 16) | (g << 8) | b
+
+
+# ---- What the editor's own code draws -------------------------------------------------------
+
+
+def read_ppm(path):
+    with open(path, "rb") as file:
+        data = file.read()
+    parts = data.split(maxsplit=4)
+    check(parts[0] == b"P6", "reference is not a binary PPM")
+    width, height = int(parts[1]), int(parts[2])
+    body = parts[4]
+    return width, height, [(body[i] << 16) | (body[i + 1] << 8) | body[i + 2] for i in range(0, 3 * width * height, 3)]
+
+
+def read_pointer(path):
+    with open(path) as file:
+        return [(int(dx), int(dy), int(rgb, 16)) for dx, dy, rgb in (line.split() for line in file if line.strip())]
+
+
+def pointer_shown_at(image, client, pointer, x, y):
+    """Every visible pixel of the pointer, drawn at picture position (x, y), doubled on the screen."""
+    left, top = client
+    for dx, dy, rgb in pointer:
+        sx, sy = left + (x + dx) * SCALE, top + (y + dy) * SCALE
+        for ox in range(SCALE):
+            for oy in range(SCALE):
+                if image.rgb(sx + ox, sy + oy) != rgb:
+                    return False
+    return True
+
+
+def picture_differences(image, client, reference):
+    width, height, pixels = reference
+    left, top = client
+    wrong = 0
+    for y in range(height):
+        for x in range(width):
+            if image.rgb(left + x, top + y) != pixels[y * width + x]:
+                wrong += 1
+    return wrong
+
+
+# ---- The editor --------------------------------------------------------------------------------
+
+
+def make_workspace(datakit, parent, name):
+    folder = os.path.join(parent, name)
+    subprocess.run([datakit, folder], check=True, timeout=60)
+    return folder
+
+
+def start_editor(editor, folder, env):
+    return subprocess.Popen([editor], cwd=folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            stdin=subprocess.DEVNULL)
+
+
+def stop(process):
+    """Ends the editor if it still runs; gives its status and standard error (once)."""
+    if process.poll() is None:
+        process.kill()
+    if not hasattr(process, "stderr_text"):
+        _, err = process.communicate(timeout=10)
+        process.stderr_text = err.decode(errors="replace")
+    return process.returncode, process.stderr_text
+
+
+def window_client(x, wid):
+    geometry = dict(line.split("=", 1) for line in x.xdotool("getwindowgeometry", "--shell", wid).splitlines())
+    return (int(geometry["X"]), int(geometry["Y"])), (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
+
+
+def test_session(x, editor, folder, help_page, pointer):
+    process = start_editor(editor, folder, x.env())
+    try:
+        wid = x.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITLE}$", timeout=15).split()[0]
+        x.xdotool("windowfocus", "--sync", wid)
+        client, size = window_client(x, wid)
+        check(size == (320 * SCALE, 200 * SCALE), f"window client area is {size}, not the doubled picture")
+
+        wait_for("the pointer at the centre of the picture",
+                 lambda: pointer_shown_at(x.screenshot(), client, pointer, 160, 100), 5)
+
+        # Relative motion in screen pixels moves the pointer by as many picture pixels.
+        x.xdotool("mousemove_relative", "--", "24", "12")
+        wait_for("the pointer to follow the mouse",
+                 lambda: pointer_shown_at(x.screenshot(), client, pointer, 184, 112), 5)
+
+        x.hold_key("F10")
+        wait_for("the map editor's help page",
+                 lambda: picture_differences(x.screenshot(), client, help_page) == 0, 5)
+
+        x.hold_key("space")
+        wait_for("the help page to go and the pointer to come back",
+                 lambda: (lambda image: picture_differences(image, client, help_page) > 0
+                          and pointer_shown_at(image, client, pointer, 184, 112))(x.screenshot()), 5)
+        check(process.poll() is None, "the key that dismissed the page ended the editor")
+
+        x.xdotool("keydown", "Escape")
+        time.sleep(0.1)
+        x.xdotool("keyup", "Escape")
+        released = time.monotonic()
+        try:
+            process.wait(timeout=1.0)
+        except subprocess.TimeoutExpired:
+            raise Failure("Esc did not end the editor within a second")
+        check(time.monotonic() - released <= 1.0, "Esc took longer than a second")
+        status, err = stop(process)
+        check(status == 0, f"Esc ended the editor with status {status}: {err}")
+    finally:
+        stop(process)
+
+
+def test_missing_palette_with_display(x, editor, folder):
+    os.remove(os.path.join(folder, "data", "qarn.pal"))
+    process = start_editor(editor, folder, x.env())
+    try:
+        # The message box blocks until dismissed; it carries the editor's title. Its window is found
+        # by walking the visible windows, as a name search does not see every naming convention.
+        def find_box():
+            for wid in x.xdotool("search", "--onlyvisible", "--class", ".*").split():
+                if x.xdotool("getwindowname", wid) == TITLE:
+                    return wid
+            return None
+
+        box = wait_for("the message box", find_box, 10, interval=0.2)
+        x.xdotool("windowfocus", "--sync", box)
+        x.xdotool("key", "--window", box, "Return")
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            raise Failure("the palette message box did not end the editor")
+    finally:
+        status, err = stop(process)
+    check(status == FAILED_STARTUP, f"a missing palette gave status {status}")
+    check("QARN Editor: Palette load error (QARN.PAL)" in err, f"standard error says: {err!r}")
+
+
+def test_without_display(editor, folder, extra_env, expected):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    env.update(extra_env)
+    process = start_editor(editor, folder, env)
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"the editor without a display kept running ({extra_env})")
+    finally:
+        status, err = stop(process)
+    check(status == FAILED_STARTUP, f"without a display ({extra_env}) the status was {status}")
+    check(expected in err, f"without a display ({extra_env}) standard error says: {err!r}")
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    editor, datakit, reference = (os.path.abspath(a) for a in sys.argv[1:])
+    for tool in ("Xvfb", "xdotool", "xwd"):
+        if shutil.which(tool) is None:
+            print(f"FAILED: {tool} is not installed (./test.sh installs it)", file=sys.stderr)
+            return 1
+    tests = []
+    with tempfile.TemporaryDirectory(prefix="qarn-e2e-") as scratch:
+        subprocess.run([reference, scratch], check=True, timeout=60)
+        help_page = read_ppm(os.path.join(scratch, "help.ppm"))
+        check(help_page[:2] == (320 * SCALE, 200 * SCALE), "the reference help page has another size")
+        pointer = read_pointer(os.path.join(scratch, "pointer.txt"))
+
+        with XServer() as x:
+            tests.append(("picture, mouse, help page and Esc in a real window",
+                          lambda: test_session(x, editor, make_workspace(datakit, scratch, "session"),
+                                               help_page, pointer)))
+            tests.append(("a missing palette shows its message and ends with 666",
+                          lambda: test_missing_palette_with_display(x, editor,
+                                                                    make_workspace(datakit, scratch, "nopal"))))
+            tests.append(("no display: no window, 666 and the reason",
+                          lambda: test_without_display(editor, make_workspace(datakit, scratch, "nodisplay"), {},
+                                                       "no display")))
+
+            def headless_palette():
+                folder = make_workspace(datakit, scratch, "headless")
+                os.remove(os.path.join(folder, "data", "qarn.pal"))
+                test_without_display(editor, folder, {"SDL_VIDEODRIVER": "dummy"},
+                                     "QARN Editor: Palette load error (QARN.PAL)")
+
+            tests.append(("a driver asked for by name runs without a display; its message goes to stderr",
+                          headless_palette))
+            passed = failed = 0
+            for name, run in tests:
+                try:
+                    run()
+                    passed += 1
+                    print(f"ok: {name}")
+                except (Failure, subprocess.SubprocessError, OSError) as error:
+                    failed += 1
+                    print(f"FAILED: {name}: {error}")
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
