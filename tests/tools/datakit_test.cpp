@@ -263,6 +263,31 @@ TEST_F(DataKitTest, DemoBlockSetHasBothKindsOfSixteenPixelBlocks) {
     }
 }
 
+// Rows longer than the longest run or gap come out split, and draw back exactly.
+TEST(DataKitEncoder, LongRunsAndGapsAreSplit) {
+    resetSpriteBanks();
+    resetFrameBuffer();
+    WorkingFolder folder;
+    Picture wide = makePicture(300, 4, 0, 0);
+    for (int x = 0; x < 300; x++) setPixel(wide, x, 0, x % 250 + 1); // one run of 300
+    for (int x = 200; x < 260; x++) setPixel(wide, x, 1, 7);         // a gap of 200, then a run
+    setPixel(wide, 299, 3, 9);                                       // an empty row, then 299 of gap
+    std::vector<uint8_t> bytes = encodeSpriteBank({wide});
+    writeBytes(folder.file("wide.spr"), std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(loadSpriteBank(0, "wide.spr"), 1);
+    ASSERT_TRUE(createFrameBuffer(320, 200, nullptr));
+    clearFrame(0);
+    drawSprite(0, 0, spriteRef(0, 1));
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 320; x++) {
+            int expected = x < 300 ? pixelAt(wide, x, y) : transparent;
+            ASSERT_EQ(frameBuffer.pixels[y * 320 + x], expected == transparent ? 0 : expected)
+                << x << ", " << y;
+        }
+    resetSpriteBanks();
+    resetFrameBuffer();
+}
+
 TEST(DataKitFiles, SameBytesEveryRun) {
     WorkingFolder first, second;
     ASSERT_TRUE(writeDataKit(first.path().c_str(), {false, 2}));
