@@ -171,7 +171,13 @@ def make_workspace(datakit, parent, name):
     return folder
 
 
+SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan_suppressions.txt")
+
+
 def start_editor(editor, folder, env):
+    # In the sanitizer build the leak checker runs at exit; the system libraries' own leaks are not ours.
+    options = env.get("LSAN_OPTIONS", "")
+    env = dict(env, LSAN_OPTIONS=(options + ":" if options else "") + f"suppressions={SUPPRESSIONS}:print_suppressions=0")
     return subprocess.Popen([editor], cwd=folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             stdin=subprocess.DEVNULL)
 
