@@ -83,6 +83,13 @@ struct SdlHost {
 
 extern SdlHost sdlHost;
 
+// Start-up values, with no window; for tests that run many scenarios.
+void sdlResetHost();
+
+// Messages: one SDL event becomes the window messages it stands for, queued here in order.
+void sdlTranslateEvent(const SDL_Event& event);
+bool sdlTakeMessage(HostMessage* message);
+
 // Scan code set 1 make code of an SDL key, the extended bit dropped; 0 for keys without one.
 int32_t sdlScanCodeFor(SDL_Scancode scancode);
 // Character message of a control key (Backspace, Tab, Enter, Esc); 0 for every other key.

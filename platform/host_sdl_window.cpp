@@ -142,7 +142,9 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
-void translateEvent(const SDL_Event& event) {
+} // namespace
+
+void sdlTranslateEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -166,7 +168,7 @@ void translateEvent(const SDL_Event& event) {
             sdlMoveCursorBy(event.motion.xrel, event.motion.yrel);
         } else {
             int32_t left = 0, top = 0;
-            SDL_GetWindowPosition(sdlHost.window, &left, &top);
+            if (sdlHost.window) SDL_GetWindowPosition(sdlHost.window, &left, &top);
             sdlPlaceCursorAt(left + event.motion.x, top + event.motion.y);
             pushSetCursor();
         }
@@ -182,7 +184,19 @@ void translateEvent(const SDL_Event& event) {
     }
 }
 
-} // namespace
+bool sdlTakeMessage(HostMessage* message) {
+    if (sdlHost.queueCount == 0) return false;
+    *message = sdlHost.queue[sdlHost.queueHead];
+    sdlHost.queueHead = (sdlHost.queueHead + 1) % sdlQueueCapacity;
+    sdlHost.queueCount--;
+    if (message->kind == HostMessageKind::setCursor) sdlHost.setCursorQueued = false;
+    return true;
+}
+
+void sdlResetHost() {
+    sdlHost = SdlHost{};
+    sdlHost.cursor.arrowShown = true;
+}
 
 SDL_Surface* sdlWindowSurface() {
     return sdlHost.window ? SDL_GetWindowSurface(sdlHost.window) : nullptr;
@@ -327,13 +341,8 @@ bool hostPeekMessage(HostMessage* message) {
     if (sdlHost.queueCount == 0) SDL_PumpEvents();
     while (sdlHost.queueCount == 0 &&
            SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
-        translateEvent(event);
-    if (sdlHost.queueCount == 0) return false;
-    *message = sdlHost.queue[sdlHost.queueHead];
-    sdlHost.queueHead = (sdlHost.queueHead + 1) % sdlQueueCapacity;
-    sdlHost.queueCount--;
-    if (message->kind == HostMessageKind::setCursor) sdlHost.setCursorQueued = false;
-    return true;
+        sdlTranslateEvent(event);
+    return sdlTakeMessage(message);
 }
 
 // The text always goes to standard error as well, so a start-up failure in a terminal or without

@@ -1,0 +1,208 @@
+// The SDL host's own logic, without a display: SDL events become the editor's window messages in
+// the right order, and the virtual cursor moves, clips and clamps as the seam promises.
+#include "platform/host_sdl.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Expected {
+    HostMessageKind kind;
+    int32_t value; // scanCode, character, button or active, by kind
+    int32_t virtualKey = 0;
+};
+
+// As the peek does it: the next event is translated once the messages of the last one are taken.
+std::vector<HostMessage> messagesOf(const std::vector<SDL_Event>& events) {
+    std::vector<HostMessage> messages;
+    for (const SDL_Event& event : events) {
+        sdlTranslateEvent(event);
+        HostMessage message;
+        while (sdlTakeMessage(&message)) messages.push_back(message);
+    }
+    return messages;
+}
+
+int32_t valueOf(const HostMessage& message) {
+    switch (message.kind) {
+    case HostMessageKind::character:
+        return message.character;
+    case HostMessageKind::buttonDown:
+    case HostMessageKind::buttonUp:
+        return message.button;
+    case HostMessageKind::activate:
+        return message.active;
+    default:
+        return message.scanCode;
+    }
+}
+
+void expectMessages(const std::vector<SDL_Event>& events, const std::vector<Expected>& expected) {
+    std::vector<HostMessage> messages = messagesOf(events);
+    ASSERT_EQ(messages.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(messages[i].kind, expected[i].kind);
+        EXPECT_EQ(valueOf(messages[i]), expected[i].value);
+        EXPECT_EQ(messages[i].virtualKey, expected[i].virtualKey);
+    }
+}
+
+SDL_Event key(Uint32 type, SDL_Scancode scancode, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.type = type;
+    event.key.repeat = repeat;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.mod = mod;
+    return event;
+}
+
+SDL_Event text(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, utf8, sizeof event.text.text);
+    return event;
+}
+
+SDL_Event button(Uint32 type, Uint8 which) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = which;
+    return event;
+}
+
+SDL_Event windowEvent(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = id;
+    return event;
+}
+
+SDL_Event motion(int32_t dx, int32_t dy) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.xrel = dx;
+    event.motion.yrel = dy;
+    return event;
+}
+
+class SdlHostTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sdlResetHost();
+        SDL_SetModState(KMOD_NONE);
+    }
+};
+
+TEST_F(SdlHostTest, KeysBecomeSetOneMakeCodesWithTheExtendedBitDropped) {
+    const struct {
+        SDL_Scancode key;
+        int32_t scanCode;
+    } cases[] = {
+        {SDL_SCANCODE_ESCAPE, 1},      {SDL_SCANCODE_1, 2},         {SDL_SCANCODE_0, 11},
+        {SDL_SCANCODE_A, 30},          {SDL_SCANCODE_S, 31},        {SDL_SCANCODE_Z, 44},
+        {SDL_SCANCODE_X, 45},          {SDL_SCANCODE_Q, 16},        {SDL_SCANCODE_M, 50},
+        {SDL_SCANCODE_RETURN, 28},     {SDL_SCANCODE_KP_ENTER, 28}, {SDL_SCANCODE_LCTRL, 29},
+        {SDL_SCANCODE_RCTRL, 29},      {SDL_SCANCODE_LSHIFT, 42},   {SDL_SCANCODE_RSHIFT, 54},
+        {SDL_SCANCODE_LALT, 56},       {SDL_SCANCODE_RALT, 56},     {SDL_SCANCODE_F1, 59},
+        {SDL_SCANCODE_F10, 68},        {SDL_SCANCODE_F11, 87},      {SDL_SCANCODE_F12, 88},
+        {SDL_SCANCODE_SCROLLLOCK, 70}, {SDL_SCANCODE_UP, 72},       {SDL_SCANCODE_KP_8, 72},
+        {SDL_SCANCODE_LEFT, 75},       {SDL_SCANCODE_RIGHT, 77},    {SDL_SCANCODE_DOWN, 80},
+        {SDL_SCANCODE_KP_2, 80},       {SDL_SCANCODE_DELETE, 83},   {SDL_SCANCODE_KP_PERIOD, 83},
+        {SDL_SCANCODE_SPACE, 57},      {SDL_SCANCODE_VOLUMEUP, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sdlScanCodeFor(c.key), c.scanCode) << SDL_GetScancodeName(c.key);
+}
+
+TEST_F(SdlHostTest, ControlKeysTypeTheirCharacterRightAfterTheirKeyDown) {
+    expectMessages({key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), key(SDL_KEYUP, SDL_SCANCODE_RETURN),
+                    key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE), key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, 0, 1),
+                    key(SDL_KEYDOWN, SDL_SCANCODE_TAB), key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE),
+                    key(SDL_KEYDOWN, SDL_SCANCODE_F10)},
+                   {{HostMessageKind::keyDown, 28},
+                    {HostMessageKind::character, 13},
+                    {HostMessageKind::keyUp, 28},
+                    {HostMessageKind::keyDown, 14},
+                    {HostMessageKind::character, 8},
+                    {HostMessageKind::keyDown, 14}, // auto-repeat: the key again, and its character
+                    {HostMessageKind::character, 8},
+                    {HostMessageKind::keyDown, 15},
+                    {HostMessageKind::character, 9},
+                    {HostMessageKind::keyDown, 1},
+                    {HostMessageKind::character, 27},
+                    {HostMessageKind::keyDown, 68}});
+}
+
+TEST_F(SdlHostTest, KeysWithAltAreSystemKeysAndEnterCarriesItsVirtualKey) {
+    expectMessages(
+        {key(SDL_KEYDOWN, SDL_SCANCODE_LALT, KMOD_LALT), key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT),
+         key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, KMOD_RALT), key(SDL_KEYDOWN, SDL_SCANCODE_F4, KMOD_LALT),
+         key(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_LALT), key(SDL_KEYUP, SDL_SCANCODE_LALT)},
+        {{HostMessageKind::sysKeyDown, 56},
+         {HostMessageKind::sysKeyDown, 28, 13}, // no character: Alt+Enter types nothing
+         {HostMessageKind::sysKeyDown, 28, 13},
+         {HostMessageKind::sysKeyDown, 62},
+         {HostMessageKind::sysKeyUp, 28},
+         {HostMessageKind::keyUp, 56}});
+}
+
+TEST_F(SdlHostTest, TypedTextBecomesOneCharacterPerLatinOneCodePoint) {
+    // "aé€ÿ" and a broken sequence: é and ÿ fit a byte, the euro sign and the broken byte do not.
+    expectMessages({text("a\xC3\xA9\xE2\x82\xAC\xC3\xBF\xC3")}, {{HostMessageKind::character, 'a'},
+                                                                 {HostMessageKind::character, 0xE9},
+                                                                 {HostMessageKind::character, 0xFF}});
+    SDL_SetModState(KMOD_LALT); // with Alt the keys are system keys and type nothing
+    expectMessages({text("x")}, {});
+}
+
+TEST_F(SdlHostTest, ButtonsFocusAndWindowEventsBecomeTheirMessages) {
+    expectMessages({button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT),
+                    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT),
+                    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE), button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1),
+                    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+                    windowEvent(SDL_WINDOWEVENT_EXPOSED), windowEvent(SDL_WINDOWEVENT_CLOSE)},
+                   {{HostMessageKind::buttonDown, 1},
+                    {HostMessageKind::buttonDown, 2},
+                    {HostMessageKind::buttonUp, 4},
+                    {HostMessageKind::activate, 1},
+                    {HostMessageKind::setCursor, 0}, // the cursor shape is chosen anew on activation
+                    {HostMessageKind::activate, 0},
+                    {HostMessageKind::setCursor, 0},
+                    {HostMessageKind::paint, 0},
+                    {HostMessageKind::close, 0}});
+    SDL_Event display{};
+    display.type = SDL_DISPLAYEVENT;
+    expectMessages({display}, {{HostMessageKind::displayChange, 0}});
+}
+
+TEST_F(SdlHostTest, RelativeMotionMovesTheVirtualCursorByItsRawDistanceWithinTheClip) {
+    int32_t x, y;
+    HostRect clip = {90, 40, 120, 60}; // right and bottom exclusive
+    hostClipCursor(&clip);
+    hostSetCursorPos(100, 50);
+    sdlHost.cursor.relative = true; // as while the editor holds the cursor in its window
+    EXPECT_TRUE(messagesOf({motion(7, -3), motion(2, 1)}).empty()) << "motion makes no message";
+    hostGetCursorPos(&x, &y);
+    EXPECT_EQ(x, 109);
+    EXPECT_EQ(y, 48);
+
+    messagesOf({motion(500, 500)});
+    hostGetCursorPos(&x, &y);
+    EXPECT_EQ(x, 119);
+    EXPECT_EQ(y, 59);
+    hostSetCursorPos(0, 0);
+    hostGetCursorPos(&x, &y);
+    EXPECT_EQ(x, 90);
+    EXPECT_EQ(y, 40);
+
+    hostClipCursor(nullptr); // free again: only the desktop bounds the cursor
+    hostSetCursorPos(5, 6);
+    hostGetCursorPos(&x, &y);
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 6);
+}
+
+} // namespace
