@@ -14,7 +14,7 @@ case "${1:-}" in
 esac
 
 tools/ensure_packages.sh g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-    libpng-dev libsdl2-dev xvfb xdotool x11-apps xauth
+    libpng-dev libsdl2-dev xvfb xdotool x11-apps xauth python3
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQARN_SANITIZE="$sanitize" -DQARN_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
