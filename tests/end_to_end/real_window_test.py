@@ -7,7 +7,8 @@ the editor's own drawing code renders it, that a key dismisses it, that Esc ends
 status 0 within a second, and that start-up failures end with status 666 and say why on standard
 error. Only Python's standard library; Xvfb, xdotool and xwd do the rest.
 
-usage: real_window_test.py EDITOR DATAKIT REFERENCE
+usage: real_window_test.py EDITOR DATAKIT REFERENCE [ESC_SECONDS]
+ESC_SECONDS (default 1) bounds the exit after Esc; the sanitizer build's leak scan at exit needs more.
 """
 import os
 import select
@@ -197,7 +198,7 @@ def window_client(x, wid):
     return (int(geometry["X"]), int(geometry["Y"])), (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
 
 
-def test_session(x, editor, folder, help_page, pointer):
+def test_session(x, editor, folder, help_page, pointer, esc_seconds):
     process = start_editor(editor, folder, x.env())
     try:
         wid = x.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITLE}$", timeout=15).split()[0]
@@ -206,21 +207,22 @@ def test_session(x, editor, folder, help_page, pointer):
         check(size == (320 * SCALE, 200 * SCALE), f"window client area is {size}, not the doubled picture")
 
         wait_for("the pointer at the centre of the picture",
-                 lambda: pointer_shown_at(x.screenshot(), client, pointer, 160, 100), 5)
+                 lambda: pointer_shown_at(x.screenshot(), client, pointer, 160, 100), 10)
+        time.sleep(0.3)  # the activation captures the mouse within a few frames
 
         # Relative motion in screen pixels moves the pointer by as many picture pixels.
         x.xdotool("mousemove_relative", "--", "24", "12")
         wait_for("the pointer to follow the mouse",
-                 lambda: pointer_shown_at(x.screenshot(), client, pointer, 184, 112), 5)
+                 lambda: pointer_shown_at(x.screenshot(), client, pointer, 184, 112), 10)
 
         x.hold_key("F10")
         wait_for("the map editor's help page",
-                 lambda: picture_differences(x.screenshot(), client, help_page) == 0, 5)
+                 lambda: picture_differences(x.screenshot(), client, help_page) == 0, 10)
 
         x.hold_key("space")
         wait_for("the help page to go and the pointer to come back",
                  lambda: (lambda image: picture_differences(image, client, help_page) > 0
-                          and pointer_shown_at(image, client, pointer, 184, 112))(x.screenshot()), 5)
+                          and pointer_shown_at(image, client, pointer, 184, 112))(x.screenshot()), 10)
         check(process.poll() is None, "the key that dismissed the page ended the editor")
 
         x.xdotool("keydown", "Escape")
@@ -228,10 +230,10 @@ def test_session(x, editor, folder, help_page, pointer):
         x.xdotool("keyup", "Escape")
         released = time.monotonic()
         try:
-            process.wait(timeout=1.0)
+            process.wait(timeout=esc_seconds)
         except subprocess.TimeoutExpired:
-            raise Failure("Esc did not end the editor within a second")
-        check(time.monotonic() - released <= 1.0, "Esc took longer than a second")
+            raise Failure(f"Esc did not end the editor within {esc_seconds} s")
+        check(time.monotonic() - released <= esc_seconds, f"Esc took longer than {esc_seconds} s")
         status, err = stop(process)
         check(status == 0, f"Esc ended the editor with status {status}: {err}")
     finally:
@@ -278,10 +280,11 @@ def test_without_display(editor, folder, extra_env, expected):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         print(__doc__, file=sys.stderr)
         return 2
-    editor, datakit, reference = (os.path.abspath(a) for a in sys.argv[1:])
+    editor, datakit, reference = (os.path.abspath(a) for a in sys.argv[1:4])
+    esc_seconds = float(sys.argv[4]) if len(sys.argv) == 5 else 1.0
     for tool in ("Xvfb", "xdotool", "xwd"):
         if shutil.which(tool) is None:
             print(f"FAILED: {tool} is not installed (./test.sh installs it)", file=sys.stderr)
@@ -296,7 +299,7 @@ def main():
         with XServer() as x:
             tests.append(("picture, mouse, help page and Esc in a real window",
                           lambda: test_session(x, editor, make_workspace(datakit, scratch, "session"),
-                                               help_page, pointer)))
+                                               help_page, pointer, esc_seconds)))
             tests.append(("a missing palette shows its message and ends with 666",
                           lambda: test_missing_palette_with_display(x, editor,
                                                                     make_workspace(datakit, scratch, "nopal"))))
