@@ -167,8 +167,13 @@ void convertPixels24(uint8_t* destination, const uint8_t* source, int32_t pitch)
 
 void convertPixels32(uint8_t* destination, const uint8_t* source, int32_t pitch) {
     const uint32_t* lut = palette.colourLookup;
-    // Two groups of 4 per step from one 8-byte read of the source; the pixels are assembled in
-    // 16-byte vectors and stored whole, which keeps the loop short enough to pipeline.
+    // Doubled pixels come from a table of each colour twice side by side, built per call (256
+    // entries against 64000 pixels), so every doubled pixel is one load and one 64-bit store.
+    uint64_t doubledLut[256];
+    if (display.scaleMode != 0)
+        for (int i = 0; i < 256; i++) doubledLut[i] = twice32(lut[i]);
+    const uint64_t* twice = doubledLut;
+    // Two groups of 4 per step from one 8-byte read of the source.
     convertFrame(
         destination, source, pitch, 4,
         [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
@@ -182,14 +187,17 @@ void convertPixels32(uint8_t* destination, const uint8_t* source, int32_t pitch)
                 std::memcpy(out + 16, &second, 16);
             }
         },
-        [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
+        [twice](uint8_t* out, const uint8_t* in, uint32_t width) {
             for (const uint8_t* end = in + width; in < end; in += 8, out += 64) {
                 uint64_t group = load64(in);
-                uint32_t p0 = lut[group & 255], p1 = lut[(group >> 8) & 255], p2 = lut[(group >> 16) & 255],
-                         p3 = lut[(group >> 24) & 255], p4 = lut[(group >> 32) & 255],
-                         p5 = lut[(group >> 40) & 255], p6 = lut[(group >> 48) & 255], p7 = lut[group >> 56];
-                Pixels4 doubled[4] = {{p0, p0, p1, p1}, {p2, p2, p3, p3}, {p4, p4, p5, p5}, {p6, p6, p7, p7}};
-                std::memcpy(out, doubled, 64);
+                store64(out, twice[group & 255]);
+                store64(out + 8, twice[(group >> 8) & 255]);
+                store64(out + 16, twice[(group >> 16) & 255]);
+                store64(out + 24, twice[(group >> 24) & 255]);
+                store64(out + 32, twice[(group >> 32) & 255]);
+                store64(out + 40, twice[(group >> 40) & 255]);
+                store64(out + 48, twice[(group >> 48) & 255]);
+                store64(out + 56, twice[group >> 56]);
             }
         });
 }
