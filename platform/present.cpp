@@ -268,7 +268,8 @@ void presentWindowed() {
 }
 
 void presentSection() {
-    // At scale 0 the frame buffer draws straight into the section; doubled pictures are copied.
+    // At scale 0 the frame buffer draws straight into the section; doubled pictures are copied,
+    // scale mode 3 like 2, so its doubled section is filled too.
     if (display.scaleMode != 0)
         copyPixels8(display.sectionPixels, frameBuffer.pixels, int32_t(display.outputWidth));
     blitToWindow();

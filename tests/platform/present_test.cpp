@@ -196,7 +196,7 @@ TEST_F(Presentation, WindowShowsTheRightColoursOnEveryDesktop) {
 }
 
 TEST_F(Presentation, BlitPathShowsTheSectionThroughItsColourTable) {
-    for (uint32_t scale : {0u, 1u, 2u}) {
+    for (uint32_t scale : {0u, 1u, 2u, 3u}) {
         SCOPED_TRACE(scale);
         ASSERT_EQ(setupDisplay(320, 200, 70, noDirectDraw | scale), 1);
         drawPattern();
