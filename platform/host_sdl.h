@@ -59,6 +59,7 @@ struct SdlDirectState {
     SDL_Surface* scaledFor;                              // the window surface the maps were made for
     int32_t scaledForWidth, scaledForHeight;
     uint32_t scaledForModeWidth, scaledForModeHeight;
+    bool bordersShown;         // the cleared borders have reached the screen
     uint32_t pixelLookup[256]; // device palette as window-surface pixels
     bool lookupDirty;
 };

@@ -123,8 +123,10 @@ void sdlShowFullScreenBuffer(HostSurface* primary) {
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     if (state.scaledFor != target || state.scaledForWidth != target->w ||
         state.scaledForHeight != target->h || state.scaledForModeWidth != primary->width ||
-        state.scaledForModeHeight != primary->height)
+        state.scaledForModeHeight != primary->height) {
         fitModeToScreen(target, primary->width, primary->height);
+        state.bordersShown = false;
+    }
     if (state.lookupDirty) {
         for (int32_t i = 0; i < 256; i++) {
             const uint8_t* entry = primary->palette ? primary->palette->entries[i] : nullptr;
@@ -138,7 +140,14 @@ void sdlShowFullScreenBuffer(HostSurface* primary) {
     else
         drawScaled<uint16_t>(target, front, primary->width);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    SDL_UpdateWindowSurface(sdlHost.window);
+    // The black borders reach the screen once; after that only the picture changes.
+    if (state.bordersShown) {
+        SDL_Rect picture{state.scaledX, state.scaledY, state.scaledWidth, state.scaledHeight};
+        SDL_UpdateWindowSurfaceRects(sdlHost.window, &picture, 1);
+    } else {
+        SDL_UpdateWindowSurface(sdlHost.window);
+        state.bordersShown = true;
+    }
 }
 
 void sdlReleaseAllDirectObjects() {
