@@ -129,6 +129,7 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        sdlHost.direct.bordersShown = false; // full screen: the borders beside the picture again
         pushKind(HostMessageKind::paint);
         break;
     case SDL_WINDOWEVENT_ENTER:
