@@ -28,8 +28,7 @@ bool displayPresent() {
 }
 
 bool invisibleDriver(const char* driver) {
-    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
-           std::strcmp(driver, "evdev") == 0;
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
 void push(const HostMessage& message) {
