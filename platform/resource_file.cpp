@@ -31,8 +31,10 @@ static bool findIgnoringCase(const std::string& directory, const std::string& co
 }
 
 static std::string joinPath(const std::string& directory, const std::string& name) {
-    if (directory.empty()) return name;
-    return directory.back() == '/' ? directory + name : directory + "/" + name;
+    std::string joined = directory;
+    if (!joined.empty() && joined.back() != '/') joined += '/';
+    joined += name;
+    return joined;
 }
 
 bool hostPathFor(const char* path, char* out, size_t capacity) {
@@ -47,7 +49,7 @@ bool hostPathFor(const char* path, char* out, size_t capacity) {
     } else {
         // Walk the components: each one missing as written is looked up ignoring case; once one
         // matches nothing (a file about to be created), the rest is kept as written.
-        if (!written.empty() && written[0] == '/') result = "/";
+        if (!written.empty() && written[0] == '/') result.push_back('/');
         bool matching = true;
         size_t start = 0;
         while (start <= written.size()) {
