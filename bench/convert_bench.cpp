@@ -6,8 +6,8 @@
 #include "platform/display.h"
 #include "platform/palette.h"
 #include "platform/present.h"
+#include "platform/reference/sdl_blit.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -75,35 +75,18 @@ void MemcpyOfTheOutput(benchmark::State& state) {
 void SdlBlit8To32(benchmark::State& state) {
     setUpDisplay(uint32_t(state.range(0)));
     std::vector<uint8_t> source = sourceFrame();
-    SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormatFrom(source.data(), frameWidth, frameHeight, 8,
-                                                              frameWidth, SDL_PIXELFORMAT_INDEX8);
-    SDL_Color colours[256];
-    for (int32_t i = 0; i < 256; i++) {
-        uint32_t rgb = palette.colourLookup[i];
-        colours[i] = SDL_Color{uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255};
-    }
-    int32_t scale = scaleFactor(state.range(0));
-    SDL_Surface* converted =
-        SDL_CreateRGBSurfaceWithFormat(0, frameWidth, frameHeight, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Surface* scaled = scale == 1
-                              ? nullptr
-                              : SDL_CreateRGBSurfaceWithFormat(0, frameWidth * scale, frameHeight * scale, 32,
-                                                               SDL_PIXELFORMAT_RGB888);
-    if (!indexed || !converted || (scale != 1 && !scaled) ||
-        SDL_SetPaletteColors(indexed->format->palette, colours, 0, 256) != 0) {
-        state.SkipWithError(SDL_GetError());
+    SdlReferenceBlit* blit = sdlReferenceOpen(source.data(), frameWidth, frameHeight, palette.colourLookup,
+                                              scaleFactor(state.range(0)));
+    if (!blit) {
+        state.SkipWithError(sdlReferenceError());
         return;
     }
     for (auto _ : state) {
-        SDL_BlitSurface(indexed, nullptr, converted, nullptr);
-        if (scaled) SDL_BlitScaled(converted, nullptr, scaled, nullptr);
-        benchmark::DoNotOptimize(scaled ? scaled->pixels : converted->pixels);
+        benchmark::DoNotOptimize(sdlReferenceConvert(blit));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(outputBytes(state.range(0))));
-    SDL_FreeSurface(scaled);
-    SDL_FreeSurface(converted);
-    SDL_FreeSurface(indexed);
+    sdlReferenceClose(blit);
 }
 
 } // namespace

@@ -165,41 +165,62 @@ void convertPixels24(uint8_t* destination, const uint8_t* source, int32_t pitch)
         });
 }
 
+namespace {
+
+// One source row doubled into the row at out and, with both, again into the row at second; each
+// doubled pixel is one table load and one 64-bit store per row written.
+template <bool both>
+void convertRowDoubled32(uint8_t* out, uint8_t* second, const uint8_t* in, uint32_t width,
+                         const uint64_t* twice) {
+    for (const uint8_t* end = in + width; in < end; in += 4, out += 32, second += 32) {
+        uint64_t p0 = twice[in[0]], p1 = twice[in[1]], p2 = twice[in[2]], p3 = twice[in[3]];
+        store64(out, p0);
+        store64(out + 8, p1);
+        store64(out + 16, p2);
+        store64(out + 24, p3);
+        if constexpr (both) {
+            store64(second, p0);
+            store64(second + 8, p1);
+            store64(second + 16, p2);
+            store64(second + 24, p3);
+        }
+    }
+}
+
+} // namespace
+
+// The busiest converter (every 32-bit desktop) gets loops of its own: indexing the table straight
+// from the source bytes and writing both doubled rows in one pass measured fastest.
 void convertPixels32(uint8_t* destination, const uint8_t* source, int32_t pitch) {
     const uint32_t* lut = palette.colourLookup;
-    // Doubled pixels come from a table of each colour twice side by side, built per call (256
-    // entries against 64000 pixels), so every doubled pixel is one load and one 64-bit store.
-    uint64_t doubledLut[256];
-    if (display.scaleMode != 0)
-        for (int i = 0; i < 256; i++) doubledLut[i] = twice32(lut[i]);
-    const uint64_t* twice = doubledLut;
-    // Two groups of 4 per step from one 8-byte read of the source.
-    convertFrame(
-        destination, source, pitch, 4,
-        [lut](uint8_t* out, const uint8_t* in, uint32_t width) {
-            for (const uint8_t* end = in + width; in < end; in += 8, out += 32) {
-                uint64_t group = load64(in);
-                Pixels4 first = {lut[group & 255], lut[(group >> 8) & 255], lut[(group >> 16) & 255],
-                                 lut[(group >> 24) & 255]};
-                Pixels4 second = {lut[(group >> 32) & 255], lut[(group >> 40) & 255],
-                                  lut[(group >> 48) & 255], lut[group >> 56]};
-                std::memcpy(out, &first, 16);
-                std::memcpy(out + 16, &second, 16);
+    const uint32_t width = display.frameWidth;
+    const uint32_t height = display.frameHeight;
+    const ptrdiff_t step = pitch;
+    if (display.scaleMode == 0) {
+        for (uint32_t y = 0; y < height; y++) {
+            uint8_t* out = destination + ptrdiff_t(y) * step;
+            const uint8_t* in = source + size_t(y) * width;
+            for (const uint8_t* end = in + width; in < end; in += 4, out += 16) {
+                store32(out, lut[in[0]]);
+                store32(out + 4, lut[in[1]]);
+                store32(out + 8, lut[in[2]]);
+                store32(out + 12, lut[in[3]]);
             }
-        },
-        [twice](uint8_t* out, const uint8_t* in, uint32_t width) {
-            for (const uint8_t* end = in + width; in < end; in += 8, out += 64) {
-                uint64_t group = load64(in);
-                store64(out, twice[group & 255]);
-                store64(out + 8, twice[(group >> 8) & 255]);
-                store64(out + 16, twice[(group >> 16) & 255]);
-                store64(out + 24, twice[(group >> 24) & 255]);
-                store64(out + 32, twice[(group >> 32) & 255]);
-                store64(out + 40, twice[(group >> 40) & 255]);
-                store64(out + 48, twice[(group >> 48) & 255]);
-                store64(out + 56, twice[group >> 56]);
-            }
-        });
+        }
+        return;
+    }
+    // A table of each colour twice side by side, built per call: 256 entries against 64000 pixels.
+    uint64_t twice[256];
+    for (int i = 0; i < 256; i++) twice[i] = twice32(lut[i]);
+    for (uint32_t y = 0; y < height; y++) {
+        uint8_t* row = destination + ptrdiff_t(y) * 2 * step;
+        const uint8_t* in = source + size_t(y) * width;
+        // Mode 1 leaves the second row as it was; mode 3 is written like 2 (see convertFrame).
+        if (display.scaleMode == 1)
+            convertRowDoubled32<false>(row, row, in, width, twice);
+        else
+            convertRowDoubled32<true>(row, row + step, in, width, twice);
+    }
 }
 
 // ---- Presentation -----------------------------------------------------------------------------
