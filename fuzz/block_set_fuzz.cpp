@@ -5,21 +5,6 @@
 #include "render/block_set.h"
 #include "render/frame_buffer.h"
 
-namespace {
-
-const int32_t positions[][2] = {{0, 0},
-                                {160, 100},
-                                {-7, -7},
-                                {318, 198},
-                                {319, 0},
-                                {0, 199},
-                                {-70000, 5},
-                                {5, -70000},
-                                {INT32_MIN, INT32_MIN},
-                                {INT32_MAX, INT32_MAX}};
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     createFrameBuffer(320, 200, nullptr);
     resetMission();
@@ -34,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (loaded) {
         uint32_t count = blockSet.count;
         for (uint32_t n = 0; n <= count + 1 && n <= 0x10000; n++)
-            for (const auto& at : positions) drawBlock(at[0], at[1], n);
+            for (const auto& at : fuzzDrawPositions) drawBlock(at[0], at[1], n);
         // A layer showing every block in turn, scrolled so that blocks straddle every edge.
         Layer& layer = mission.layers[0];
         layer.header = {20, 13, 1, 1, 1, 1};

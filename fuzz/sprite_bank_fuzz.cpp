@@ -4,22 +4,6 @@
 #include "render/frame_buffer.h"
 #include "render/sprites.h"
 
-namespace {
-
-// Inside, across every edge and corner, and far outside the picture.
-const int32_t positions[][2] = {{0, 0},
-                                {160, 100},
-                                {-7, -7},
-                                {318, 198},
-                                {319, 0},
-                                {0, 199},
-                                {-70000, 5},
-                                {5, -70000},
-                                {INT32_MIN, INT32_MIN},
-                                {INT32_MAX, INT32_MAX}};
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     createFrameBuffer(320, 200, nullptr);
     return 0;
@@ -34,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t frames = spriteBankTable.slots[0].frameCount;
     for (uint32_t frame = 0; frame <= frames + 1 && frame <= 0xFFFF; frame++) {
         spriteFrameInfo(spriteRef(0, frame));
-        for (const auto& at : positions) drawSprite(at[0], at[1], spriteRef(0, frame));
+        for (const auto& at : fuzzDrawPositions) drawSprite(at[0], at[1], spriteRef(0, frame));
     }
     freeSpriteBank(0);
     return 0;

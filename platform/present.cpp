@@ -30,11 +30,6 @@ inline Group4 readGroup(const uint8_t* at) {
     std::memcpy(&v, at, 4);
     return {v & 255, (v >> 8) & 255, (v >> 16) & 255, v >> 24};
 }
-inline uint64_t load64(const uint8_t* at) {
-    uint64_t value;
-    std::memcpy(&value, at, 8);
-    return value;
-}
 inline void store32(uint8_t* at, uint32_t value) {
     std::memcpy(at, &value, 4);
 }
