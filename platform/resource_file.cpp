@@ -78,9 +78,17 @@ VirtualFile openVirtualFile(const char* path) {
     if (!path) return -1;
     char hostPath[4096];
     if (!hostPathFor(path, hostPath, sizeof hostPath)) return -1;
+    // Only plain files count: here a directory opens for reading where the editor's own system
+    // refused it, and a pipe would block (hence O_NONBLOCK, which plain files ignore).
     int fd;
-    do fd = ::open(hostPath, O_RDONLY | O_CLOEXEC);
+    do fd = ::open(hostPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
     return fd;
 }
 

@@ -13,9 +13,11 @@ TEST(ResourceFile, NullPathFails) {
     EXPECT_EQ(openVirtualFile(nullptr), -1);
 }
 
-TEST(ResourceFile, MissingFileFails) {
+TEST(ResourceFile, MissingFileOrFolderFails) {
     WorkingFolder folder;
     EXPECT_EQ(openVirtualFile("data\\nothing.pal"), -1);
+    std::filesystem::create_directories("data/qarn.pal");
+    EXPECT_EQ(openVirtualFile("data\\qarn.pal"), -1) << "a folder is not a data file";
 }
 
 TEST(ResourceFile, SizeBySeekThenShortRead) {

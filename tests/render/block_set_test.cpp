@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -92,12 +93,17 @@ TEST_F(BlockSetTest, NumbersWithoutAPictureDrawNothing) {
 }
 
 TEST_F(BlockSetTest, AFailedOpenKeepsTheCurrentSet) {
-    EXPECT_EQ(loadBlockSet("missing.blk"), 0);
-    EXPECT_EQ(blockSet.count, 2u);
-    EXPECT_EQ(mission.blockCount, 2);
-    clearFrame(0xEE);
-    drawBlock(30, 30, 1);
-    EXPECT_NE(framePixels(), std::vector<uint8_t>(320 * 200, 0xEE));
+    // A folder by the block set's name cannot be opened as a file either.
+    std::filesystem::create_directory(folder.file("folder.blk"));
+    for (const char* path : {"missing.blk", "folder.blk"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(loadBlockSet(path), 0);
+        EXPECT_EQ(blockSet.count, 2u);
+        EXPECT_EQ(mission.blockCount, 2);
+        clearFrame(0xEE);
+        drawBlock(30, 30, 1);
+        EXPECT_NE(framePixels(), std::vector<uint8_t>(320 * 200, 0xEE));
+    }
 }
 
 TEST_F(BlockSetTest, BrokenFilesAreRefusedAndLeaveNoSet) {
