@@ -104,22 +104,26 @@ void viewLimits(int32_t* maxX, int32_t* maxY) {
 void scrollView() {
     int32_t maxX, maxY;
     viewLimits(&maxX, &maxY);
+    // In 64 bits: an editor may have moved the view anywhere, up to the ends of the 32-bit range.
+    int64_t viewX = editor.viewX, viewY = editor.viewY;
     if (arrowsScroll(editor.mode)) {
-        if (editor.key == keyLeft) editor.viewX -= scrollStep;
-        if (editor.key == keyRight) editor.viewX += scrollStep;
-        if (editor.key == keyUp) editor.viewY -= scrollStep;
-        if (editor.key == keyDown) editor.viewY += scrollStep;
+        if (editor.key == keyLeft) viewX -= scrollStep;
+        if (editor.key == keyRight) viewX += scrollStep;
+        if (editor.key == keyUp) viewY -= scrollStep;
+        if (editor.key == keyDown) viewY += scrollStep;
     }
     for (int32_t tick = 0; tick < editor.ticks && !editor.scrollLock; tick++) {
-        if (editor.cursorX >= screenWidth - edgeZone) editor.viewX += edgeScrollStep;
-        if (editor.cursorY >= screenHeight - edgeZone) editor.viewY += edgeScrollStep;
-        if (editor.cursorX < edgeZone) editor.viewX -= edgeScrollStep;
-        if (editor.cursorY < edgeZone) editor.viewY -= edgeScrollStep;
+        if (editor.cursorX >= screenWidth - edgeZone) viewX += edgeScrollStep;
+        if (editor.cursorY >= screenHeight - edgeZone) viewY += edgeScrollStep;
+        if (editor.cursorX < edgeZone) viewX -= edgeScrollStep;
+        if (editor.cursorY < edgeZone) viewY -= edgeScrollStep;
     }
-    if (editor.viewX < 0) editor.viewX = 0;
-    if (editor.viewY < 0) editor.viewY = 0;
-    if (editor.viewX > maxX) editor.viewX = maxX;
-    if (editor.viewY > maxY) editor.viewY = maxY;
+    if (viewX < 0) viewX = 0;
+    if (viewY < 0) viewY = 0;
+    if (viewX > maxX) viewX = maxX;
+    if (viewY > maxY) viewY = maxY;
+    editor.viewX = int32_t(viewX);
+    editor.viewY = int32_t(viewY);
 }
 
 void applyBlockSelection() {

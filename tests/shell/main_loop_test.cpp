@@ -130,6 +130,32 @@ TEST_F(MainLoopSteps, ScrollLockStopsEdgeScrollingButNotArrows) {
     EXPECT_EQ(editor.viewX, 0); // never negative
 }
 
+TEST_F(MainLoopSteps, AViewMovedToTheEndsOfTheRangeComesBackInsideTheLimits) {
+    mission.layers[0].header = {40, 40, 1, 1, 0, 0}; // limits 320 and 432
+    struct Case {
+        int32_t viewX, viewY;
+        ScanCode key;
+        int32_t cursorX, cursorY;
+        int32_t x, y;
+    } cases[] = {
+        {INT32_MAX, INT32_MAX, keyRight, 319, 199, 320, 432},
+        {INT32_MAX - 20, INT32_MAX - 20, keyDown, 319, 199, 320, 432},
+        {INT32_MIN, INT32_MIN, keyLeft, 0, 0, 0, 0},
+        {INT32_MIN + 10, INT32_MIN + 10, keyUp, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        editor.viewX = c.viewX;
+        editor.viewY = c.viewY;
+        editor.key = c.key;
+        editor.cursorX = c.cursorX;
+        editor.cursorY = c.cursorY;
+        editor.ticks = 5;
+        scrollView();
+        EXPECT_EQ(editor.viewX, c.x) << c.viewX;
+        EXPECT_EQ(editor.viewY, c.y) << c.viewY;
+    }
+}
+
 TEST_F(MainLoopSteps, ArrowsMoveTheViewInModesZeroToFiveOnly) {
     mission.layers[0].header = {100, 100, 1, 1, 0, 0};
     for (int32_t mode = 0; mode < editorModeCount; mode++) {
