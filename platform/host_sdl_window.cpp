@@ -63,17 +63,20 @@ void translateKey(const SDL_KeyboardEvent& key) {
     int32_t scanCode = sdlScanCodeFor(key.keysym.scancode);
     if (scanCode == 0) return;
     bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    // A system key is one pressed with Alt and without Ctrl: Ctrl+Alt is how a keyboard types its
+    // third-level characters, so Ctrl+Alt+Enter is an ordinary key and does not switch full screen.
+    bool systemKey = alt && (key.keysym.mod & KMOD_CTRL) == 0;
     HostMessage message{};
     message.scanCode = scanCode;
     if (key.type == SDL_KEYDOWN) {
-        message.kind = alt ? HostMessageKind::sysKeyDown : HostMessageKind::keyDown;
-        if (alt && scanCode == 28) message.virtualKey = 13;
+        message.kind = systemKey ? HostMessageKind::sysKeyDown : HostMessageKind::keyDown;
+        if (systemKey && scanCode == 28) message.virtualKey = 13;
         push(message);
-        // A key pressed with Alt gives a system character, which the editor never reads.
+        // A control key pressed with Alt types nothing the editor reads.
         int32_t character = sdlControlCharacterFor(key.keysym.scancode);
         if (!alt && character != 0) pushCharacter(character);
     } else {
-        message.kind = alt ? HostMessageKind::sysKeyUp : HostMessageKind::keyUp;
+        message.kind = systemKey ? HostMessageKind::sysKeyUp : HostMessageKind::keyUp;
         push(message);
     }
 }

@@ -136,17 +136,21 @@ TEST_F(SdlHostTest, ControlKeysTypeTheirCharacterRightAfterTheirKeyDown) {
                     {HostMessageKind::keyDown, 68}});
 }
 
-TEST_F(SdlHostTest, KeysWithAltAreSystemKeysAndEnterCarriesItsVirtualKey) {
+TEST_F(SdlHostTest, KeysWithAltButNotCtrlAreSystemKeysAndEnterCarriesItsVirtualKey) {
     expectMessages(
         {key(SDL_KEYDOWN, SDL_SCANCODE_LALT, KMOD_LALT), key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT),
          key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, KMOD_RALT), key(SDL_KEYDOWN, SDL_SCANCODE_F4, KMOD_LALT),
-         key(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_LALT), key(SDL_KEYUP, SDL_SCANCODE_LALT)},
+         key(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_LALT), key(SDL_KEYUP, SDL_SCANCODE_LALT),
+         key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LCTRL | KMOD_LALT),
+         key(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_LCTRL | KMOD_RALT)},
         {{HostMessageKind::sysKeyDown, 56},
          {HostMessageKind::sysKeyDown, 28, 13}, // no character: Alt+Enter types nothing
          {HostMessageKind::sysKeyDown, 28, 13},
          {HostMessageKind::sysKeyDown, 62},
          {HostMessageKind::sysKeyUp, 28},
-         {HostMessageKind::keyUp, 56}});
+         {HostMessageKind::keyUp, 56},
+         {HostMessageKind::keyDown, 28}, // Ctrl+Alt+Enter: an ordinary key, no switch, no character
+         {HostMessageKind::keyUp, 28}});
 }
 
 TEST_F(SdlHostTest, TypedTextBecomesOneCharacterPerLatinOneCodePoint) {
