@@ -117,49 +117,14 @@ TEST_F(BlockSetTest, BrokenFilesAreRefusedAndLeaveNoSet) {
     } cases[] = {
         {"empty file", [] { return std::string(); }},
         {"header cut short", [&] { return good.substr(0, 11); }},
-        {"width 0",
-         [&] {
-             std::string b = good;
-             putU32(b, 4, 0);
-             return b;
-         }},
-        {"height 0",
-         [&] {
-             std::string b = good;
-             putU32(b, 8, 0);
-             return b;
-         }},
-        {"entries past the end",
-         [&] {
-             std::string b = good;
-             putU32(b, 0, 1000);
-             return b;
-         }},
-        {"count near 2^32",
-         [&] {
-             std::string b = good;
-             putU32(b, 0, 0xFFFFFFFFu);
-             return b;
-         }},
-        {"offset at the end",
-         [&] {
-             std::string b = good;
-             putU32(b, 16, uint32_t(b.size()));
-             return b;
-         }},
-        {"offset far outside",
-         [&] {
-             std::string b = good;
-             putU32(b, 24, 0xFFFFFFF0u);
-             return b;
-         }},
+        {"width 0", [&] { return withU32(good, 4, 0); }},
+        {"height 0", [&] { return withU32(good, 8, 0); }},
+        {"entries past the end", [&] { return withU32(good, 0, 1000); }},
+        {"count near 2^32", [&] { return withU32(good, 0, 0xFFFFFFFFu); }},
+        {"offset at the end", [&] { return withU32(good, 16, uint32_t(good.size())); }},
+        {"offset far outside", [&] { return withU32(good, 24, 0xFFFFFFF0u); }},
         {"raw picture cut short", [&] { return rawLast.substr(0, rawLast.size() - 1); }},
-        {"raw picture larger than the file",
-         [&] {
-             std::string b = good;
-             putU32(b, 8, 0x40000000u);
-             return b;
-         }},
+        {"raw picture larger than the file", [&] { return withU32(good, 8, 0x40000000u); }},
         {"huge block size",
          [&] {
              std::string b = good;
@@ -167,12 +132,7 @@ TEST_F(BlockSetTest, BrokenFilesAreRefusedAndLeaveNoSet) {
              putU32(b, 8, 0xFFFFFFFFu);
              return b;
          }},
-        {"run past the width",
-         [&] {
-             std::string b = good;
-             putU32(b, 4, 7);
-             return b;
-         }},
+        {"run past the width", [&] { return withU32(good, 4, 7); }},
         {"rows missing", [&] { return good.substr(0, 76) + overlay.substr(0, 20) + std::string(1, '\0'); }},
         {"no closing byte", [&] { return good.substr(0, good.size() - 1); }},
     };

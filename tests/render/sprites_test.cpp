@@ -194,74 +194,24 @@ TEST_F(SpriteBankTest, BrokenFilesAreRefusedAtLoad) {
     } cases[] = {
         {"empty file", [] { return std::string(); }},
         {"count cut short", [&] { return good.substr(0, 3); }},
-        {"records past the end",
-         [&] {
-             std::string b = good;
-             putU32(b, 0, 1000);
-             return b;
-         }},
-        {"count near 2^32",
-         [&] {
-             std::string b = good;
-             putU32(b, 0, 0xFFFFFFFFu);
-             return b;
-         }},
-        {"offset at the end",
-         [&] {
-             std::string b = good;
-             putU32(b, record + 8, uint32_t(b.size()));
-             return b;
-         }},
-        {"offset far outside",
-         [&] {
-             std::string b = good;
-             putU32(b, record + 8, 0xFFFFFFF0u);
-             return b;
-         }},
+        {"records past the end", [&] { return withU32(good, 0, 1000); }},
+        {"count near 2^32", [&] { return withU32(good, 0, 0xFFFFFFFFu); }},
+        {"offset at the end", [&] { return withU32(good, record + 8, uint32_t(good.size())); }},
+        {"offset far outside", [&] { return withU32(good, record + 8, 0xFFFFFFF0u); }},
         {"last row never ends", [&] { return good.substr(0, good.size() - 2); }},
         {"no closing byte", [&] { return good.substr(0, good.size() - 1); }},
         {"run data past the end", [&] { return good.substr(0, picture + 3); }},
-        {"run past the width",
-         [&] {
-             std::string b = good;
-             putU16(b, record, 3);
-             return b;
-         }},
+        {"run past the width", [&] { return withU16(good, record, 3); }},
         {"gap past the width",
          [&] {
              std::string b = good.substr(0, picture) + "\x85\xFF\xFF\xFF" + std::string(1, '\0');
              return b;
          }},
-        {"fewer rows than the height",
-         [&] {
-             std::string b = good;
-             putU16(b, record + 2, 4);
-             return b;
-         }},
-        {"more rows than the height",
-         [&] {
-             std::string b = good;
-             putU16(b, record + 2, 2);
-             return b;
-         }},
-        {"width 0",
-         [&] {
-             std::string b = good;
-             putU16(b, record, 0);
-             return b;
-         }},
-        {"height 0",
-         [&] {
-             std::string b = good;
-             putU16(b, record + 2, 0);
-             return b;
-         }},
-        {"second frame broken",
-         [&] {
-             std::string b = twoFrames;
-             putU16(b, 16, 1);
-             return b;
-         }},
+        {"fewer rows than the height", [&] { return withU16(good, record + 2, 4); }},
+        {"more rows than the height", [&] { return withU16(good, record + 2, 2); }},
+        {"width 0", [&] { return withU16(good, record, 0); }},
+        {"height 0", [&] { return withU16(good, record + 2, 0); }},
+        {"second frame broken", [&] { return withU16(twoFrames, 16, 1); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -105,3 +105,13 @@ uint32_t getU32(const std::string& bytes, size_t at) {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data() + at);
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
+
+std::string withU16(std::string bytes, size_t at, uint16_t value) {
+    putU16(bytes, at, value);
+    return bytes;
+}
+
+std::string withU32(std::string bytes, size_t at, uint32_t value) {
+    putU32(bytes, at, value);
+    return bytes;
+}

@@ -41,4 +41,7 @@ std::string encodeBlockSet(uint32_t width, uint32_t height, const std::vector<Bl
 // Little-endian patches for building broken files from good ones.
 void putU16(std::string& bytes, size_t at, uint16_t value);
 void putU32(std::string& bytes, size_t at, uint32_t value);
+// A copy of bytes with one field changed, for building broken files from a good one.
+std::string withU16(std::string bytes, size_t at, uint16_t value);
+std::string withU32(std::string bytes, size_t at, uint32_t value);
 uint32_t getU32(const std::string& bytes, size_t at);

@@ -10,20 +10,6 @@ namespace {
 
 using namespace colour;
 
-Picture directed(const Sketch& s, int size, int direction) {
-    Picture p = centredPicture(size, size);
-    drawSketch(s, p, size / 2.0f, size / 2.0f, direction);
-    addOutline(p, outline);
-    return p;
-}
-
-Picture turned(const Sketch& s, int size, float degrees, bool edge) {
-    Picture p = centredPicture(size, size);
-    drawSketchAngle(s, p, size / 2.0f, size / 2.0f, degrees);
-    if (edge) addOutline(p, outline);
-    return p;
-}
-
 void addKeyboard(Sketch& s, float u, float v, float halfU, int keys) {
     addBox(s, u, v, halfU, 1.4f, shade(greys, 11), 1.0f, 0.4f);
     addCapsule(s, u - halfU + 1.0f, v - 0.5f, u + halfU - 1.0f, v - 0.5f, 0.3f, keys);
@@ -171,14 +157,14 @@ Picture explosion(int frame) {
         addDisc(s, std::cos(a) * r * 0.8f, std::sin(a) * r * 0.8f, r * 0.3f, r * 0.3f,
                 shade(fire, 2 + i % 3));
     }
-    return turned(s, 23, 0, false);
+    return sketchTurned(s, 23, 0, false);
 }
 
 Picture chunk(int frame) {
     Sketch s;
     addBox(s, 0, 0, 2.2f, 1.4f, shade(beigeCase, 4), 1.5f);
     addBox(s, 1.2f, 0.6f, 0.8f, 0.6f, shade(greys, 2));
-    return turned(s, 9, float(frame) * 45.0f, true);
+    return sketchTurned(s, 9, float(frame) * 45.0f, true);
 }
 
 Picture spark(int frame) {
@@ -190,7 +176,7 @@ Picture spark(int frame) {
                    frame < 2 ? white : shade(yellow, 7));
     }
     addDisc(s, 0, 0, 0.8f, 0.8f, white);
-    return turned(s, 11, 0, false);
+    return sketchTurned(s, 11, 0, false);
 }
 
 Picture bloodSplat(int frame) {
@@ -204,7 +190,7 @@ Picture bloodSplat(int frame) {
                 shade(blood, 3));
     }
     addDisc(s, -r * 0.3f, -r * 0.3f, r * 0.35f, r * 0.3f, shade(blood, 6));
-    return turned(s, 15, 0, false);
+    return sketchTurned(s, 15, 0, false);
 }
 
 // The trap beam: an emitter on the wall and its beam reaching across the frame.
@@ -234,17 +220,18 @@ std::vector<Picture> machineFrames() {
         networkPrinter(),                                       // 57..64
     };
     for (int m = 0; m < 8; m++)
-        for (int d = 0; d < 8; d++) frames.push_back(directed(directedMachines[m], m == 7 ? 21 : 17, d));
-    for (int f = 0; f < 4; f++) frames.push_back(explosion(f));                  // 65..68
-    for (int f = 0; f < 8; f++) frames.push_back(chunk(f));                      // 69..76
-    for (int f = 0; f < 4; f++) frames.push_back(spark(f));                      // 77..80
-    for (int f = 0; f < 5; f++) frames.push_back(bloodSplat(f));                 // 81..85
-    frames.push_back(directed(keyboard(), 17, 0));                               // 86
-    frames.push_back(directed(multitrack(), 17, 0));                             // 87
-    frames.push_back(directed(videoRecorder(), 17, 4));                          // 88
-    frames.push_back(directed(cdTower(), 17, 0));                                // 89
-    frames.push_back(directed(sunServer(), 17, 4));                              // 90
-    for (int d = 0; d < 8; d++) frames.push_back(directed(rackServer(), 17, d)); // 91..98
-    for (int pair = 0; pair < 4; pair++) frames.push_back(trapBeam(pair));       // 99..102
+        for (int d = 0; d < 8; d++)
+            frames.push_back(sketchFacing(directedMachines[m], m == 7 ? 21 : 17, d, true));
+    for (int f = 0; f < 4; f++) frames.push_back(explosion(f));                            // 65..68
+    for (int f = 0; f < 8; f++) frames.push_back(chunk(f));                                // 69..76
+    for (int f = 0; f < 4; f++) frames.push_back(spark(f));                                // 77..80
+    for (int f = 0; f < 5; f++) frames.push_back(bloodSplat(f));                           // 81..85
+    frames.push_back(sketchFacing(keyboard(), 17, 0, true));                               // 86
+    frames.push_back(sketchFacing(multitrack(), 17, 0, true));                             // 87
+    frames.push_back(sketchFacing(videoRecorder(), 17, 4, true));                          // 88
+    frames.push_back(sketchFacing(cdTower(), 17, 0, true));                                // 89
+    frames.push_back(sketchFacing(sunServer(), 17, 4, true));                              // 90
+    for (int d = 0; d < 8; d++) frames.push_back(sketchFacing(rackServer(), 17, d, true)); // 91..98
+    for (int pair = 0; pair < 4; pair++) frames.push_back(trapBeam(pair));                 // 99..102
     return frames;
 }

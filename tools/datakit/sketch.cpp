@@ -180,3 +180,17 @@ void drawSketch(const Sketch& s, Picture& picture, float centreX, float centreY,
     int d = eighths & 7;
     drawTurned(s, picture, centreX, centreY, cosines[d], sines[d]);
 }
+
+Picture sketchFacing(const Sketch& s, int size, int eighths, bool outlined) {
+    Picture p = centredPicture(size, size);
+    drawSketch(s, p, size / 2.0f, size / 2.0f, eighths);
+    if (outlined) addOutline(p, colour::outline);
+    return p;
+}
+
+Picture sketchTurned(const Sketch& s, int size, float degrees, bool outlined) {
+    Picture p = centredPicture(size, size);
+    drawSketchAngle(s, p, size / 2.0f, size / 2.0f, degrees);
+    if (outlined) addOutline(p, colour::outline);
+    return p;
+}

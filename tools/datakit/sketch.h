@@ -33,3 +33,8 @@ void addBox(Sketch& s, float u, float v, float halfU, float halfV, int colour, f
 void drawSketch(const Sketch& s, Picture& picture, float centreX, float centreY, int eighths);
 // Any angle, in degrees clockwise from up (for debris and other free turns).
 void drawSketchAngle(const Sketch& s, Picture& picture, float centreX, float centreY, float degrees);
+
+// A square picture of size x size with its hot spot in the middle, holding the sketch drawn at its
+// centre, facing an eighth turn or any angle; outlined with the actors' dark edge when asked.
+Picture sketchFacing(const Sketch& s, int size, int eighths, bool outlined);
+Picture sketchTurned(const Sketch& s, int size, float degrees, bool outlined);

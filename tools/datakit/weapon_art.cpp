@@ -10,25 +10,11 @@ namespace {
 
 using namespace colour;
 
-Picture drawn(const Sketch& s, int size, float degrees, bool edge) {
-    Picture p = centredPicture(size, size);
-    drawSketchAngle(s, p, size / 2.0f, size / 2.0f, degrees);
-    if (edge) addOutline(p, outline);
-    return p;
-}
-
-Picture directed(const Sketch& s, int size, int direction, bool edge) {
-    Picture p = centredPicture(size, size);
-    drawSketch(s, p, size / 2.0f, size / 2.0f, direction);
-    if (edge) addOutline(p, outline);
-    return p;
-}
-
 Picture bullet(int direction) {
     Sketch s;
     addCapsule(s, 0, -2.5f, 0, 1.0f, 0.55f, shade(yellow, 3));
     addCapsule(s, 0, 0.5f, 0, 2.2f, 0.7f, shade(yellow, 7));
-    return directed(s, 7, direction, false);
+    return sketchFacing(s, 7, direction, false);
 }
 
 // A star of rays that grows and thins out over the frames.
@@ -44,7 +30,7 @@ Picture burst(int frame, int frames, int inner, int outer, int rays, float size)
     if (frame < frames - 1)
         addDisc(s, 0, 0, 1.6f * (1.0f - grow * 0.5f) + 0.6f, 1.6f * (1.0f - grow * 0.5f) + 0.6f, inner);
     int box = int(size) * 2 + 3;
-    return drawn(s, box, 0, false);
+    return sketchTurned(s, box, 0, false);
 }
 
 Picture muzzleFlash(int direction) {
@@ -54,7 +40,7 @@ Picture muzzleFlash(int direction) {
     addCapsule(s, 0, 1.0f, -2.8f, 3.8f, 0.6f, shade(fire, 5));
     addCapsule(s, 0, 1.0f, 2.8f, 3.8f, 0.6f, shade(fire, 5));
     addDisc(s, 0, 1.2f, 1.4f, 2.0f, shade(fire, 7));
-    return directed(s, 13, direction, false);
+    return sketchFacing(s, 13, direction, false);
 }
 
 Picture smoke(int frame) {
@@ -62,14 +48,14 @@ Picture smoke(int frame) {
     float r = 2.2f + 1.2f * float(frame);
     addDisc(s, -0.8f, 0.4f, r, r * 0.9f, shade(greys, 9 - frame), 1.5f);
     addDisc(s, 1.0f, -0.6f, r * 0.7f, r * 0.7f, shade(greys, 11 - frame), 1.5f);
-    return drawn(s, 15, 0, false);
+    return sketchTurned(s, 15, 0, false);
 }
 
 Picture casing(int colourRamp, float degrees, float length) {
     Sketch s;
     addCapsule(s, 0, -length, 0, length, 1.0f, shade(colourRamp, 5), 1.5f);
     addCapsule(s, 0, -length - 0.6f, 0, -length + 0.2f, 1.1f, shade(yellow, 3));
-    return drawn(s, 9, degrees, true);
+    return sketchTurned(s, 9, degrees, true);
 }
 
 Picture flame(int frame) {
@@ -79,14 +65,14 @@ Picture flame(int frame) {
     addDisc(s, (frame % 2) ? 0.8f : -0.8f, 1.5f + flicker * 0.3f, 2.6f, 3.4f, shade(fire, 4));
     addDisc(s, 0, 0.5f, 1.8f, 2.4f, shade(fire, 6));
     addDisc(s, 0, 0, 0.9f, 1.2f, shade(fire, 7));
-    return drawn(s, 13, float(frame) * 45.0f, false);
+    return sketchTurned(s, 13, float(frame) * 45.0f, false);
 }
 
 Picture shard(int frame) {
     Sketch s;
     addCapsule(s, -1.8f, -1.2f, 2.0f, 0.8f, 0.8f, shade(screenGlow, 6));
     addCapsule(s, -1.8f, -1.2f, 0.2f, -0.2f, 0.5f, white);
-    return drawn(s, 9, float(frame) * 45.0f, true);
+    return sketchTurned(s, 9, float(frame) * 45.0f, true);
 }
 
 Picture grenade(int frame) {
@@ -95,7 +81,7 @@ Picture grenade(int frame) {
     addCapsule(s, -2.4f, 0, 2.4f, 0, 0.35f, shade(clothOlive, 1));
     addBox(s, 0, 3.2f, 1.0f, 0.8f, shade(greys, 6));
     addCapsule(s, 1.0f, 3.6f, 2.2f, 2.4f, 0.4f, shade(greys, 10));
-    return drawn(s, 11, float(frame) * 72.0f, true);
+    return sketchTurned(s, 11, float(frame) * 72.0f, true);
 }
 
 Picture rocket(int direction) {
@@ -104,7 +90,7 @@ Picture rocket(int direction) {
     addCapsule(s, 0, -3.5f, 0, 3.0f, 1.3f, shade(clothOlive, 4), 1.5f);
     addCapsule(s, 0, 3.0f, 0, 4.6f, 1.0f, shade(warning, 5));
     addCapsule(s, -2.2f, -3.6f, 2.2f, -3.6f, 0.5f, shade(clothOlive, 2));
-    return directed(s, 15, direction, true);
+    return sketchFacing(s, 15, direction, true);
 }
 
 // The bazooka's strap of rockets: three in a band, lying a little differently in each frame.
@@ -116,7 +102,7 @@ Picture strap(int frame) {
         addCapsule(s, u, -3.0f, u, 2.4f, 1.1f, shade(clothOlive, 4), 1.5f);
         addCapsule(s, u, 2.4f, u, 3.6f, 0.8f, shade(warning, 5));
     }
-    return drawn(s, 15, float(frame) * 20.0f - 30.0f, true);
+    return sketchTurned(s, 15, float(frame) * 20.0f - 30.0f, true);
 }
 
 Picture usedBazooka() {
@@ -124,7 +110,7 @@ Picture usedBazooka() {
     addCapsule(s, 0, -6.0f, 0, 6.0f, 1.6f, shade(clothOlive, 3), 1.5f);
     addDisc(s, 0, 6.0f, 1.0f, 0.6f, shade(greys, 1));
     addBox(s, 1.6f, 1.0f, 0.8f, 1.0f, shade(greys, 2));
-    return drawn(s, 17, 60.0f, true);
+    return sketchTurned(s, 17, 60.0f, true);
 }
 
 } // namespace
