@@ -2,7 +2,7 @@
 // run-length overlays), and lines of text.
 #include "mission/mission.h"
 #include "render/block_set.h"
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
 #include "tests/support/fixture_files.h"
@@ -26,13 +26,13 @@ std::string writeTemporary(const std::string& name, const std::string& bytes) {
 void loadDemoBlocks() {
     std::vector<BlockSource> blocks;
     for (int i = 0; i < 32; i++) {
-        PictureSource floor = solidPicture(16, 16, uint8_t(16 + i));
+        Picture floor = solidPicture(16, 16, uint8_t(16 + i));
         for (uint32_t p = 0; p < 256; p++)
             if ((p + uint32_t(i)) % 7 == 0) floor.pixels[p] = int16_t(200 + i);
         blocks.push_back({true, floor});
     }
     for (int i = 0; i < 32; i++) {
-        PictureSource overlay = solidPicture(16, 16, uint8_t(100 + i));
+        Picture overlay = solidPicture(16, 16, uint8_t(100 + i));
         for (uint32_t y = 0; y < 16; y++)
             for (uint32_t x = 0; x < 16; x++)
                 if ((x + uint32_t(i)) % 8 < 3 || (y > 5 && y < 10))
@@ -61,8 +61,8 @@ void TwoLayerWindows(benchmark::State& state) {
     int32_t view = 0;
     for (auto _ : state) {
         clearFrame(0);
-        drawLayer(0, view, view / 2, 0, 0, 21, 14);
-        drawLayer(1, view, view / 2, 0, 0, 21, 14);
+        drawLayer(mission.layers[0], view, view / 2, 0, 0, 21, 14);
+        drawLayer(mission.layers[1], view, view / 2, 0, 0, 21, 14);
         benchmark::DoNotOptimize(frameBuffer.pixels[0]);
         view = (view + 3) % 600; // every fine offset, so blocks straddle the edges
     }
@@ -72,12 +72,12 @@ BENCHMARK(TwoLayerWindows);
 
 void TextLines(benchmark::State& state) {
     setUp();
-    std::vector<SpriteFrameSource> glyphs;
+    std::vector<Picture> glyphs;
     for (uint8_t f = 1; f <= 64; f++) {
-        PictureSource glyph = solidPicture(6, 6, f);
+        Picture glyph = solidPicture(6, 6, f);
         for (uint32_t p = 0; p < 36; p++)
             if (p % 6 == 5 || p >= 30 || (p + f) % 3 == 0) glyph.pixels[p] = transparentPixel;
-        glyphs.push_back({glyph, 0, 0});
+        glyphs.push_back(glyph);
     }
     std::string path = writeTemporary("font.spr", encodeSpriteBank(glyphs));
     loadSpriteBank(fontSlot, path.c_str());

@@ -3,7 +3,7 @@
 #include "fuzz/fuzz_input_file.h"
 #include "mission/mission.h"
 #include "render/block_set.h"
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     createFrameBuffer(320, 200, nullptr);
@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Layer& layer = mission.layers[0];
         layer.header = {20, 13, 1, 1, 1, 1};
         for (int32_t i = 0; i < 20 * 13; i++) layer.cells[i] = uint16_t(count ? 1 + uint32_t(i) % count : 0);
-        drawLayer(0, 7, 5, 0, 0, 21, 14);
-        drawLayer(0, 0, 0, -3, -3, 21, 14);
+        drawLayer(mission.layers[0], 7, 5, 0, 0, 21, 14);
+        drawLayer(mission.layers[0], 0, 0, -3, -3, 21, 14);
     }
     resetBlockSet();
     return 0;

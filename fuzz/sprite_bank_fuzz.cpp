@@ -1,7 +1,7 @@
 // Arbitrary bytes as a ".spr" file: the loader must refuse or take them safely, and every frame
 // of a bank it takes must draw inside the frame buffer wherever it is placed.
 #include "fuzz/fuzz_input_file.h"
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 #include "render/sprites.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -30,8 +30,7 @@ MissionParameters startupParameters() {
 }
 
 [[noreturn]] void outOfMemory(const char* message) {
-    std::fputs(message, stdout);
-    std::fflush(stdout);
+    std::fputs(message, stderr);
     std::exit(1);
 }
 
@@ -63,7 +62,7 @@ void resetMission() {
     mission.layers[1].header.xSize = 20;
     mission.layers[1].header.ySize = 13;
     if (!mission.workArea) {
-        mission.workArea = static_cast<uint8_t*>(missionAllocate(workAreaBytes));
+        mission.workArea = static_cast<uint16_t*>(missionAllocate(workAreaBytes));
         if (!mission.workArea) outOfMemory("Out of memory when reserving map work area!\n");
     }
 }
@@ -71,7 +70,7 @@ void resetMission() {
 void initialiseMission() {
     uint16_t* cells[layerCount];
     for (int32_t i = 0; i < layerCount; i++) cells[i] = mission.layers[i].cells;
-    uint8_t* workArea = mission.workArea;
+    WorkArea workArea = mission.workArea;
     std::free(mission.blockInfo);
 
     std::memset(&mission, 0, sizeof mission);

@@ -1,12 +1,12 @@
 #pragma once
 // The one mission in memory: every member, with its fixed capacities.
+#include "render/tile_layer.h"
+
 #include <cstdint>
 
 constexpr int32_t layerCount = 4;
-constexpr int32_t layerSide = 520;
-constexpr int32_t layerCapacity = layerSide * layerSide; // cells per layer buffer
-constexpr int32_t workAreaBytes = layerCapacity * 2;     // 540800
-constexpr int32_t nameBytes = 13;                        // 12 characters and a NUL
+constexpr int32_t workAreaBytes = layerCapacity * 2; // 540800
+constexpr int32_t nameBytes = 13;                    // 12 characters and a NUL
 constexpr int32_t textBytes = 4096;
 constexpr int32_t lineSlotBytes = 80;
 constexpr int32_t lineSlotCount = textBytes / lineSlotBytes; // 51 whole slots
@@ -38,23 +38,16 @@ struct MapHeaderNames {
     char reservedName[nameBytes];
 };
 
-struct LayerHeader {
-    int32_t xSize;
-    int32_t ySize;
-    int8_t xDivisor;
-    int8_t yDivisor;
-    uint8_t xWrap;
-    uint8_t yWrap;
-};
-
-struct Layer {
-    LayerHeader header;
-    uint16_t* cells; // layerCapacity cells, row by row with stride xSize
-};
-
 struct BlockInfo {
     uint8_t quarter[16]; // 4 x 4 grid, byte 4 * row + column
 };
+
+// The BlockInfo of every block number 0..blockCount; null while absent (before the first load, or
+// when a load found no memory for it).
+using BlockInfoTable = BlockInfo*;
+
+// The map editor's copy buffer and the scratch space of a resize: one layer's worth of cells.
+using WorkArea = uint16_t*;
 
 enum BlockInfoBit : uint8_t {
     blockObstacle = 1,
@@ -151,8 +144,8 @@ struct Lift {
 struct Mission {
     MapHeaderNames mapHeaderNames;
     Layer layers[layerCount];
-    int32_t blockCount;   // blocks of the loaded block set; 0 while none is loaded
-    BlockInfo* blockInfo; // blockCount + 1 entries, or null while absent
+    int32_t blockCount;       // blocks of the loaded block set; 0 while none is loaded
+    BlockInfoTable blockInfo; // blockCount + 1 entries, or null while absent
     MissionParameters parameters;
     MissionTexts texts;
     ExactActor exactActors[exactActorCapacity];
@@ -161,7 +154,7 @@ struct Mission {
     NetworkCloset closets[closetCapacity];
     Lift lifts[liftCapacity];
     char missionName[nameBytes];
-    uint8_t* workArea; // workAreaBytes, the map editor's copy buffer and scratch
+    WorkArea workArea; // layerCapacity cells (workAreaBytes)
 };
 
 extern Mission mission;

@@ -1,6 +1,11 @@
 #include "objects/closet_editor.h"
 
-bool closetNameEditing = false;
+ClosetEditorState closetEditor = {false};
+
+void resetClosetEditor() {
+    closetEditor = {false};
+}
+
 void editClosets() {
     // attaches later
 }

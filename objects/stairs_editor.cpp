@@ -1,6 +1,11 @@
 #include "objects/stairs_editor.h"
 
-int32_t selectedStairs = -1;
+StairsEditorState stairsEditor = {-1};
+
+void resetStairsEditor() {
+    stairsEditor = {-1};
+}
+
 void editStairs() {
     // attaches later
 }

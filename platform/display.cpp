@@ -3,11 +3,11 @@
 // surface, or the blit path with an 8-bit section), and tears it down again.
 #include "platform/display.h"
 
+#include "platform/frame_buffer.h"
 #include "platform/input.h"
 #include "platform/palette.h"
 #include "platform/present.h"
 #include "platform/window.h"
-#include "render/frame_buffer.h"
 
 #include <cstring>
 
@@ -64,7 +64,8 @@ bool chooseDisplayMode(int32_t rate) {
     return true;
 }
 
-// Steps 7 to 11 for the direct path: the driver comes up, and in full screen a mode is chosen.
+// The direct path comes up: the window is shown, the driver is loaded, and in full screen a mode
+// is chosen.
 bool probeDriver(int32_t rate) {
     hostShowWindow(true);
     if (!hostLoadDriverLibrary()) return false;
@@ -235,8 +236,8 @@ int setupDisplay(uint32_t width, uint32_t height, int32_t rate, uint32_t flags) 
     }
     shutdownDisplay();
 
-    display.scaleMode = flags & scaleModeMask;
-    display.waitVerticalBlank = (flags & waitVerticalBlankFlag) != 0;
+    display.scaleMode = flags & scaleMode;
+    display.waitVerticalBlank = (flags & waitVerticalBlank) != 0;
     display.noFullScreenToggle = (flags & noFullScreenToggle) != 0;
     display.useDirectDraw = (flags & noDirectDraw) == 0;
     if (display.useDirectDraw) {
@@ -288,7 +289,7 @@ void shutdownDisplay() {
 
     // Every buffer of the chain shows black before it goes.
     if (frameBuffer.ready && frameBuffer.pixels) {
-        clearFrame(0);
+        std::memset(frameBuffer.pixels, 0, size_t(frameBuffer.width) * frameBuffer.height);
         requestFullClear();
         for (int32_t i = 0; i < display.bufferCount; i++) presentFrame();
     }

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 enum DisplayFlags : uint32_t {
-    scaleModeMask = 0x3,
+    scaleMode = 0x3,
     doubleBuffer = 0x4,
     tripleBuffer = 0x8,
-    waitVerticalBlankFlag = 0x10,
+    waitVerticalBlank = 0x10,
     forceFullScreen = 0x20,
     forceWindowed = 0x40,
     noFullScreenToggle = 0x80,

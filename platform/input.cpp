@@ -1,9 +1,9 @@
 #include "platform/input.h"
 
 #include "platform/display.h"
+#include "platform/frame_buffer.h"
 #include "platform/host.h"
 #include "platform/window.h"
-#include "render/frame_buffer.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // Keyboard, mouse and frame timing: the state the window procedure writes and the main loop reads.
 #include <cstdint>
 
-using ScanCode = int32_t; // PC scan code set 1 make code, extended bit dropped
+using ScanCode = int32_t;      // PC scan code set 1 make code, extended bit dropped
 using MouseButtons = uint32_t; // 1 left, 2 right, 4 middle
 
 enum CursorMode : int32_t {
@@ -17,8 +17,10 @@ struct FrameTimer {
     int32_t remainder; // tenths of a millisecond carried to the next call
 };
 
+using KeyState = uint8_t[256]; // by scan code: 1 while pressed and not yet taken
+
 struct InputState {
-    uint8_t keyState[256]; // the KeyState: 1 while pressed and not yet taken
+    KeyState keyState;
     uint8_t typedChar;
     MouseButtons mouseButtons;
     CursorMode cursorMode;

@@ -3,8 +3,8 @@
 #include "platform/palette.h"
 
 #include "platform/display.h"
+#include "platform/frame_buffer.h"
 #include "platform/resource_file.h"
-#include "render/frame_buffer.h"
 
 #include <cstring>
 

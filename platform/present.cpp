@@ -4,9 +4,9 @@
 #include "platform/present.h"
 
 #include "platform/display.h"
+#include "platform/frame_buffer.h"
 #include "platform/input.h"
 #include "platform/palette.h"
-#include "render/frame_buffer.h"
 
 #include <bit>
 #include <cstddef>
@@ -17,9 +17,6 @@
 static_assert(std::endian::native == std::endian::little);
 
 namespace {
-
-// Four 32-bit device pixels in one 16-byte register.
-using Pixels4 = uint32_t __attribute__((vector_size(16)));
 
 // The four palette indices of a group, from one 4-byte read of the source.
 struct Group4 {

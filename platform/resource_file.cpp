@@ -1,6 +1,7 @@
 #include "platform/resource_file.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -119,4 +120,28 @@ int32_t seekVirtualFile(VirtualFile file, int32_t offset, int32_t origin) {
 
 void closeVirtualFile(VirtualFile file) {
     if (file >= 0) ::close(file);
+}
+
+WholeFileRead readWholeVirtualFile(const char* path, size_t (*blockBytes)(uint32_t size), uint8_t** block,
+                                   uint32_t* size) {
+    VirtualFile file = openVirtualFile(path);
+    if (file == -1) return WholeFileRead::notOpened;
+    int32_t length = seekVirtualFile(file, 0, 2);
+    seekVirtualFile(file, 0, 0);
+    if (length < 0) {
+        closeVirtualFile(file);
+        return WholeFileRead::failed;
+    }
+    size_t bytes = blockBytes ? blockBytes(uint32_t(length)) : size_t(length);
+    if (bytes < size_t(length) + 1) bytes = size_t(length) + 1;
+    uint8_t* data = static_cast<uint8_t*>(std::malloc(bytes));
+    if (!data || readVirtualFile(file, data, uint32_t(length)) != length) {
+        std::free(data);
+        closeVirtualFile(file);
+        return WholeFileRead::failed;
+    }
+    closeVirtualFile(file);
+    *block = data;
+    *size = uint32_t(length);
+    return WholeFileRead::read;
 }

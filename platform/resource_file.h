@@ -5,10 +5,25 @@
 
 using VirtualFile = int32_t; // a file descriptor, -1 for failure
 
+// Opens a plain file for reading by its editor path; -1 when it cannot be opened.
 VirtualFile openVirtualFile(const char* path);
+// Reads up to count bytes; gives the number read, -1 on an error before any byte.
 int32_t readVirtualFile(VirtualFile file, void* buffer, uint32_t count);
+// Moves the position (origin 0 start, 1 current, 2 end); gives the new position or -1.
 int32_t seekVirtualFile(VirtualFile file, int32_t offset, int32_t origin);
 void closeVirtualFile(VirtualFile file);
+
+enum class WholeFileRead : int32_t {
+    notOpened, // the file cannot be opened: callers keep what they had
+    failed,    // opened, but no memory or a short read: nothing is returned
+    read,
+};
+
+// Reads a whole data file with one read into a block from std::malloc of blockBytes(size) bytes (the
+// file's size when blockBytes is null; never less than size + 1, so an empty file still gets a block).
+// On success *block (the caller's to std::free) and *size are set.
+WholeFileRead readWholeVirtualFile(const char* path, size_t (*blockBytes)(uint32_t size), uint8_t** block,
+                                   uint32_t* size);
 
 // Turns an editor path into a host path: backslashes become '/', and each component that does not
 // exist as written is matched case-insensitively against its directory. Components that match

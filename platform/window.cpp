@@ -1,10 +1,10 @@
 #include "platform/window.h"
 
 #include "platform/display.h"
+#include "platform/frame_buffer.h"
 #include "platform/input.h"
 #include "platform/palette.h"
 #include "platform/present.h"
-#include "render/frame_buffer.h"
 
 #include <cstdlib>
 #include <cstring>

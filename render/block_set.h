@@ -1,26 +1,30 @@
 #pragma once
-// The mission's block set (".blk") and the drawing of blocks and tile layers.
+// The mission's block set (".blk"): the pictures of the block numbers that tile layers hold.
 #include <cstdint>
 
-struct BlockPicture {
+// A block's entry, its file offset turned into the address of its picture.
+struct BlockEntry {
     uint8_t kind;           // 1 raw, anything else run-length
     const uint8_t* picture; // inside the block set's block
 };
 
 struct BlockSet {
-    uint8_t* block;          // the file's bytes, as read
-    BlockPicture* entries;   // count entries, block 1 first
-    uint32_t count;          // the mission's blockCount
-    uint32_t blockWidth;     // 16 before any block set is loaded
+    uint8_t* block;      // the file's bytes, as read
+    BlockEntry* entries; // count entries, block 1 first
+    uint32_t count;      // the block count, which the mission takes as its blockCount
+    uint32_t blockWidth; // 16 before any block set is loaded
     uint32_t blockHeight;
 };
 
 extern BlockSet blockSet;
 
-void resetBlockSet(); // releases the block set; size back to 16 x 16
+// Releases the block set; the block size goes back to 16 x 16.
+void resetBlockSet();
 
+// Replaces the block set with the file's; 1 on success. A file that cannot be opened keeps the current
+// set; any later failure (no memory, short read, a broken file) leaves no set and a count of 0. The
+// count in force afterwards is blockSet.count: the caller hands it on to the mission.
 int loadBlockSet(const char* path);
+
+// Block number n with its top-left corner at (x, y), clipped; 0 and numbers above the count draw nothing.
 void drawBlock(int32_t x, int32_t y, uint32_t n);
-int32_t scaledViewOffset(int32_t view, int32_t divisor);
-void drawLayer(int32_t layer, int32_t viewX, int32_t viewY, int32_t screenX, int32_t screenY, int32_t columns,
-               int32_t rows);

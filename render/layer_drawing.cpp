@@ -1,7 +1,8 @@
-#include "mission/mission.h"
+#include "render/tile_layer.h"
+
 #include "render/block_set.h"
 #include "render/clipped_drawing.h"
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 
 #include <cstdint>
 
@@ -31,10 +32,9 @@ int32_t scaledViewOffset(int32_t view, int32_t divisor) {
     return offset > INT32_MAX ? INT32_MAX : int32_t(offset);
 }
 
-void drawLayer(int32_t layer, int32_t viewX, int32_t viewY, int32_t screenX, int32_t screenY, int32_t columns,
-               int32_t rows) {
-    if (!frameBuffer.ready || layer < 0 || layer >= layerCount) return;
-    const Layer& source = mission.layers[layer];
+void drawLayer(const Layer& source, int32_t viewX, int32_t viewY, int32_t screenX, int32_t screenY,
+               int32_t columns, int32_t rows) {
+    if (!frameBuffer.ready) return;
     const LayerHeader& header = source.header;
     int64_t w = header.xSize;
     int64_t h = header.ySize;
@@ -65,8 +65,9 @@ void drawLayer(int32_t layer, int32_t viewX, int32_t viewY, int32_t screenX, int
     int64_t originX = int64_t(screenX) - fx;
     int64_t originY = int64_t(screenY) - fy;
     int64_t firstColumn, lastColumn, firstRow, lastRow;
-    visibleRange(originX, bw, columns, clipWindow.left, clipWindow.right, &firstColumn, &lastColumn);
-    visibleRange(originY, bh, rows, clipWindow.top, clipWindow.bottom, &firstRow, &lastRow);
+    const ClipWindow& clip = currentClipWindow();
+    visibleRange(originX, bw, columns, clip.left, clip.right, &firstColumn, &lastColumn);
+    visibleRange(originY, bh, rows, clip.top, clip.bottom, &firstRow, &lastRow);
     if (firstColumn >= lastColumn) return;
     int64_t startColumn = (cx + firstColumn) % w;
     int64_t cellRow = (cy + firstRow) % h;

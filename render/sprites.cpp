@@ -1,11 +1,18 @@
 #include "render/sprites.h"
 
+#include "platform/little_endian.h"
 #include "platform/resource_file.h"
 #include "render/clipped_drawing.h"
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+const char* const editorSpriteBanks[editorSpriteBankCount + 1] = {
+    "smallfnt.spr", "player.spr", "weapon.spr", "machine.spr", "fistman.spr", "gunman.spr", "shotgman.spr",
+    "uziman.spr",   "tech.spr",   "closet.spr", "leader.spr",  "sadist.spr",  "editor.spr", "",
+};
 
 SpriteBankTable spriteBankTable = {};
 FrameMetrics frameMetrics = {};
@@ -13,13 +20,6 @@ FrameMetrics frameMetrics = {};
 namespace {
 
 constexpr uint32_t frameRecordBytes = 12;
-
-uint16_t readU16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-uint32_t readU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 // The bank's block holds the file's bytes and, after them, room for the frame views (the addresses
 // the offsets become): a 4-byte offset field cannot hold an address here. The file cannot hold more
@@ -30,21 +30,22 @@ size_t frameViewsOffset(uint32_t fileSize) {
 
 size_t bankBlockBytes(uint32_t fileSize) {
     size_t records = fileSize >= 4 ? (fileSize - 4) / frameRecordBytes : 0;
-    return frameViewsOffset(fileSize) + records * sizeof(SpriteFrameView);
+    return frameViewsOffset(fileSize) + records * sizeof(SpriteFrame);
 }
 
-// A bank file is taken only if its header and frame table lie inside it and every frame is a
-// non-empty picture whose rows all end inside the file and stay within the frame's width.
+// A bank file is taken only if its header and frame table lie inside it and every frame's picture has
+// its rows all ending inside the file and staying within the frame's width. A frame of width or height
+// 0 with well-formed rows is valid: it draws nothing.
 bool spriteBankFits(const uint8_t* data, uint32_t size) {
     if (size < 4) return false;
-    uint64_t count = readU32(data);
+    uint64_t count = readLittle32(data);
     if (4 + count * frameRecordBytes > size) return false;
     for (uint64_t i = 0; i < count; i++) {
         const uint8_t* record = data + 4 + i * frameRecordBytes;
-        uint16_t width = readU16(record);
-        uint16_t height = readU16(record + 2);
-        uint32_t offset = readU32(record + 8);
-        if (width == 0 || height == 0 || offset >= size) return false;
+        uint16_t width = readLittle16(record);
+        uint16_t height = readLittle16(record + 2);
+        uint32_t offset = readLittle32(record + 8);
+        if (offset >= size) return false;
         if (!runLengthPictureFits(data + offset, size - offset, width, height)) return false;
     }
     return true;
@@ -54,12 +55,12 @@ void makeFrameViews(SpriteBank& bank) {
     const uint8_t* data = bank.block;
     for (uint32_t i = 0; i < bank.frameCount; i++) {
         const uint8_t* record = data + 4 + size_t(i) * frameRecordBytes;
-        bank.frames[i] = {readU16(record), readU16(record + 2), int16_t(readU16(record + 4)),
-                          int16_t(readU16(record + 6)), data + readU32(record + 8)};
+        bank.frames[i] = {readLittle16(record), readLittle16(record + 2), int16_t(readLittle16(record + 4)),
+                          int16_t(readLittle16(record + 6)), data + readLittle32(record + 8)};
     }
 }
 
-const SpriteFrameView* findFrame(SpriteRef ref) {
+const SpriteFrame* findFrame(SpriteRef ref) {
     uint32_t slot = ref >> 16;
     uint32_t frame = ref & 0xFFFF;
     if (slot >= uint32_t(spriteBankTable.slotCount)) return nullptr;
@@ -95,35 +96,23 @@ int loadSpriteBank(int32_t slot, const char* path) {
     if (slot < 0 || slot >= spriteBankTable.slotCount) return 0;
     freeSpriteBank(slot);
 
-    VirtualFile file = openVirtualFile(path);
-    if (file == -1) return 0;
-    int32_t size = seekVirtualFile(file, 0, 2);
-    seekVirtualFile(file, 0, 0);
-    if (size < 0) {
-        closeVirtualFile(file);
+    uint8_t* block;
+    uint32_t size;
+    if (readWholeVirtualFile(path, bankBlockBytes, &block, &size) != WholeFileRead::read) return 0;
+    if (!spriteBankFits(block, size)) {
+        std::free(block);
         return 0;
     }
     SpriteBank& bank = spriteBankTable.slots[slot];
-    bank.block = static_cast<uint8_t*>(std::malloc(bankBlockBytes(uint32_t(size)) + 1));
-    if (!bank.block) {
-        closeVirtualFile(file);
-        return 0;
-    }
-    if (readVirtualFile(file, bank.block, uint32_t(size)) != size ||
-        !spriteBankFits(bank.block, uint32_t(size))) {
-        freeSpriteBank(slot);
-        closeVirtualFile(file);
-        return 0;
-    }
-    bank.frameCount = readU32(bank.block);
-    bank.frames = reinterpret_cast<SpriteFrameView*>(bank.block + frameViewsOffset(uint32_t(size)));
+    bank.block = block;
+    bank.frameCount = readLittle32(block);
+    bank.frames = reinterpret_cast<SpriteFrame*>(block + frameViewsOffset(size));
     makeFrameViews(bank);
-    closeVirtualFile(file);
     return 1;
 }
 
 void spriteFrameInfo(SpriteRef ref) {
-    const SpriteFrameView* frame = findFrame(ref);
+    const SpriteFrame* frame = findFrame(ref);
     if (!frame) {
         frameMetrics = {};
         return;
@@ -133,13 +122,14 @@ void spriteFrameInfo(SpriteRef ref) {
 
 void drawSprite(int32_t x, int32_t y, SpriteRef ref) {
     if (!frameBuffer.ready) return;
-    const SpriteFrameView* frame = findFrame(ref);
+    const SpriteFrame* frame = findFrame(ref);
     if (!frame) return;
     frameMetrics = {frame->width, frame->height, frame->hotX, frame->hotY};
+    if (frame->width == 0 || frame->height == 0) return;
     // In 64 bits: a drawing position near the ends of the 32-bit range must not overflow.
     int64_t px = int64_t(x) - frame->hotX;
     int64_t py = int64_t(y) - frame->hotY;
-    const ClipWindow& clip = clipWindow;
+    const ClipWindow& clip = currentClipWindow();
     if (px >= clip.right || py >= clip.bottom || px + frame->width <= clip.left ||
         py + frame->height <= clip.top)
         return;
@@ -152,6 +142,8 @@ void drawRunLengthPicture(const uint8_t* picture, int32_t x, int32_t y) {
 }
 
 bool runLengthPictureFits(const uint8_t* data, uint32_t size, uint32_t width, uint32_t height) {
+    // A picture without rows is its closing byte alone.
+    if (height == 0) return size >= 1 && data[0] == 0x00;
     // Walks the picture the way the decoder does: a row ends at 0xFF, and the byte after it is
     // either the closing 0x00 or the first control byte of the next row.
     uint32_t at = 0;
@@ -178,7 +170,7 @@ bool runLengthPictureFits(const uint8_t* data, uint32_t size, uint32_t width, ui
 }
 
 void decodeRunLengthPicture(const uint8_t* p, int64_t x, int64_t y) {
-    const ClipWindow clip = clipWindow;
+    const ClipWindow clip = currentClipWindow();
     int64_t row = y;
     // Rows above the window are parsed and dropped; a picture that ends there draws nothing.
     for (; row < clip.top; row++) {
@@ -205,4 +197,13 @@ void decodeRunLengthPicture(const uint8_t* p, int64_t x, int64_t y) {
         if (*p == 0x00 || ++row >= clip.bottom) return;
         line += frameBuffer.width;
     }
+}
+
+int32_t loadEditorSpriteBanks(const char* folder) {
+    int32_t slot = 0;
+    for (; editorSpriteBanks[slot][0]; slot++) {
+        std::string path = std::string(folder) + editorSpriteBanks[slot];
+        if (!loadSpriteBank(slot, path.c_str())) break;
+    }
+    return slot;
 }

@@ -4,7 +4,9 @@
 
 using SpriteRef = uint32_t; // slot * 65536 + frame, frames from 1
 
-constexpr uint32_t spriteRef(uint32_t slot, uint32_t frame) { return slot * 65536u + frame; }
+constexpr uint32_t spriteRef(uint32_t slot, uint32_t frame) {
+    return slot * 65536u + frame;
+}
 
 // The banks the editor loads at start-up, in slot order.
 enum SpriteSlot : uint32_t {
@@ -23,20 +25,28 @@ enum SpriteSlot : uint32_t {
     editorSlot = 12,
 };
 
+// The banks the editor loads at start-up, by file name in slot order, ended by an empty entry.
+constexpr int32_t editorSpriteBankCount = 13;
+extern const char* const editorSpriteBanks[editorSpriteBankCount + 1];
+
+// Loads the editor's banks into slots 0 up, each from folder followed by its file name ("data\\" for
+// the editor); stops at the first that fails. Gives the number loaded: editorSpriteBankCount when all.
+int32_t loadEditorSpriteBanks(const char* folder);
+
 struct FrameMetrics {
     int32_t width, height, hotX, hotY;
 };
 
-struct SpriteFrameView {
+struct SpriteFrame {
     uint16_t width, height;
     int16_t hotX, hotY;
     const uint8_t* picture; // the frame's run-length picture inside the bank's block
 };
 
 struct SpriteBank {
-    uint8_t* block;          // the file's bytes, as read
+    uint8_t* block; // the file's bytes, as read
     uint32_t frameCount;
-    SpriteFrameView* frames; // frameCount entries; the addresses the offsets became
+    SpriteFrame* frames; // frameCount entries; the addresses the offsets became
 };
 
 struct SpriteBankTable {

@@ -1,7 +1,7 @@
 #include "shell/help_pages.h"
 
 #include "platform/present.h"
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
 #include "shell/editor_state.h"

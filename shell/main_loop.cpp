@@ -16,7 +16,7 @@
 #include "platform/palette.h"
 #include "platform/present.h"
 #include "render/block_set.h"
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 #include "render/sprites.h"
 #include "shell/help_pages.h"
 
@@ -69,8 +69,10 @@ void drawPicture() {
         return;
     }
     clearFrame(editor.clearColour);
-    if (layerEdit.layerVisible[0]) drawLayer(0, editor.viewX, editor.viewY, 0, 0, layerColumns, layerRows);
-    if (layerEdit.layerVisible[1]) drawLayer(1, editor.viewX, editor.viewY, 0, 0, layerColumns, layerRows);
+    if (layerEdit.layerVisible[0])
+        drawLayer(mission.layers[0], editor.viewX, editor.viewY, 0, 0, layerColumns, layerRows);
+    if (layerEdit.layerVisible[1])
+        drawLayer(mission.layers[1], editor.viewX, editor.viewY, 0, 0, layerColumns, layerRows);
 }
 
 } // namespace
@@ -78,8 +80,8 @@ void drawPicture() {
 void switchMode(ScanCode key) {
     if (key < keyF1 || key > keyF9) return;
     editor.mode = EditorMode(key - keyF1);
-    if (key == keyF5) selectedStairs = -1;
-    if (key == keyF6) closetNameEditing = false;
+    if (key == keyF5) stairsEditor.selectedStairs = -1;
+    if (key == keyF6) closetEditor.closetNameEditing = false;
 }
 
 void movePointer() {

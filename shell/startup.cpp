@@ -3,18 +3,15 @@
 #include "mission/mission.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/little_endian.h"
 #include "platform/palette.h"
+#include "platform/resource_file.h"
 #include "platform/window.h"
 #include "render/sprites.h"
 #include "shell/main_loop.h"
 
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-
-const char* const editorSpriteBanks[] = {
-    "smallfnt.spr", "player.spr", "weapon.spr", "machine.spr", "fistman.spr", "gunman.spr", "shotgman.spr",
-    "uziman.spr",   "tech.spr",   "closet.spr", "leader.spr",  "sadist.spr",  "editor.spr", "",
-};
 
 StartupConfig startupConfig = {0, 1};
 
@@ -28,37 +25,19 @@ constexpr uint32_t pictureWidth = 320;
 constexpr uint32_t pictureHeight = 200;
 constexpr int32_t pictureRate = 70;
 
-bool readValue(std::FILE* file, uint32_t* value) {
-    uint8_t bytes[4];
-    if (std::fread(bytes, 1, 4, file) != 4) return false;
-    *value =
-        uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-    return true;
-}
-
 // "qarn.cfg": an unused value, the display options and the full-screen request; a value the file
-// does not hold keeps its default.
+// does not hold keeps its default. Read through the data-file layer, so a "QARN.CFG" copied from
+// another system is found too.
 void readConfiguration() {
     startupConfig.displayOptions = 0;
     startupConfig.fullScreen = 1;
-    std::FILE* file = std::fopen("qarn.cfg", "rb");
-    if (!file) return;
-    uint32_t unused, options, fullScreen;
-    if (readValue(file, &unused) && readValue(file, &options)) {
-        startupConfig.displayOptions = options;
-        // Any nonzero value asks for full screen; kept as 1 so that Alt+Enter's 1 - fullScreen flips it.
-        if (readValue(file, &fullScreen)) startupConfig.fullScreen = fullScreen != 0;
-    }
-    std::fclose(file);
-}
-
-bool loadEditorSprites() {
-    for (int32_t slot = 0; editorSpriteBanks[slot][0]; slot++) {
-        char path[64];
-        std::snprintf(path, sizeof path, "data\\%s", editorSpriteBanks[slot]);
-        if (!loadSpriteBank(slot, path)) return false;
-    }
-    return true;
+    uint8_t* bytes;
+    uint32_t size;
+    if (readWholeVirtualFile("qarn.cfg", nullptr, &bytes, &size) != WholeFileRead::read) return;
+    if (size >= 8) startupConfig.displayOptions = readLittle32(bytes + 4);
+    // Any nonzero value asks for full screen; kept as 1 so that Alt+Enter's 1 - fullScreen flips it.
+    if (size >= 12) startupConfig.fullScreen = readLittle32(bytes + 8) != 0;
+    std::free(bytes);
 }
 
 } // namespace
@@ -73,7 +52,7 @@ bool initialise() {
         showMessage("Palette load error (QARN.PAL)");
         return false;
     }
-    if (!loadEditorSprites()) {
+    if (loadEditorSpriteBanks("data\\") != editorSpriteBankCount) {
         showMessage("Editor sprite load error");
         return false;
     }

@@ -4,11 +4,11 @@
 
 constexpr int exitStatusOk = 0;
 constexpr int exitStatusStartupFailed = 666;
-constexpr int exitStatusOutOfMemory = 1;
 
-extern const char* const editorSpriteBanks[]; // file names in slot order, ended by an empty entry
-
+// Brings the editor up, runs the main loop until Esc and gives the process's exit status.
 int startEditor();
+// Reads "qarn.cfg" and brings up the window, palette, sprite banks and display; false at the first
+// failure, after showing its message.
 bool initialise();
 
 // What start-up read from "qarn.cfg" (or its defaults), for tests.

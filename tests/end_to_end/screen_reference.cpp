@@ -4,7 +4,7 @@
 //   DIR/pointer.txt  the pointer's visible pixels: "dx dy RRGGBB" from the pointer position
 #include "platform/host_sim_display.h"
 #include "platform/palette.h"
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 #include "render/sprites.h"
 #include "shell/editor_state.h"
 #include "shell/startup.h"

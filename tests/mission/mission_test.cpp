@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -82,10 +81,8 @@ void* failAfterFourLayers(size_t bytes) {
     return ++calls <= 4 ? std::malloc(bytes) : nullptr;
 }
 
-// Runs in the child of a death test: the message goes to standard output, so send that to stderr
-// where the death test can read it.
+// Runs in the child of a death test, which reads the message from standard error.
 void resetWith(void* (*allocate)(size_t)) {
-    ::dup2(2, 1);
     missionAllocate = allocate;
     initialiseMission();
     for (Layer& layer : mission.layers) layer.cells = nullptr;

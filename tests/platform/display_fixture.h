@@ -8,7 +8,7 @@
 #include "platform/palette.h"
 #include "platform/present.h"
 #include "platform/window.h"
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 #include "tests/support/scenario.h"
 
 #include <gtest/gtest.h>

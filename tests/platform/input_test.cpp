@@ -3,7 +3,7 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/window.h"
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 #include "tests/support/scenario.h"
 
 #include <gtest/gtest.h>

@@ -247,9 +247,9 @@ TEST_F(Presentation, VerticalBlankIsAwaitedWhereTheWayNeedsIt) {
         uint32_t flags;
         int32_t begins, ends;
     } cases[] = {
-        {"flip chain: after the flip", fullScreenTriple | waitVerticalBlankFlag, 0, 1},
-        {"single buffer: before the copy", forceFullScreen | waitVerticalBlankFlag, 1, 0},
-        {"window: before the blit", waitVerticalBlankFlag, 1, 0},
+        {"flip chain: after the flip", fullScreenTriple | waitVerticalBlank, 0, 1},
+        {"single buffer: before the copy", forceFullScreen | waitVerticalBlank, 1, 0},
+        {"window: before the blit", waitVerticalBlank, 1, 0},
         {"not asked", fullScreenTriple, 0, 0},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,7 @@
 // Block sets: loading (and refusing broken files) and drawing both kinds of block, clipped.
 #include "render/block_set.h"
 
-#include "mission/mission.h"
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 #include "tests/support/fixture_files.h"
 #include "tests/support/picture_check.h"
 #include "tests/support/scenario.h"
@@ -16,12 +15,12 @@
 namespace {
 
 // Blocks of 8 x 6, so a mix-up of width and height or of the row stride shows.
-PictureSource rawBlock() {
-    PictureSource picture = solidPicture(8, 6, 0);
+Picture rawBlock() {
+    Picture picture = solidPicture(8, 6, 0);
     for (uint32_t i = 0; i < picture.pixels.size(); i++) picture.pixels[i] = int16_t((i * 7) % 23);
     return picture;
 }
-const PictureSource overlayBlock = pictureFromText({
+const Picture overlayBlock = pictureFromText({
     "11....11",
     "1.2222.1",
     "..2..2..",
@@ -47,14 +46,12 @@ class BlockSetTest : public testing::Test {
     WorkingFolder folder;
 };
 
-TEST_F(BlockSetTest, LoadTakesTheHeaderAndSetsTheMissionsBlockCount) {
+TEST_F(BlockSetTest, LoadTakesTheHeader) {
     EXPECT_EQ(blockSet.count, 2u);
     EXPECT_EQ(blockSet.blockWidth, 8u);
     EXPECT_EQ(blockSet.blockHeight, 6u);
-    EXPECT_EQ(mission.blockCount, 2);
     resetBlockSet();
     EXPECT_EQ(blockSet.count, 0u);
-    EXPECT_EQ(mission.blockCount, 0);
     EXPECT_EQ(blockSet.blockWidth, 16u);
     EXPECT_EQ(blockSet.blockHeight, 16u);
 }
@@ -71,7 +68,7 @@ TEST_F(BlockSetTest, BothKindsAreClippedToTheClipWindow) {
         {"just below", 30, 50},       {"far left", INT32_MIN, 30},  {"far right", INT32_MAX, 30},
         {"far above", 30, INT32_MIN}, {"far below", 30, INT32_MAX},
     };
-    const PictureSource pictures[] = {rawBlock(), overlayBlock};
+    const Picture pictures[] = {rawBlock(), overlayBlock};
     for (uint32_t n = 1; n <= 2; n++) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "block " << n << ", " << c.name);
@@ -99,7 +96,6 @@ TEST_F(BlockSetTest, AFailedOpenKeepsTheCurrentSet) {
         SCOPED_TRACE(path);
         EXPECT_EQ(loadBlockSet(path), 0);
         EXPECT_EQ(blockSet.count, 2u);
-        EXPECT_EQ(mission.blockCount, 2);
         clearFrame(0xEE);
         drawBlock(30, 30, 1);
         EXPECT_NE(framePixels(), std::vector<uint8_t>(320 * 200, 0xEE));
@@ -143,7 +139,6 @@ TEST_F(BlockSetTest, BrokenFilesAreRefusedAndLeaveNoSet) {
         writeBytes(folder.file("broken.blk"), c.make());
         EXPECT_EQ(loadBlockSet("broken.blk"), 0);
         EXPECT_EQ(blockSet.count, 0u);
-        EXPECT_EQ(mission.blockCount, 0);
         EXPECT_EQ(blockSet.blockWidth, 8u) << "the size keeps its last value";
         clearFrame(0xEE);
         drawBlock(30, 30, 1);

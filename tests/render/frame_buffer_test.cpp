@@ -1,5 +1,5 @@
 // The frame buffer's clip window, clearing, pixels and lines.
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,9 @@ class FrameBufferTest : public testing::Test {
 
 TEST_F(FrameBufferTest, CreateClearsAndTakesTheWholePicture) {
     EXPECT_TRUE(frameBuffer.ready);
-    EXPECT_EQ(clipWindow.left, 0);
-    EXPECT_EQ(clipWindow.right, 320);
-    EXPECT_EQ(clipWindow.bottom, 200);
+    EXPECT_EQ(currentClipWindow().left, 0);
+    EXPECT_EQ(currentClipWindow().right, 320);
+    EXPECT_EQ(currentClipWindow().bottom, 200);
     EXPECT_TRUE(painted(0).size() == 320u * 200u);
 }
 
@@ -58,18 +58,18 @@ TEST_F(FrameBufferTest, DrawingWithoutAPictureTouchesNothing) {
 
 TEST_F(FrameBufferTest, ClipWindowTakesOnlyValidRectangles) {
     setClipWindow(0, 0, 320, 200);
-    EXPECT_EQ(clipWindow.right, 320);
+    EXPECT_EQ(currentClipWindow().right, 320);
     setClipWindow(0, 0, 321, 200);
     setClipWindow(10, 10, 10, 20);
     setClipWindow(uint32_t(-1), 0, 100, 100);
     setClipWindow(320, 0, 320, 100);
-    EXPECT_EQ(clipWindow.left, 0);
-    EXPECT_EQ(clipWindow.top, 0);
-    EXPECT_EQ(clipWindow.right, 320);
-    EXPECT_EQ(clipWindow.bottom, 200);
+    EXPECT_EQ(currentClipWindow().left, 0);
+    EXPECT_EQ(currentClipWindow().top, 0);
+    EXPECT_EQ(currentClipWindow().right, 320);
+    EXPECT_EQ(currentClipWindow().bottom, 200);
     setClipWindow(10, 20, 30, 40);
-    EXPECT_EQ(clipWindow.left, 10);
-    EXPECT_EQ(clipWindow.bottom, 40);
+    EXPECT_EQ(currentClipWindow().left, 10);
+    EXPECT_EQ(currentClipWindow().bottom, 40);
 }
 
 TEST_F(FrameBufferTest, ClearFillsEveryPixelIgnoringTheClip) {

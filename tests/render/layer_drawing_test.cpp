@@ -2,7 +2,7 @@
 // the edges, and positions at the ends of the 32-bit range.
 #include "mission/mission.h"
 #include "render/block_set.h"
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 #include "tests/support/fixture_files.h"
 #include "tests/support/picture_check.h"
 #include "tests/support/scenario.h"
@@ -58,7 +58,7 @@ class LayerDrawingTest : public testing::Test {
         std::vector<BlockSource> blocks;
         for (int32_t r = 0; r < h; r++) {
             for (int32_t c = 0; c < w; c++) {
-                PictureSource picture = solidPicture(bw, bh, uint8_t(r + 101));
+                Picture picture = solidPicture(bw, bh, uint8_t(r + 101));
                 for (uint32_t i = 0; i < bw * (bh / 2); i++) picture.pixels[i] = int16_t(c + 1);
                 blocks.push_back({true, picture});
                 mission.layers[layer].cells[r * w + c] = uint16_t(1 + c + r * w);
@@ -136,7 +136,7 @@ TEST_F(LayerDrawingTest, ScrollPinAndRepeat) {
         header.xWrap = c.xWrap;
         header.yWrap = c.yWrap;
         clearFrame(background);
-        drawLayer(1, c.viewX, c.viewY, 0, 0, 21, 14);
+        drawLayer(mission.layers[1], c.viewX, c.viewY, 0, 0, 21, 14);
         EXPECT_EQ(mismatch(1, {0, 0, 21, 14}, c.cx, c.fx, c.cy, c.fy), "");
     }
 }
@@ -163,7 +163,8 @@ TEST_F(LayerDrawingTest, WindowPositionAndSizeAnywhereInThe32BitRange) {
         SCOPED_TRACE(testing::Message() << c.window.screenX << ", " << c.window.screenY << ", "
                                         << c.window.columns << " x " << c.window.rows);
         clearFrame(background);
-        drawLayer(0, c.viewX, 0, c.window.screenX, c.window.screenY, c.window.columns, c.window.rows);
+        drawLayer(mission.layers[0], c.viewX, 0, c.window.screenX, c.window.screenY, c.window.columns,
+                  c.window.rows);
         Window expected = c.window;
         if (expected.columns < 0 || expected.rows < 0) expected.columns = expected.rows = 0;
         EXPECT_EQ(mismatch(0, expected, c.cx, c.fx, 0, 0), "");
@@ -174,10 +175,10 @@ TEST_F(LayerDrawingTest, CellsWithoutAPictureLeaveThePictureUnderneath) {
     makeLayer(0, 20, 13, 16, 16);
     uint16_t* cells = mission.layers[0].cells;
     cells[0] = 0;
-    cells[1] = uint16_t(mission.blockCount + 1);
+    cells[1] = uint16_t(blockSet.count + 1);
     cells[2] = 0xFFFF;
     clearFrame(background);
-    drawLayer(0, 0, 0, 0, 0, 21, 14);
+    drawLayer(mission.layers[0], 0, 0, 0, 0, 21, 14);
     for (int x = 0; x < 48; x++) EXPECT_EQ(frameBuffer.pixels[5 * width + x], background) << x;
     EXPECT_EQ(frameBuffer.pixels[5 * width + 48], 4) << "column 3 is drawn";
 }
@@ -187,20 +188,17 @@ TEST_F(LayerDrawingTest, LayersWithoutBlocksOrCellsDrawNothing) {
     // Before any block set: no blocks, 16 x 16, and no division by zero.
     for (int32_t i = 0; i < 20 * 13; i++) mission.layers[0].cells[i] = 1;
     clearFrame(background);
-    drawLayer(0, 1000, 1000, 0, 0, 21, 14);
+    drawLayer(mission.layers[0], 1000, 1000, 0, 0, 21, 14);
     EXPECT_EQ(framePixels(), empty);
 
     makeLayer(0, 20, 13, 16, 16);
-    const struct {
-        int32_t layer, xSize, ySize;
-    } cases[] = {{0, 0, 13},    {0, 20, 0},   {0, -20, 13}, {0, 20, -13},
-                 {0, 521, 521}, {-1, 20, 13}, {4, 20, 13}};
+    const struct { int32_t xSize, ySize; } cases[] = {{0, 13}, {20, 0}, {-20, 13}, {20, -13}, {521, 521}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "layer " << c.layer << ", " << c.xSize << " x " << c.ySize);
+        SCOPED_TRACE(testing::Message() << c.xSize << " x " << c.ySize);
         mission.layers[0].header.xSize = c.xSize;
         mission.layers[0].header.ySize = c.ySize;
         clearFrame(background);
-        drawLayer(c.layer, 0, 0, 0, 0, 21, 14);
+        drawLayer(mission.layers[0], 0, 0, 0, 0, 21, 14);
         EXPECT_EQ(framePixels(), empty);
     }
 }

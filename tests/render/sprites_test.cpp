@@ -1,7 +1,7 @@
 // Sprite banks: loading (and refusing broken files), frame lookup, hot spots and clipping.
 #include "render/sprites.h"
 
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 #include "tests/support/fixture_files.h"
 #include "tests/support/picture_check.h"
 #include "tests/support/scenario.h"
@@ -15,7 +15,7 @@ namespace {
 
 // Colour 0 inside runs, gaps inside and at the ends of rows, an empty row, and a row of one run
 // across the whole width.
-const PictureSource sampleFrame = pictureFromText({
+const Picture sampleFrame = pictureFromText({
     "123456789abc",
     "1..0..2...3.",
     "............",
@@ -28,10 +28,10 @@ const PictureSource sampleFrame = pictureFromText({
     "99999.99999.",
 });
 // Rows longer than the longest run, so each row is encoded as several runs.
-const PictureSource wideFrame = solidPicture(200, 3, 7);
+const Picture wideFrame = solidPicture(200, 3, 7);
 
-std::vector<SpriteFrameSource> sampleBankFrames() {
-    return {{sampleFrame, 4, 8}, {pictureFromText({"12.", ".34"}), -3, -2}, {wideFrame, 0, 0}};
+std::vector<Picture> sampleBankFrames() {
+    return {withHotSpot(sampleFrame, 4, 8), pictureFromText({"12.", ".34"}, -3, -2), wideFrame};
 }
 
 class SpriteBankTest : public testing::Test {
@@ -122,7 +122,7 @@ TEST_F(SpriteBankTest, DrawingIsClippedToTheClipWindow) {
         {"far off above", 1, 30, INT32_MIN + 8},
         {"far off below", 1, 30, INT32_MAX},
     };
-    const PictureSource* pictures[] = {nullptr, &sampleFrame, nullptr, &wideFrame};
+    const Picture* pictures[] = {nullptr, &sampleFrame, nullptr, &wideFrame};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         spriteFrameInfo(spriteRef(3, c.frame));
@@ -157,6 +157,23 @@ TEST_F(SpriteBankTest, FailedLoadsEmptyTheSlot) {
     EXPECT_EQ(spriteBankTable.slots[3].block, nullptr);
 }
 
+TEST_F(SpriteBankTest, FramesWithoutWidthOrHeightAreValidAndDrawNothing) {
+    // Frame 1 has no columns (three rows that end at once), frame 2 no rows; frame 3 beside them draws.
+    writeBytes(folder.file("empty.spr"),
+               encodeSpriteBank({solidPicture(0, 3, 1), solidPicture(4, 0, 1), pictureFromText({"5"})}));
+    ASSERT_EQ(loadSpriteBank(3, "empty.spr"), 1);
+    clearFrame(0xEE);
+    const std::vector<uint8_t> before = framePixels();
+    for (uint32_t frame : {1u, 2u}) {
+        drawSprite(100, 50, spriteRef(3, frame));
+        EXPECT_EQ(framePixels(), before) << "frame " << frame;
+    }
+    EXPECT_EQ(frameMetrics.width, 4); // drawing still reports the frame's size
+    EXPECT_EQ(frameMetrics.height, 0);
+    drawSprite(100, 50, spriteRef(3, 3));
+    EXPECT_EQ(frameBuffer.pixels[50 * 320 + 100], 5);
+}
+
 TEST_F(SpriteBankTest, SlotsOutsideTheTableAreRefused) {
     EXPECT_EQ(spriteBankTable.slotCount, 256);
     EXPECT_EQ(loadSpriteBank(256, "bank.spr"), 0);
@@ -184,10 +201,9 @@ TEST(SpriteBankTable, IsCreatedOnceWithTheCountAsked) {
 
 TEST_F(SpriteBankTest, BrokenFilesAreRefusedAtLoad) {
     // One frame of 4 x 3 whose picture starts right after its record, at byte 16.
-    const std::string good = encodeSpriteBank({{pictureFromText({"1234", ".5..", "6..7"}), 0, 0}});
+    const std::string good = encodeSpriteBank({pictureFromText({"1234", ".5..", "6..7"})});
     const size_t record = 4, picture = 16;
-    const std::string twoFrames =
-        encodeSpriteBank({{solidPicture(2, 2, 1), 0, 0}, {pictureFromText({"12", "34"}), 0, 0}});
+    const std::string twoFrames = encodeSpriteBank({solidPicture(2, 2, 1), pictureFromText({"12", "34"})});
     struct Case {
         const char* name;
         std::function<std::string()> make;
@@ -209,8 +225,8 @@ TEST_F(SpriteBankTest, BrokenFilesAreRefusedAtLoad) {
          }},
         {"fewer rows than the height", [&] { return withU16(good, record + 2, 4); }},
         {"more rows than the height", [&] { return withU16(good, record + 2, 2); }},
-        {"width 0", [&] { return withU16(good, record, 0); }},
-        {"height 0", [&] { return withU16(good, record + 2, 0); }},
+        {"width 0 with ink in its rows", [&] { return withU16(good, record, 0); }},
+        {"height 0 with rows", [&] { return withU16(good, record + 2, 0); }},
         {"second frame broken", [&] { return withU16(twoFrames, 16, 1); }},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 // Text printing with a small fixture font: character mapping, pen positions and their quirks.
 #include "render/text.h"
 
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 #include "tests/support/fixture_files.h"
 #include "tests/support/scenario.h"
 
@@ -54,8 +54,8 @@ class TextTest : public testing::Test {
         resetText();
         resetFrameBuffer();
         ASSERT_TRUE(createFrameBuffer(320, 200, nullptr));
-        std::vector<SpriteFrameSource> glyphs;
-        for (uint8_t f = 1; f <= 64; f++) glyphs.push_back({solidPicture(6, 2, f), 0, 1});
+        std::vector<Picture> glyphs;
+        for (uint8_t f = 1; f <= 64; f++) glyphs.push_back(withHotSpot(solidPicture(6, 2, f), 0, 1));
         writeBytes(folder.file("font.spr"), encodeSpriteBank(glyphs));
         ASSERT_EQ(loadSpriteBank(fontSlot, "font.spr"), 1);
         clearFrame(0xEE);

@@ -72,8 +72,8 @@ class HelpPageScenario : public testing::Test {
     void SetUp() override {
         resetEditorProcess();
         ASSERT_TRUE(writeGameData(folder.path(), false, 0));
-        std::vector<SpriteFrameSource> glyphs;
-        for (int16_t f = 1; f <= 64; f++) glyphs.push_back({{2, 1, {f, transparentPixel}}, 0, 0});
+        std::vector<Picture> glyphs;
+        for (int16_t f = 1; f <= 64; f++) glyphs.push_back({2, 1, 0, 0, {f, transparentPixel}});
         writeBytes(folder.file("data/smallfnt.spr"), encodeSpriteBank(glyphs));
     }
     void TearDown() override { resetEditorProcess(); }

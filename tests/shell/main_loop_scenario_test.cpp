@@ -1,6 +1,6 @@
 // The whole editor on the simulated host, driven by scripted keys, buttons and mouse moves.
 #include "platform/input.h"
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 #include "shell/editor_state.h"
 #include "shell/startup.h"
 #include "tests/support/scenario.h"

@@ -71,10 +71,17 @@ TEST_F(MainLoopSteps, ViewLimitsOverAllLayers) {
 
     mission.layers[2].header = {100, 100, 0, 0, 0, 0}; // divisor 0 adds nothing
     mission.layers[3].header = {100, 0, 1, 1, 0, 0};   // an absent layer adds nothing
-    mission.layers[1].header = {60, 60, -1, -1, 0, 0}; // a negative divisor never raises a limit
+    mission.layers[1].header = {60, 60, -1, -1, 0, 0}; // larger than a screen: a negative limit
     viewLimits(&maxX, &maxY);
     EXPECT_EQ(maxX, 640);
     EXPECT_EQ(maxY, 112);
+
+    // Smaller than a screen with divisor -1, the product of two negatives raises the limits.
+    mission.layers[1].header = {10, 5, -1, -1, 0, 0};
+    mission.layers[0].header = {20, 13, 1, 1, 0, 0};
+    viewLimits(&maxX, &maxY);
+    EXPECT_EQ(maxX, (320 - 10 * 16) * 1);
+    EXPECT_EQ(maxY, (208 - 5 * 16) * 1);
 
     mission.layers[3].header = {520, 520, 127, 127, 0, 0};
     viewLimits(&maxX, &maxY);
@@ -196,20 +203,20 @@ TEST_F(MainLoopSteps, BlockSelectionIsClampedToTheBlockCount) {
 }
 
 TEST_F(MainLoopSteps, FunctionKeysSwitchModesWithTheirResets) {
-    selectedStairs = 7;
-    closetNameEditing = true;
+    stairsEditor.selectedStairs = 7;
+    closetEditor.closetNameEditing = true;
     for (ScanCode key = keyF1; key <= keyF9; key++) {
         switchMode(key);
         EXPECT_EQ(editor.mode, key - keyF1);
         if (key < keyF5) {
-            EXPECT_EQ(selectedStairs, 7);
+            EXPECT_EQ(stairsEditor.selectedStairs, 7);
         }
         if (key < keyF6) {
-            EXPECT_TRUE(closetNameEditing);
+            EXPECT_TRUE(closetEditor.closetNameEditing);
         }
     }
-    EXPECT_EQ(selectedStairs, -1);
-    EXPECT_FALSE(closetNameEditing);
+    EXPECT_EQ(stairsEditor.selectedStairs, -1);
+    EXPECT_FALSE(closetEditor.closetNameEditing);
 
     switchMode(keyF10);
     switchMode(58);

@@ -1,8 +1,9 @@
 // Start-up on the simulated host: "qarn.cfg", the resources it needs, its failures and exit statuses.
 #include "platform/display.h"
 #include "platform/host_sim_display.h"
+#include "platform/little_endian.h"
 #include "platform/window.h"
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 #include "render/sprites.h"
 #include "shell/editor_state.h"
 #include "shell/startup.h"
@@ -16,8 +17,7 @@ namespace {
 
 std::string littleEndian(std::initializer_list<uint32_t> values) {
     std::string bytes;
-    for (uint32_t v : values)
-        for (int i = 0; i < 4; i++) bytes.push_back(char(v >> (8 * i)));
+    for (uint32_t v : values) appendLittle32(bytes, v);
     return bytes;
 }
 
@@ -50,21 +50,24 @@ TEST_F(Startup, ConfigurationFileSizes) {
     struct Case {
         const char* what;
         bool present;
+        const char* name;
         std::string bytes;
         uint32_t options;
         int32_t fullScreen;
     } cases[] = {
-        {"missing", false, "", 0, 1},
-        {"empty", true, "", 0, 1},
-        {"8 bytes", true, littleEndian({7, 0x81}), 0x81, 1},
-        {"12 bytes, windowed", true, littleEndian({7, 0x02, 0}), 0x02, 0},
-        {"12 bytes, any nonzero is full screen", true, littleEndian({0, 0, 5}), 0, 1},
-        {"10 bytes", true, littleEndian({1, 0x10, 0}).substr(0, 10), 0x10, 1},
+        {"missing", false, "qarn.cfg", "", 0, 1},
+        {"empty", true, "qarn.cfg", "", 0, 1},
+        {"8 bytes", true, "qarn.cfg", littleEndian({7, 0x81}), 0x81, 1},
+        {"12 bytes, windowed", true, "qarn.cfg", littleEndian({7, 0x02, 0}), 0x02, 0},
+        {"12 bytes, any nonzero is full screen", true, "qarn.cfg", littleEndian({0, 0, 5}), 0, 1},
+        {"10 bytes", true, "qarn.cfg", littleEndian({1, 0x10, 0}).substr(0, 10), 0x10, 1},
+        {"named in capitals, from another system", true, "QARN.CFG", littleEndian({0, 0x01, 0}), 0x01, 0},
     };
     for (const Case& c : cases) {
         resetEditorProcess();
         removeFile("qarn.cfg");
-        if (c.present) writeBytes("qarn.cfg", c.bytes);
+        removeFile("QARN.CFG");
+        if (c.present) writeBytes(c.name, c.bytes);
         EXPECT_EQ(startAndQuit(), exitStatusOk) << c.what;
         EXPECT_EQ(startupConfig.displayOptions, c.options) << c.what;
         EXPECT_EQ(startupConfig.fullScreen, c.fullScreen) << c.what;

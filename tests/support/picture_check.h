@@ -11,5 +11,5 @@ std::vector<uint8_t> framePixels();
 
 // The pixels after drawing the picture with its top-left corner at (x, y) over `before` (a copy
 // of the frame buffer), clipped to the clip window, gaps transparent.
-std::vector<uint8_t> expectedDrawing(std::vector<uint8_t> before, const PictureSource& picture, int64_t x,
+std::vector<uint8_t> expectedDrawing(std::vector<uint8_t> before, const Picture& picture, int64_t x,
                                      int64_t y);

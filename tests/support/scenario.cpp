@@ -9,7 +9,7 @@
 #include "platform/palette.h"
 #include "platform/window.h"
 #include "render/block_set.h"
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
 #include "shell/editor_state.h"
@@ -34,8 +34,8 @@ void resetEditorProcess() {
     resetLayerEditState();
     resetStartup();
     initialiseMission();
-    selectedStairs = -1;
-    closetNameEditing = false;
+    resetStairsEditor();
+    resetClosetEditor();
     simReset();
     // A safety net: a scenario that forgets to quit still ends, long after any script.
     quitAtFrame(100000);

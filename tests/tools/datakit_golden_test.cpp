@@ -11,7 +11,7 @@
 #include "tools/datakit/datakit.h"
 
 #include "render/block_set.h"
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
 #include "tests/support/scenario.h"
@@ -25,10 +25,6 @@
 #include <vector>
 
 namespace {
-
-const char* const bankFiles[13] = {"smallfnt.spr", "player.spr",   "weapon.spr", "machine.spr", "fistman.spr",
-                                   "gunman.spr",   "shotgman.spr", "uziman.spr", "tech.spr",    "closet.spr",
-                                   "leader.spr",   "sadist.spr",   "editor.spr"};
 
 const std::string goldenPath = std::string(QARN_SOURCE_DIR) + "/tests/golden/datakit_scene.raw";
 
@@ -139,8 +135,7 @@ TEST(DataKitGolden, SceneMatchesTheCheckedInPicture) {
     resetText();
     WorkingFolder folder;
     ASSERT_TRUE(writeDataKit(folder.path().c_str(), {false, 2}));
-    for (int slot = 0; slot < 13; slot++)
-        ASSERT_EQ(loadSpriteBank(slot, (std::string("data\\") + bankFiles[slot]).c_str()), 1);
+    ASSERT_EQ(loadEditorSpriteBanks("data\\"), editorSpriteBankCount);
     ASSERT_EQ(loadBlockSet("missions\\DEMO.blk"), 1);
     ASSERT_TRUE(createFrameBuffer(320, 200, nullptr));
     drawScene();

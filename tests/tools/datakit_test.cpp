@@ -4,7 +4,7 @@
 #include "tools/datakit/datakit.h"
 
 #include "render/block_set.h"
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 #include "render/sprites.h"
 #include "tests/support/scenario.h"
 
@@ -20,10 +20,6 @@
 
 namespace {
 
-const char* const bankFiles[13] = {"smallfnt.spr", "player.spr",   "weapon.spr", "machine.spr", "fistman.spr",
-                                   "gunman.spr",   "shotgman.spr", "uziman.spr", "tech.spr",    "closet.spr",
-                                   "leader.spr",   "sadist.spr",   "editor.spr"};
-
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -36,7 +32,8 @@ uint32_t u32At(const std::string& bytes, size_t at) {
 
 std::vector<std::string> dataKitFiles() {
     std::vector<std::string> files = {"data/qarn.pal", "missions/DEMO.blk", "qarn.cfg"};
-    for (const char* bank : bankFiles) files.push_back(std::string("data/") + bank);
+    for (int32_t slot = 0; slot < editorSpriteBankCount; slot++)
+        files.push_back(std::string("data/") + editorSpriteBanks[slot]);
     return files;
 }
 
@@ -48,9 +45,7 @@ class DataKitTest : public testing::Test {
         resetBlockSet();
         resetFrameBuffer();
         ASSERT_TRUE(writeDataKit(folder.path().c_str(), {false, 2}));
-        for (int slot = 0; slot < 13; slot++)
-            ASSERT_EQ(loadSpriteBank(slot, (std::string("data\\") + bankFiles[slot]).c_str()), 1)
-                << bankFiles[slot];
+        ASSERT_EQ(loadEditorSpriteBanks("data\\"), editorSpriteBankCount);
         ASSERT_TRUE(createFrameBuffer(320, 200, nullptr));
     }
     void TearDown() override {
@@ -85,7 +80,7 @@ TEST_F(DataKitTest, EveryBankHoldsTheFramesTheEditorReaches) {
     // 90 + 2 * 7 and 66 + 2 * 7), the closet's equipment at 10, the 64 glyphs, the 23 markers.
     const uint32_t reach[13] = {64, 116, 93, 102, 104, 80, 80, 80, 104, 10, 80, 104, 23};
     for (uint32_t slot = 0; slot < 13; slot++) {
-        SCOPED_TRACE(bankFiles[slot]);
+        SCOPED_TRACE(editorSpriteBanks[slot]);
         EXPECT_GE(spriteBankTable.slots[slot].frameCount, reach[slot]);
         for (uint32_t frame = 1; frame <= reach[slot]; frame++) {
             FrameMetrics m = metricsOf(slot, frame);
@@ -186,10 +181,10 @@ TEST_F(DataKitTest, ActorPicturesAreCentredOnTheirCell) {
         if (slot == 9) continue; // the closet's pictures hang from their top-left corner
         for (uint32_t frame = 1; frame <= spriteBankTable.slots[slot].frameCount; frame++) {
             FrameMetrics m = metricsOf(slot, frame);
-            EXPECT_EQ(m.hotX, m.width / 2) << bankFiles[slot] << " frame " << frame;
-            EXPECT_EQ(m.hotY, m.height / 2) << bankFiles[slot] << " frame " << frame;
-            EXPECT_LE(m.width, 24) << bankFiles[slot] << " frame " << frame;
-            EXPECT_LE(m.height, 24) << bankFiles[slot] << " frame " << frame;
+            EXPECT_EQ(m.hotX, m.width / 2) << editorSpriteBanks[slot] << " frame " << frame;
+            EXPECT_EQ(m.hotY, m.height / 2) << editorSpriteBanks[slot] << " frame " << frame;
+            EXPECT_LE(m.width, 24) << editorSpriteBanks[slot] << " frame " << frame;
+            EXPECT_LE(m.height, 24) << editorSpriteBanks[slot] << " frame " << frame;
         }
     }
     for (uint32_t frame = 7; frame <= 22; frame++) {
@@ -216,7 +211,7 @@ TEST_F(DataKitTest, DirectedPicturesDifferByDirection) {
             drawSprite(160, 100, spriteRef(d.slot, d.first + k * d.step));
             pictures.insert(std::vector<uint8_t>(frameBuffer.pixels, frameBuffer.pixels + 320 * 200));
         }
-        EXPECT_EQ(pictures.size(), 8u) << bankFiles[d.slot] << " from frame " << d.first;
+        EXPECT_EQ(pictures.size(), 8u) << editorSpriteBanks[d.slot] << " from frame " << d.first;
     }
 }
 
@@ -272,8 +267,7 @@ TEST(DataKitEncoder, LongRunsAndGapsAreSplit) {
     for (int x = 0; x < 300; x++) setPixel(wide, x, 0, x % 250 + 1); // one run of 300
     for (int x = 200; x < 260; x++) setPixel(wide, x, 1, 7);         // a gap of 200, then a run
     setPixel(wide, 299, 3, 9);                                       // an empty row, then 299 of gap
-    std::vector<uint8_t> bytes = encodeSpriteBank({wide});
-    writeBytes(folder.file("wide.spr"), std::string(bytes.begin(), bytes.end()));
+    writeBytes(folder.file("wide.spr"), encodeSpriteBank({wide}));
     ASSERT_EQ(loadSpriteBank(0, "wide.spr"), 1);
     ASSERT_TRUE(createFrameBuffer(320, 200, nullptr));
     clearFrame(0);

@@ -5,7 +5,7 @@
 // the size. With --golden it also turns a 320 x 200 picture of raw palette indices (the golden
 // picture of the tests) into a PNG with the kit's palette.
 #include "render/block_set.h"
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
 #include "tools/contact_sheet/png_writer.h"
@@ -18,10 +18,6 @@
 #include <vector>
 
 namespace {
-
-const char* const bankFiles[13] = {"smallfnt.spr", "player.spr",   "weapon.spr", "machine.spr", "fistman.spr",
-                                   "gunman.spr",   "shotgman.spr", "uziman.spr", "tech.spr",    "closet.spr",
-                                   "leader.spr",   "sadist.spr",   "editor.spr"};
 
 constexpr int32_t sheetWidth = 640;
 constexpr int32_t margin = 8;
@@ -132,7 +128,7 @@ int32_t layOut(bool drawing) {
         if (drawing) {
             for (int32_t x = 0; x < sheetWidth; x++)
                 for (int32_t row = y - 2; row < y + 7; row++) plotPixel(x, row, labelBand);
-            std::snprintf(text, sizeof text, "%s  %u FRAMES", bankFiles[slot], bank.frameCount);
+            std::snprintf(text, sizeof text, "%s  %u FRAMES", editorSpriteBanks[slot], bank.frameCount);
             printText(margin, y, 0, text);
         }
         y += 10;
@@ -238,12 +234,11 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     uint8_t colours[256][3];
     if (!readPalette(folder + "/data/qarn.pal", colours)) return 1;
-    for (uint32_t slot = 0; slot < 13; slot++) {
-        std::string path = folder + "/data/" + bankFiles[slot];
-        if (!loadSpriteBank(int32_t(slot), path.c_str())) {
-            std::fprintf(stderr, "qarn-contact-sheet: cannot load %s\n", path.c_str());
-            return 1;
-        }
+    int32_t loaded = loadEditorSpriteBanks((folder + "/data/").c_str());
+    if (loaded != editorSpriteBankCount) {
+        std::fprintf(stderr, "qarn-contact-sheet: cannot load %s/data/%s\n", folder.c_str(),
+                     editorSpriteBanks[loaded]);
+        return 1;
     }
     std::string blocks = folder + "/missions/DEMO.blk";
     if (!loadBlockSet(blocks.c_str())) {

@@ -16,7 +16,7 @@ std::vector<Picture> closetFrames();  // closet.spr: the closet, its rack and th
 enum class Enemy { fistman, gunman, shotgunman, uziman, technician, closetUnused, leader, sadist };
 std::vector<Picture> enemyFrames(Enemy enemy);
 
-std::vector<BlockArt> demoBlocks(); // missions/DEMO.blk, 16 x 16 blocks
+std::vector<BlockSource> demoBlocks(); // missions/DEMO.blk, 16 x 16 blocks
 
 // The pick-up items also drawn in player.spr; shared with the weapon art.
 enum class Item {

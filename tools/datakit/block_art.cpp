@@ -32,11 +32,11 @@ Picture textured(int ramp, int base, uint32_t seed, int percentUp, int percentDo
     return p;
 }
 
-BlockArt raw(const Picture& p) {
-    return {p, true};
+BlockSource raw(const Picture& p) {
+    return {true, p};
 }
-BlockArt overlay(const Picture& p) {
-    return {p, false};
+BlockSource overlay(const Picture& p) {
+    return {false, p};
 }
 
 // ---- Floors ----
@@ -493,8 +493,8 @@ Picture tableQuarter(int quarter) {
 
 } // namespace
 
-std::vector<BlockArt> demoBlocks() {
-    std::vector<BlockArt> b;
+std::vector<BlockSource> demoBlocks() {
+    std::vector<BlockSource> b;
     // 1..13: floors.
     b.push_back(raw(stoneTile(1, false)));
     b.push_back(raw(stoneTile(2, true)));
@@ -559,7 +559,7 @@ std::vector<BlockArt> demoBlocks() {
     b.push_back(overlay(mirroredX(sofaLeft())));
     // 81..84: a round meeting table over four blocks.
     for (int q = 0; q < 4; q++) b.push_back(overlay(tableQuarter(q)));
-    for (BlockArt& block : b) {
+    for (BlockSource& block : b) {
         block.picture.hotX = 0;
         block.picture.hotY = 0;
     }

@@ -1,5 +1,7 @@
 #include "tools/datakit/datakit.h"
 
+#include "platform/little_endian.h"
+#include "render/sprites.h"
 #include "tools/datakit/art.h"
 #include "tools/datakit/palette_indices.h"
 
@@ -29,12 +31,8 @@ bool writeFile(const std::string& path, const uint8_t* bytes, size_t size) {
     return true;
 }
 
-bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    return writeFile(path, bytes.data(), bytes.size());
-}
-
-void put32(uint8_t* out, uint32_t value) {
-    for (int i = 0; i < 4; i++) out[i] = uint8_t(value >> (8 * i));
+bool writeFile(const std::string& path, const std::string& bytes) {
+    return writeFile(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 } // namespace
@@ -53,35 +51,32 @@ bool writeDataKit(const char* directory, const DataKitOptions& options) {
     buildPalette(palette);
     if (!writeFile(data + "/qarn.pal", palette, sizeof palette)) return false;
 
-    // The banks in the order of the editor's start-up list, slot 0 first.
-    struct Bank {
-        const char* name;
-        std::vector<Picture> (*frames)();
+    // The frames of each bank, in the slot order of the editor's start-up list.
+    using Frames = std::vector<Picture> (*)();
+    static const Frames banks[editorSpriteBankCount] = {
+        fontFrames,
+        playerFrames,
+        weaponFrames,
+        machineFrames,
+        [] { return enemyFrames(Enemy::fistman); },
+        [] { return enemyFrames(Enemy::gunman); },
+        [] { return enemyFrames(Enemy::shotgunman); },
+        [] { return enemyFrames(Enemy::uziman); },
+        [] { return enemyFrames(Enemy::technician); },
+        closetFrames,
+        [] { return enemyFrames(Enemy::leader); },
+        [] { return enemyFrames(Enemy::sadist); },
+        editorFrames,
     };
-    static const Bank banks[] = {
-        {"smallfnt.spr", fontFrames},
-        {"player.spr", playerFrames},
-        {"weapon.spr", weaponFrames},
-        {"machine.spr", machineFrames},
-        {"fistman.spr", [] { return enemyFrames(Enemy::fistman); }},
-        {"gunman.spr", [] { return enemyFrames(Enemy::gunman); }},
-        {"shotgman.spr", [] { return enemyFrames(Enemy::shotgunman); }},
-        {"uziman.spr", [] { return enemyFrames(Enemy::uziman); }},
-        {"tech.spr", [] { return enemyFrames(Enemy::technician); }},
-        {"closet.spr", closetFrames},
-        {"leader.spr", [] { return enemyFrames(Enemy::leader); }},
-        {"sadist.spr", [] { return enemyFrames(Enemy::sadist); }},
-        {"editor.spr", editorFrames},
-    };
-    for (const Bank& bank : banks)
-        if (!writeFile(data + "/" + bank.name, encodeSpriteBank(bank.frames()))) return false;
+    for (int32_t slot = 0; slot < editorSpriteBankCount; slot++)
+        if (!writeFile(data + "/" + editorSpriteBanks[slot], encodeSpriteBank(banks[slot]()))) return false;
 
-    if (!writeFile(missions + "/DEMO.blk", encodeBlockSet(demoBlocks(), 16, 16))) return false;
+    if (!writeFile(missions + "/DEMO.blk", encodeBlockSet(16, 16, demoBlocks()))) return false;
 
     // qarn.cfg: an unused value, the display options (only the scale mode) and the full-screen value.
     uint8_t config[12];
-    put32(config, 0);
-    put32(config + 4, uint32_t(options.scaleMode) & 3u);
-    put32(config + 8, options.fullScreen ? 1u : 0u);
+    writeLittle32(config, 0);
+    writeLittle32(config + 4, uint32_t(options.scaleMode) & 3u);
+    writeLittle32(config + 8, options.fullScreen ? 1u : 0u);
     return writeFile(root + "/qarn.cfg", config, sizeof config);
 }

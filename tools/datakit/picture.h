@@ -1,16 +1,12 @@
 #pragma once
 // A picture being drawn: palette indices with transparency, a size and a hot spot. Every frame and
 // block of the datakit is drawn into one of these and then encoded in the editor's formats.
+#include "render/picture_encoding.h"
+
 #include <cstdint>
 #include <vector>
 
-constexpr int transparent = -1;
-
-struct Picture {
-    int width = 0, height = 0;
-    int hotX = 0, hotY = 0;
-    std::vector<int16_t> pixels; // width x height, rows top first; transparent or a palette index
-};
+constexpr int transparent = transparentPixel;
 
 Picture makePicture(int width, int height, int hotX, int hotY, int fill = transparent);
 Picture centredPicture(int width, int height); // hot spot in the middle
@@ -41,17 +37,3 @@ void addOutline(Picture& picture, int colour);
 // Mirror and rotation by quarter turns, for blocks that come in several orientations.
 Picture mirroredX(const Picture& picture);
 Picture rotatedQuarter(const Picture& picture); // clockwise
-
-// The editor's transparent run-length encoding: gaps 0x80 + n, runs n and their bytes,
-// 0xFF after each row, 0x00 after the last row.
-void appendRunLength(const Picture& picture, std::vector<uint8_t>& out);
-
-// A whole ".spr" file: the frame count, the frame records, then the pictures.
-std::vector<uint8_t> encodeSpriteBank(const std::vector<Picture>& frames);
-
-// A block for the ".blk" file: raw (every pixel opaque) or run-length with gaps.
-struct BlockArt {
-    Picture picture;
-    bool raw;
-};
-std::vector<uint8_t> encodeBlockSet(const std::vector<BlockArt>& blocks, int width, int height);

@@ -1,39 +1,21 @@
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 
 #include <cstdlib>
 #include <cstring>
 
-FrameBuffer frameBuffer = {};
+namespace {
+
 ClipWindow clipWindow = {};
+uint32_t clipGeneration = 0; // the frame buffer creation the clip window belongs to
 
-void resetFrameBuffer() {
-    releaseFrameBuffer();
-    frameBuffer = {};
-    clipWindow = {};
-}
+} // namespace
 
-bool createFrameBuffer(uint32_t width, uint32_t height, uint8_t* lentPixels) {
-    releaseFrameBuffer();
-    uint8_t* pixels = lentPixels;
-    if (!pixels) {
-        frameBuffer.ownedBlock = static_cast<uint8_t*>(std::malloc(size_t(width) * height));
-        if (!frameBuffer.ownedBlock) return false;
-        pixels = frameBuffer.ownedBlock;
+const ClipWindow& currentClipWindow() {
+    if (clipGeneration != frameBuffer.generation) {
+        clipGeneration = frameBuffer.generation;
+        clipWindow = {0, 0, int32_t(frameBuffer.width), int32_t(frameBuffer.height)};
     }
-    frameBuffer.pixels = pixels;
-    frameBuffer.width = width;
-    frameBuffer.height = height;
-    std::memset(pixels, 0, size_t(width) * height);
-    frameBuffer.ready = true;
-    clipWindow = {0, 0, int32_t(width), int32_t(height)};
-    return true;
-}
-
-void releaseFrameBuffer() {
-    std::free(frameBuffer.ownedBlock);
-    frameBuffer.ownedBlock = nullptr;
-    frameBuffer.ready = false;
-    frameBuffer.pixels = nullptr;
+    return clipWindow;
 }
 
 void setClipWindow(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
@@ -41,6 +23,7 @@ void setClipWindow(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
     if (left >= right || top >= bottom) return;
     if (left >= frameBuffer.width || top >= frameBuffer.height) return;
     if (right > frameBuffer.width || bottom > frameBuffer.height) return;
+    currentClipWindow();
     clipWindow = {int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};
 }
 
@@ -53,6 +36,7 @@ void clearFrame(uint8_t colour) {
 }
 
 static inline bool insideClip(int32_t x, int32_t y) {
+    const ClipWindow& clipWindow = currentClipWindow();
     return x >= clipWindow.left && x < clipWindow.right && y >= clipWindow.top && y < clipWindow.bottom;
 }
 
@@ -75,7 +59,7 @@ void drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour) {
     if (!frameBuffer.ready) return;
     int64_t dx = x2 >= x1 ? int64_t(x2) - x1 : int64_t(x1) - x2;
     int64_t dy = y2 >= y1 ? int64_t(y2) - y1 : int64_t(y1) - y2;
-    const ClipWindow& c = clipWindow;
+    const ClipWindow& c = currentClipWindow();
     if (dx >= dy) {
         if (dx == 0) {
             plotPixel(x1, y1, colour);
