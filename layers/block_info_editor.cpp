@@ -1,7 +1,10 @@
 #include "layers/block_info_editor.h"
 
+#include "layers/help_pages.h"
+
 void blockInfoEditorFrame() {
     // attaches later
+    offerHelpPage(blockInfoEditorMode);
 }
 
 void drawBlockInfoOverlay() {

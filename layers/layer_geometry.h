@@ -3,15 +3,23 @@
 #include <cstdint>
 
 struct LayerEditState {
-    int32_t currentLayer; // 0 or 1
+    int32_t currentLayer; // 0 or 1: the layer modes 0 and 1 edit, whose geometry gives the cursor cell
     uint8_t layerVisible[4];
-    int32_t cursorCellX, cursorCellY;
-    int32_t selectedBlock;
+    int32_t cursorCellX, cursorCellY; // the cell of the current layer under the pointer
+    int32_t selectedBlock;            // 0 to blockCount: what painting, filling and new cells use
 };
 
 extern LayerEditState layerEdit;
 
+// Start-up values: layer 0 current, layers 0 and 1 visible, block 0.
 void resetLayerEditState();
 
+// Recomputes the cursor cell from the pointer and the view, scaled by the current layer's divisors
+// and reduced modulo its size when the layer is not empty. Run every frame before the mode's handler.
 void cursorCell();
+
+// The screen position of the top-left corner of cell (cellX, cellY) of the current layer.
+void cellScreenPosition(int32_t cellX, int32_t cellY, int32_t* screenX, int32_t* screenY);
+
+// The status lines of modes 0 to 6, drawn after the mode's overlay.
 void drawLayerStatus();

@@ -1,9 +1,16 @@
 #include "mission/mission_files.h"
 
-void loadMission() {
-    // attaches later
+void encodeMissionFiles(MissionFileSet* files) {
+    // attaches with the file formats
+    *files = {};
 }
 
-void saveMission() {
-    // attaches later
+bool loadMissionFiles(const char*) {
+    // attaches with the file formats
+    return false;
+}
+
+int writeMissionFiles(const char*, const MissionFileSet&) {
+    // attaches with the file formats
+    return 0;
 }

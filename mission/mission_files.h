@@ -1,5 +1,26 @@
 #pragma once
-// Loading and saving the four files of a mission, with the name prompt.
+// The four files of a mission as a whole: what a save writes, loading them into the mission in
+// memory, and writing them atomically. The name prompt and the view belong to the shell.
+#include <string>
 
-void loadMission();
-void saveMission();
+// The bytes a save writes for the mission in memory.
+struct MissionFileSet {
+    std::string map;       // ".map"
+    bool hasBlockInfo;     // false while there is no block-info table: no ".inf" is written
+    std::string blockInfo; // ".inf"
+    std::string mission;   // ".mis"
+};
+
+// Fills files with what a save of the mission in memory would write.
+void encodeMissionFiles(MissionFileSet* files);
+
+// Loads "missions\NAME.map", ".blk", ".inf" and ".mis" in that order into the mission: the layers are
+// reset first; a file that cannot be opened is skipped (a missing block set keeps the current one).
+// True when the ".mis" file was read, so the caller centres the view on the start cell.
+bool loadMissionFiles(const char* name);
+
+// Writes the files to the editor path base followed by ".map", ".inf" (only with a block-info table)
+// and ".mis" ("missions\DEMO" or "recovery\UNNAMED-20261215-101500"), each one atomically: a file is
+// replaced only when all of it was written and flushed, so a failure leaves the old file whole.
+// Gives the number of files that failed (0 when all were written).
+int writeMissionFiles(const char* base, const MissionFileSet& files);

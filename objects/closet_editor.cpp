@@ -1,5 +1,7 @@
 #include "objects/closet_editor.h"
 
+#include "layers/help_pages.h"
+
 ClosetEditorState closetEditor = {false};
 
 void resetClosetEditor() {
@@ -8,6 +10,7 @@ void resetClosetEditor() {
 
 void editClosets() {
     // attaches later
+    offerHelpPage(closetEditorMode);
 }
 
 void drawClosetOverlay() {

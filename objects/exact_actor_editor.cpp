@@ -1,7 +1,10 @@
 #include "objects/exact_actor_editor.h"
 
+#include "layers/help_pages.h"
+
 void editExactActors() {
     // attaches later
+    offerHelpPage(exactActorEditorMode);
 }
 
 void drawExactActorOverlay() {

@@ -1,7 +1,10 @@
 #include "objects/lift_editor.h"
 
+#include "layers/help_pages.h"
+
 void editLifts() {
     // attaches later
+    offerHelpPage(liftEditorMode);
 }
 
 void drawLiftOverlay() {

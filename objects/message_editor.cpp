@@ -1,7 +1,10 @@
 #include "objects/message_editor.h"
 
+#include "layers/help_pages.h"
+
 void editTexts() {
     // attaches later
+    offerHelpPage(messageEditorMode);
 }
 
 void drawTextOverlay() {

@@ -1,7 +1,10 @@
 #include "objects/random_location_editor.h"
 
+#include "layers/help_pages.h"
+
 void editRandomLocations() {
     // attaches later
+    offerHelpPage(randomActorEditorMode);
 }
 
 void drawRandomLocationOverlay() {

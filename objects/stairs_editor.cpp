@@ -1,5 +1,7 @@
 #include "objects/stairs_editor.h"
 
+#include "layers/help_pages.h"
+
 StairsEditorState stairsEditor = {-1};
 
 void resetStairsEditor() {
@@ -8,6 +10,7 @@ void resetStairsEditor() {
 
 void editStairs() {
     // attaches later
+    offerHelpPage(stairsEditorMode);
 }
 
 void drawStairsOverlay() {

@@ -4,7 +4,7 @@
 #include "layers/layer_geometry.h"
 #include "layers/map_editor.h"
 #include "mission/mission.h"
-#include "mission/mission_files.h"
+#include "shell/mission_commands.h"
 #include "objects/closet_editor.h"
 #include "objects/exact_actor_editor.h"
 #include "objects/lift_editor.h"
@@ -18,7 +18,6 @@
 #include "render/block_set.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
-#include "shell/help_pages.h"
 
 #include <algorithm>
 
@@ -42,8 +41,6 @@ const ModeEditor modeEditors[editorModeCount] = {
     {editTexts, drawTextOverlay},
 };
 
-constexpr int32_t frameRate = 70;
-constexpr int32_t maxTicksPerPass = 5;
 constexpr int32_t screenWidth = 320;
 constexpr int32_t screenHeight = 200;
 constexpr int32_t scrollStep = 32;
@@ -138,33 +135,6 @@ void applyBlockSelection() {
     if (block > mission.blockCount) block = mission.blockCount;
 }
 
-ScanCode takeKey() {
-    for (ScanCode code = 1; code <= 254; code++) {
-        if (code == keyLeftShift || code == keyRightShift) continue;
-        if (input.keyState[code]) {
-            input.keyState[code] = 0;
-            return code;
-        }
-    }
-    return 0;
-}
-
-void pollMouse() {
-    editor.previousMouseButtons = editor.mouseButtons;
-    if (input.appActive) {
-        editor.mouseButtons = readMouseButtons();
-        readMouseMotion(&editor.mouseDX, &editor.mouseDY);
-    } else {
-        editor.mouseButtons = 0;
-        editor.mouseDX = 0;
-        editor.mouseDY = 0;
-    }
-}
-
-int32_t waitFrame() {
-    return std::min(waitFrameTicks(frameRate), maxTicksPerPass);
-}
-
 void runMainLoop() {
     setPaletteLevels(64, 0, 0, 0);
     applyPalette();
@@ -187,9 +157,8 @@ void runMainLoop() {
         if (blockSelectionMode(editor.mode)) applyBlockSelection();
 
         const ModeEditor& current = modeEditors[editor.mode];
-        current.handler();
-        offerHelpPage(editor.mode); // until the editors offer their pages themselves
-        input.typedChar = 0;        // a character no editor took is not seen later
+        current.handler();   // ends with the mode's help page when the key was F10
+        input.typedChar = 0; // a character no editor took is not seen later
 
         editor.clearColour ^= 1;
         drawPicture();

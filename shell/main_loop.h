@@ -1,11 +1,9 @@
 #pragma once
 // The main loop: one pass per frame until Esc.
-#include "shell/editor_state.h"
+#include "layers/editor_state.h"
 
+// Runs passes until Esc.
 void runMainLoop();
-ScanCode takeKey();
-void pollMouse();
-int32_t waitFrame();
 
 // Steps of a pass, in the order the loop runs them.
 void switchMode(ScanCode key); // F1..F9

@@ -6,7 +6,7 @@
 #include "platform/palette.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
-#include "shell/editor_state.h"
+#include "layers/editor_state.h"
 #include "shell/startup.h"
 #include "tests/support/scenario.h"
 

@@ -1,7 +1,7 @@
 // The whole editor on the simulated host, driven by scripted keys, buttons and mouse moves.
 #include "platform/input.h"
 #include "render/primitives.h"
-#include "shell/editor_state.h"
+#include "layers/editor_state.h"
 #include "shell/startup.h"
 #include "tests/support/scenario.h"
 

@@ -12,7 +12,7 @@
 #include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
-#include "shell/editor_state.h"
+#include "layers/editor_state.h"
 #include "shell/startup.h"
 
 #include <cstdio>

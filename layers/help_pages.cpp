@@ -1,11 +1,10 @@
-#include "shell/help_pages.h"
+#include "layers/help_pages.h"
 
+#include "layers/editor_state.h"
 #include "platform/present.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
-#include "shell/editor_state.h"
-#include "shell/main_loop.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #pragma once
 // The help page of each editing mode.
+#include "layers/editor_state.h"
+
 #include <cstdint>
 
 struct HelpLine {
@@ -14,7 +16,8 @@ struct HelpPage {
 
 extern const HelpPage helpPages[9];
 
-// Draws the page of the mode, presents it and waits for a key or a mouse button.
+// Draws the page of the mode, presents it and waits for a key or a mouse button; the key that ends
+// the wait is taken and does nothing else.
 void showHelpPage(int32_t mode);
-// What every editor does at the end of its pass: the page of its mode when the key was F10.
+// What every editor does at the end of its handler: the page of its mode when the key was F10.
 void offerHelpPage(int32_t mode);

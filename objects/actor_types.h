@@ -1,0 +1,26 @@
+#pragma once
+// The 64 actor types: their names, which are computers, and the picture of each in eight directions;
+// and where an object stored at a map cell is drawn on the screen.
+#include "mission/mission.h"
+
+#include <cstdint>
+
+constexpr int32_t actorTypeCount = 64;
+
+// The name of a type 0..63; "UNKNOWN" for a type outside the table (only a damaged file holds one).
+const char* actorTypeName(ActorType type);
+
+// True for the workstations, the laptop, the docking station, the printers, the CD tower and the
+// servers (types 5 to 15).
+bool isComputerType(ActorType type);
+
+// The picture direction 0..7 of an angle in 1024ths of a turn: the nearest eighth.
+int32_t actorDirectionIndex(int32_t angle);
+
+// Draws the type's picture in direction 0..7 with its hot spot at (x, y), clipped; type 62 is one
+// pixel of colour 6. Types without a picture, and types outside 0..63, draw nothing.
+void drawActor(int32_t x, int32_t y, ActorType type, int32_t direction);
+
+// The screen point of an object at cell (cellX, cellY): the centre of the cell, less the view origin.
+// True when it lies in the window in which objects are drawn (-16 <= x < 336, -16 <= y < 216).
+bool objectScreenPoint(int32_t cellX, int32_t cellY, int32_t* screenX, int32_t* screenY);
