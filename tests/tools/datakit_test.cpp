@@ -92,31 +92,14 @@ TEST_F(DataKitTest, EveryBankHoldsTheFramesTheEditorReaches) {
     EXPECT_EQ(spriteBankTable.slots[12].frameCount, 23u);
 }
 
-TEST_F(DataKitTest, GlyphsAreInTheTextPrintersOrderAndFitItsSpacing) {
+// Where each glyph's ink may lie, and how the glyphs differ, is font_legibility_test.cpp's.
+TEST_F(DataKitTest, GlyphsAreInTheTextPrintersOrder) {
     for (int frame = 1; frame <= 64; frame++) {
         int code = frame <= 32 ? frame + 63 : frame - 1;
         EXPECT_EQ(fontFrameCharacter(frame), char(code)) << "frame " << frame;
         FrameMetrics m = metricsOf(0, uint32_t(frame));
-        EXPECT_EQ(m.width, 6);
-        EXPECT_LE(m.height, 5);
         EXPECT_EQ(m.hotX, 0);
         EXPECT_EQ(m.hotY, 0);
-        // Ink only in the first four columns: the fifth is the blank between characters and the
-        // sixth is where the next character starts.
-        std::vector<uint8_t> ink = inkOf(0, uint32_t(frame), 100, 50);
-        int inked = 0;
-        for (int y = 50; y < 55; y++)
-            for (int x = 100; x < 106; x++) {
-                if (x >= 104) {
-                    EXPECT_FALSE(inkAt(ink, x, y)) << "frame " << frame;
-                }
-                inked += inkAt(ink, x, y);
-            }
-        if (code == ' ') {
-            EXPECT_EQ(inked, 0);
-        } else {
-            EXPECT_GT(inked, 0) << "frame " << frame;
-        }
     }
 }
 
