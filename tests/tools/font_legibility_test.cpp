@@ -3,7 +3,7 @@
 // into the next character, the next row of text nor the values beside them.
 #include "tools/datakit/datakit.h"
 
-#include "render/frame_buffer.h"
+#include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
 #include "tests/support/scenario.h"
