@@ -4,7 +4,6 @@
 #include "layers/layer_geometry.h"
 #include "layers/map_editor.h"
 #include "mission/mission.h"
-#include "shell/mission_commands.h"
 #include "objects/closet_editor.h"
 #include "objects/exact_actor_editor.h"
 #include "objects/lift_editor.h"
@@ -18,6 +17,7 @@
 #include "render/block_set.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
+#include "shell/mission_commands.h"
 
 #include <algorithm>
 

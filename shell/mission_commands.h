@@ -1,11 +1,31 @@
 #pragma once
-// F11 and F12: the name prompt, then loading or saving the mission's files.
+// F11 and F12: the name prompt, then loading or saving the mission's files; the mission named on the
+// command line; and the recovery copy written at quit when the mission has unsaved changes.
 #include <cstdint>
 
-// Edits name (13 bytes) in place with a one-line prompt under message; true on Enter, false on Esc.
+// Edits name (13 bytes: up to 12 characters and a NUL) in place with a one-line prompt under message,
+// running frames of its own; true when confirmed with Enter, false when cancelled with Esc.
 bool promptName(const char* message, char* name);
 
-// The F11 command.
+// The F11 command: prompt, then the four files; the view centred on the start cell.
 void loadMission();
-// The F12 command.
+
+// The F12 command: prompt, then the map, block-info and mission files, each replaced atomically.
 void saveMission();
+
+// Loads missions\NAME at start-up as F11, NAME, Enter would. False, with a line on standard error, when
+// NAME is no mission name or has no mission file (the editor then holds what the load left: the empty
+// mission).
+bool loadStartMission(const char* name);
+
+// Takes the mission in memory as the one last loaded or saved: start-up calls it once the mission is
+// in place.
+void rememberMissionAsSaved();
+
+// At quit: when the mission in memory differs from what was last loaded or saved, writes it to
+// recovery\NAME-YYYYMMDD-HHMMSS.{map,inf,mis} (never over the mission's own files) and says where on
+// standard error. True when nothing needed writing or the copy was written.
+bool writeRecoveryIfChanged();
+
+// Forgets the last loaded or saved mission, for tests that run many scenarios.
+void resetMissionCommands();

@@ -9,7 +9,9 @@
 #include "platform/window.h"
 #include "render/sprites.h"
 #include "shell/main_loop.h"
+#include "shell/mission_commands.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,10 +67,32 @@ bool initialise() {
     return true;
 }
 
-int startEditor() {
+int startEditor(const char* startMission) {
     if (!initialise()) return exitStatusStartupFailed;
     std::memset(mission.missionName, 0, sizeof mission.missionName);
     resetMission();
+    if (startMission)
+        loadStartMission(startMission);
+    else
+        rememberMissionAsSaved();
     runMainLoop();
+    // Esc quits without asking; what was not saved goes to the recovery folder, never over the
+    // mission's own files.
+    writeRecoveryIfChanged();
     return exitStatusOk;
+}
+
+int editorMain(int argc, char** argv) {
+    const char* usage = "usage: qarn-editor [MISSION]\n"
+                        "  Starts the mission editor in the current folder (data/ and missions/ below it),\n"
+                        "  on missions/MISSION when a name is given (as F11 would load it).\n";
+    if (argc > 2) {
+        std::fputs(usage, stderr);
+        return exitStatusUsage;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(usage, stdout);
+        return exitStatusOk;
+    }
+    return startEditor(argc == 2 ? argv[1] : nullptr);
 }

@@ -4,9 +4,14 @@
 
 constexpr int exitStatusOk = 0;
 constexpr int exitStatusStartupFailed = 666;
+constexpr int exitStatusUsage = 2; // a command line the editor does not understand
 
-// Brings the editor up, runs the main loop until Esc and gives the process's exit status.
-int startEditor();
+// Brings the editor up (on missions\startMission when one is named), runs the main loop until Esc,
+// keeps unsaved changes in the recovery folder, and gives the process's exit status.
+int startEditor(const char* startMission = nullptr);
+
+// The program: "qarn-editor [MISSION]"; gives the exit status.
+int editorMain(int argc, char** argv);
 // Reads "qarn.cfg" and brings up the window, palette, sprite banks and display; false at the first
 // failure, after showing its message.
 bool initialise();

@@ -1,4 +1,6 @@
 // The program: the editor on the real host.
 #include "shell/startup.h"
 
-int main() { return startEditor(); }
+int main(int argc, char** argv) {
+    return editorMain(argc, argv);
+}

@@ -13,6 +13,7 @@
 #include "render/sprites.h"
 #include "render/text.h"
 #include "layers/editor_state.h"
+#include "shell/mission_commands.h"
 #include "shell/startup.h"
 
 #include <cstdio>
@@ -34,6 +35,7 @@ void resetEditorProcess() {
     resetLayerEditState();
     resetStartup();
     initialiseMission();
+    resetMissionCommands();
     resetStairsEditor();
     resetClosetEditor();
     simReset();

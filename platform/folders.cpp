@@ -1,0 +1,38 @@
+#include "platform/folders.h"
+
+#include "platform/resource_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <sys/stat.h>
+
+namespace {
+
+bool hostPath(const char* path, char* out, size_t capacity) {
+    return path && hostPathFor(path, out, capacity);
+}
+
+} // namespace
+
+bool pathExists(const char* path) {
+    char host[4096];
+    struct stat info;
+    return hostPath(path, host, sizeof host) && ::stat(host, &info) == 0;
+}
+
+bool makeFolder(const char* path) {
+    char host[4096];
+    if (!hostPath(path, host, sizeof host)) return false;
+    if (::mkdir(host, 0777) == 0) return true;
+    struct stat info;
+    return errno == EEXIST && ::stat(host, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void localTimeStamp(char* out, size_t capacity) {
+    std::time_t now = std::time(nullptr);
+    struct tm local = {};
+    if (!::localtime_r(&now, &local)) local = {};
+    std::snprintf(out, capacity, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+}

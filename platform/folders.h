@@ -1,0 +1,13 @@
+#pragma once
+// Folders and file names in the editor's own path form ("recovery\NAME.mis"), beside the data-file
+// layer: whether a file is there, and making a folder a save can write into.
+#include <cstddef>
+
+// True when the editor path names an existing file or folder (matched like a data file, in any case).
+bool pathExists(const char* path);
+
+// Creates the folder unless it exists (in any case); true when it is there afterwards.
+bool makeFolder(const char* path);
+
+// The local date and time as "YYYYMMDD-HHMMSS", for names of files written at a moment.
+void localTimeStamp(char* out, size_t capacity);
