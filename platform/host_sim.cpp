@@ -27,6 +27,7 @@ struct SimHost {
     std::vector<TimedEvent> script;   // kept sorted by (at, order)
     std::deque<HostMessage> fromHost; // what the host itself sends, delivered first
     uint32_t quitAt;
+    bool quitTyped; // the quit's Esc alternates its key-down and its typed character, as a real Esc gives both
     bool failCreate;
     bool appActive;
     SimWindow window;
@@ -46,6 +47,7 @@ void initialise() {
     sim.script.clear();
     sim.fromHost.clear();
     sim.quitAt = 0;
+    sim.quitTyped = false;
     sim.failCreate = false;
     sim.appActive = false;
     sim.window = SimWindow{false, false, HostWindowStyle::popup, 0, 0, 0, 0, "", 0, 0};
@@ -280,7 +282,14 @@ bool hostPeekMessage(HostMessage* message) {
         *message = sim.fromHost.front();
         sim.fromHost.pop_front();
     } else if (sim.quitAt && sim.clock >= sim.quitAt) {
-        *message = keyMessage(HostMessageKind::keyDown, 1);
+        if (sim.quitTyped) {
+            *message = {};
+            message->kind = HostMessageKind::character;
+            message->character = 27;
+        } else {
+            *message = keyMessage(HostMessageKind::keyDown, 1);
+        }
+        sim.quitTyped = !sim.quitTyped;
     } else if (!sim.script.empty() && sim.script.front().at <= sim.clock) {
         *message = sim.script.front().message;
         sim.script.erase(sim.script.begin());

@@ -43,8 +43,9 @@ void simActivate(uint32_t atMs, bool active);
 // Relative mouse motion: moves the system cursor by (dx, dy) once the clock reaches atMs.
 void simMouseMove(uint32_t atMs, int32_t dx, int32_t dy);
 size_t simPendingMessages();
-// From this virtual millisecond on, every peek delivers Esc (scan code 1) key-down, so a scenario
-// always ends even if the editor waits in a modal page. 0 turns it off.
+// From this virtual millisecond on, every peek delivers Esc: its key-down (scan code 1) and its typed
+// character (27) in turn, so a scenario always ends even if the editor waits in a modal page or the
+// name prompt. 0 turns it off.
 void simSetQuitAt(uint32_t atMs);
 
 // ---- Window and cursor ----
