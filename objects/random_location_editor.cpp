@@ -1,12 +1,161 @@
 #include "objects/random_location_editor.h"
 
+#include "layers/editor_state.h"
 #include "layers/help_pages.h"
+#include "layers/layer_geometry.h"
+#include "objects/actor_types.h"
+#include "render/sprites.h"
+#include "render/text.h"
+
+#include <cstdio>
+
+RandomLocationEditorState randomLocationEditor = {37, 0, -1};
+
+void resetRandomLocationEditor() {
+    randomLocationEditor = {37, 0, -1};
+}
+
+namespace {
+
+constexpr MouseButtons leftButton = 1;
+constexpr MouseButtons rightButton = 2;
+constexpr ActorType enemyType = 23; // the pistolman's picture, standing for any enemy here
+constexpr int32_t spinStep = 8;
+constexpr int32_t angleMask = 1023;
+constexpr int32_t lastActorType = actorTypeCount - 1;
+
+struct TextPoint {
+    int32_t x, y;
+};
+
+// Where each counter is printed, in list order: two columns of six.
+// clang-format off
+constexpr TextPoint counterPoints[randomLocationTypeCount] = {
+    {220, 130}, {220, 140}, {220, 150}, {220, 160}, {220, 170}, {220, 180},
+    {260, 130}, {260, 140}, {260, 150}, {260, 160}, {260, 170}, {260, 180},
+};
+// clang-format on
+
+// The list index of each actor type, -1 for a type not in the list; built once, so that counting
+// the 32768 slots is one table look-up each.
+struct ListIndexTable {
+    int8_t index[actorTypeCount];
+    constexpr ListIndexTable() : index() {
+        for (int8_t& entry : index) entry = -1;
+        for (int32_t i = 0; i < randomLocationTypeCount; i++) index[randomLocationTypes[i].type] = int8_t(i);
+    }
+};
+
+constexpr ListIndexTable listIndexTable;
+
+int32_t listIndex(ActorType type) {
+    return type >= 0 && type < actorTypeCount ? listIndexTable.index[type] : -1;
+}
+
+// The first member at or above the type, counting on from 1 past the top of the table. A type below
+// 1 climbs to the first member just as one from 1 does, so both start at 1 and the search stays short.
+int32_t makeListMember(ActorType* type) {
+    if (*type < 1 || *type > lastActorType) *type = 1;
+    while (listIndex(*type) < 0) *type += 1;
+    return listIndex(*type);
+}
+
+void selectLocationType(ScanCode key, int32_t i) {
+    int32_t step = 0;
+    if (key == keyZ) step = randomLocationTypeCount - 1;
+    if (key == keyX) step = 1;
+    if (key == keyA) step = randomLocationTypeCount - 2;
+    if (key == keyS) step = 2;
+    randomLocationEditor.selectedLocationType =
+        randomLocationTypes[(i + step) % randomLocationTypeCount].type;
+}
+
+// The highest-numbered location on the cursor cell among the editable slots, or -1.
+int32_t locationUnderCursor() {
+    int32_t found = -1;
+    for (int32_t i = 0; i < randomLocationEditable; i++) {
+        const RandomLocation& location = mission.randomLocations[i];
+        if (location.x == layerEdit.cursorCellX && location.y == layerEdit.cursorCellY &&
+            randomLocationInUse(location))
+            found = i;
+    }
+    return found;
+}
+
+void addLocation() {
+    for (int32_t i = 0; i < randomLocationEditable; i++) {
+        RandomLocation& location = mission.randomLocations[i];
+        if (randomLocationInUse(location)) continue;
+        location = {layerEdit.cursorCellX, layerEdit.cursorCellY, randomLocationEditor.selectedLocationType};
+        return;
+    }
+}
+
+// The name a location type is shown by: the pistolman stands for any enemy in this mode.
+const char* locationTypeName(ActorType type) {
+    return type == enemyType ? "ENEMY" : actorTypeName(type);
+}
+
+} // namespace
 
 void editRandomLocations() {
-    // attaches later
+    RandomLocationEditorState& state = randomLocationEditor;
+    state.hoveredLocation = -1;
+    state.locationSpin = (state.locationSpin + spinStep) & angleMask;
+    int32_t i = makeListMember(&state.selectedLocationType);
+    selectLocationType(editor.key, i);
+    state.hoveredLocation = locationUnderCursor();
+
+    // A fresh press: this button down now, and no button at all at the previous poll.
+    bool idleBefore = editor.previousMouseButtons == 0;
+    bool freshLeft = idleBefore && (editor.mouseButtons & leftButton);
+    bool freshRight = idleBefore && (editor.mouseButtons & rightButton);
+
+    if (state.hoveredLocation != -1) {
+        RandomLocation& location = mission.randomLocations[state.hoveredLocation];
+        if (editor.key == keyG) state.selectedLocationType = location.type;
+        if (freshRight) {
+            location = {};
+            state.hoveredLocation = -1;
+        }
+    }
+
+    // Whether or not a location already lies on the cell: several may share one.
+    if (freshLeft && layerEdit.cursorCellX != 0 && layerEdit.cursorCellY != 0) addLocation();
+
     offerHelpPage(randomActorEditorMode);
 }
 
 void drawRandomLocationOverlay() {
-    // attaches later
+    int32_t counts[randomLocationTypeCount] = {};
+    int32_t direction = actorDirectionIndex(randomLocationEditor.locationSpin);
+    for (const RandomLocation& location : mission.randomLocations) {
+        if (location.type == 0 || location.x == 0 || location.y == 0) continue;
+        int32_t x, y;
+        if (objectScreenPoint(location.x, location.y, &x, &y)) drawActor(x, y, location.type, direction);
+        int32_t index = listIndex(location.type);
+        if (index >= 0) counts[index]++;
+    }
+
+    char line[96];
+    printText(220, 110, fontSlot, "RANDOM LOCATIONS");
+    for (int32_t i = 0; i < randomLocationTypeCount; i++) {
+        std::snprintf(line, sizeof line, randomLocationTypes[i].counterLabel, counts[i]);
+        printText(counterPoints[i].x, counterPoints[i].y, fontSlot, line);
+    }
+    printText(220, 8, fontSlot, "RANDOM ACTOR EDITOR");
+    ActorType selected = randomLocationEditor.selectedLocationType;
+    std::snprintf(line, sizeof line, "%04d", selected);
+    printText(32, 8, fontSlot, line);
+    printText(32, 18, fontSlot, locationTypeName(selected));
+    drawActor(16, 16, selected, 0); // the preview does not turn
+
+    if (randomLocationEditor.hoveredLocation == -1) return;
+    const RandomLocation& hovered = mission.randomLocations[randomLocationEditor.hoveredLocation];
+    std::snprintf(line, sizeof line, "X: %04d", hovered.x);
+    printText(8, 100, fontSlot, line);
+    std::snprintf(line, sizeof line, "Y: %04d", hovered.y);
+    printText(8, 110, fontSlot, line);
+    std::snprintf(line, sizeof line, "TYPE: %04d - %s", hovered.type, locationTypeName(hovered.type));
+    printText(8, 120, fontSlot, line);
 }

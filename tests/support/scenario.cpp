@@ -3,6 +3,8 @@
 #include "layers/layer_geometry.h"
 #include "mission/mission.h"
 #include "objects/closet_editor.h"
+#include "objects/exact_actor_editor.h"
+#include "objects/random_location_editor.h"
 #include "objects/stairs_editor.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -38,6 +40,8 @@ void resetEditorProcess() {
     resetMissionCommands();
     resetStairsEditor();
     resetClosetEditor();
+    resetExactActorEditor();
+    resetRandomLocationEditor();
     simReset();
     // A safety net: a scenario that forgets to quit still ends, long after any script.
     quitAtFrame(100000);

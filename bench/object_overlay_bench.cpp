@@ -1,0 +1,93 @@
+// The overlays of the exact actor and random actor editors with every slot in use: 2048 actors and
+// 32768 locations counted each frame, drawn either all in view (stacked on the visible cells) or
+// spread over a 260 x 260 map of which one screen is in view.
+#include "layers/editor_state.h"
+#include "mission/mission.h"
+#include "objects/exact_actor_editor.h"
+#include "objects/random_location_editor.h"
+#include "render/primitives.h"
+#include "render/sprites.h"
+#include "tests/support/fixture_files.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string writeTemporary(const std::string& name, const std::string& bytes) {
+    std::string path = "/tmp/qarn-bench-" + std::to_string(::getpid()) + "-" + name;
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    return path;
+}
+
+void loadBank(uint32_t slot, const std::string& name, const std::vector<Picture>& frames) {
+    std::string path = writeTemporary(name, encodeSpriteBank(frames));
+    loadSpriteBank(int32_t(slot), path.c_str());
+    std::remove(path.c_str());
+}
+
+// A font of 6 x 6 glyphs and actor banks of 130 frames of 16 x 16 run-length pictures with gaps,
+// their hot spots at the centre.
+void setUp() {
+    createFrameBuffer(320, 200, nullptr);
+    std::vector<Picture> glyphs;
+    for (uint8_t f = 1; f <= 64; f++) glyphs.push_back(solidPicture(6, 6, f));
+    loadBank(fontSlot, "font.spr", glyphs);
+    std::vector<Picture> frames;
+    for (int f = 1; f <= 130; f++) {
+        Picture picture = withHotSpot(solidPicture(16, 16, uint8_t(f)), 8, 8);
+        for (uint32_t p = 0; p < 256; p++)
+            if ((p % 16 + p / 16 + uint32_t(f)) % 5 == 0) picture.pixels[p] = transparentPixel;
+        frames.push_back(picture);
+    }
+    for (uint32_t slot = playerSlot; slot <= sadistSlot; slot++) loadBank(slot, "actors.spr", frames);
+}
+
+// The cell of slot i: on the 20 x 12 visible cells from (1, 1), or spread over a 260 x 260 map.
+void slotCell(int32_t i, bool allInView, int32_t* x, int32_t* y) {
+    *x = allInView ? 1 + i % 19 : 1 + (i * 7) % 259;
+    *y = allInView ? 1 + (i / 19) % 12 : 1 + (i / 37 * 5) % 259;
+}
+
+void ExactActorOverlay(benchmark::State& state) {
+    setUp();
+    bool allInView = state.range(0) != 0;
+    for (int32_t i = 0; i < exactActorCapacity; i++) {
+        ExactActor& actor = mission.exactActors[i];
+        slotCell(i, allInView, &actor.x, &actor.y);
+        actor.type = 5 + i % 59;
+        actor.direction = (i * 128) & 1023;
+    }
+    exactActorEditor.hoveredActor = 7;
+    for (auto _ : state) {
+        clearFrame(0);
+        drawExactActorOverlay();
+        benchmark::DoNotOptimize(frameBuffer.pixels[0]);
+    }
+    state.SetItemsProcessed(state.iterations() * exactActorCapacity);
+}
+BENCHMARK(ExactActorOverlay)->ArgName("allInView")->Arg(0)->Arg(1);
+
+void RandomLocationOverlay(benchmark::State& state) {
+    setUp();
+    bool allInView = state.range(0) != 0;
+    for (int32_t i = 0; i < randomLocationCapacity; i++) {
+        RandomLocation& location = mission.randomLocations[i];
+        slotCell(i, allInView, &location.x, &location.y);
+        location.type = randomLocationTypes[i % randomLocationTypeCount].type;
+    }
+    randomLocationEditor.hoveredLocation = 7;
+    for (auto _ : state) {
+        clearFrame(0);
+        drawRandomLocationOverlay();
+        benchmark::DoNotOptimize(frameBuffer.pixels[0]);
+    }
+    state.SetItemsProcessed(state.iterations() * randomLocationCapacity);
+}
+BENCHMARK(RandomLocationOverlay)->ArgName("allInView")->Arg(0)->Arg(1);
+
+} // namespace
