@@ -9,7 +9,7 @@
 #include "render/primitives.h"
 #include "render/sprites.h"
 #include "shell/startup.h"
-#include "tests/objects/overlay_reading.h"
+#include "tests/support/readable_text.h"
 #include "tests/support/scenario.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "mission/mission.h"
 #include "render/primitives.h"
 #include "shell/startup.h"
-#include "tests/objects/overlay_reading.h"
+#include "tests/support/readable_text.h"
 #include "tests/support/scenario.h"
 
 #include <gtest/gtest.h>

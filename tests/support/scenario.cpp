@@ -5,6 +5,8 @@
 #include "objects/closet_editor.h"
 #include "objects/exact_actor_editor.h"
 #include "objects/random_location_editor.h"
+#include "objects/message_editor.h"
+#include "objects/parameter_editor.h"
 #include "objects/stairs_editor.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -42,6 +44,8 @@ void resetEditorProcess() {
     resetClosetEditor();
     resetExactActorEditor();
     resetRandomLocationEditor();
+    resetParameterEditor();
+    resetMessageEditor();
     simReset();
     // A safety net: a scenario that forgets to quit still ends, long after any script.
     quitAtFrame(100000);
