@@ -1,6 +1,9 @@
 #include "tests/support/scenario.h"
 
+#include "layers/block_info_editor.h"
 #include "layers/layer_geometry.h"
+#include "layers/layer_options_page.h"
+#include "layers/map_selection.h"
 #include "mission/mission.h"
 #include "objects/closet_editor.h"
 #include "objects/stairs_editor.h"
@@ -32,6 +35,9 @@ void resetEditorProcess() {
     resetBlockSet();
     resetEditorState();
     resetLayerEditState();
+    resetMapSelection();
+    resetLayerOptions();
+    resetBlockInfoEditor();
     resetStartup();
     initialiseMission();
     resetStairsEditor();
