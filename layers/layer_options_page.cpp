@@ -84,7 +84,7 @@ void applyLayerOptionKey(ScanCode key, int32_t* xSize, int32_t* ySize) {
     }
 }
 
-void showLayerOptions(int32_t xSize, int32_t ySize) {
+void drawLayerOptionsPage(int32_t xSize, int32_t ySize) {
     const LayerHeader& header = mission.layers[layerEdit.currentLayer].header;
     clearFrame(0);
     printRow(40, "LAYER %d OPTIONS", layerEdit.currentLayer + 1);
@@ -95,7 +95,6 @@ void showLayerOptions(int32_t xSize, int32_t ySize) {
     printCentred(100, fontSlot, header.xWrap ? "X WRAP ON" : "X WRAP OFF");
     printCentred(110, fontSlot, header.yWrap ? "Y WRAP ON" : "Y WRAP OFF");
     drawSprite(100, 60 + 10 * layerOptions.optionRow, rowCursor);
-    presentFrame();
 }
 
 void layerOptionsPage() {
@@ -113,6 +112,7 @@ void layerOptionsPage() {
             return;
         }
         applyLayerOptionKey(key, &xSize, &ySize);
-        showLayerOptions(xSize, ySize);
+        drawLayerOptionsPage(xSize, ySize);
+        presentFrame();
     }
 }

@@ -24,5 +24,5 @@ void layerOptionsPage();
 // (20 columns, 13 rows).
 void applyLayerOptionKey(ScanCode key, int32_t* xSize, int32_t* ySize);
 
-// Draws and presents the page for the working sizes.
-void showLayerOptions(int32_t xSize, int32_t ySize);
+// Draws the page for the working sizes: the layer's sizes, divisors and wrap flags, and the row cursor.
+void drawLayerOptionsPage(int32_t xSize, int32_t ySize);
