@@ -22,8 +22,9 @@ Bytes infoOf(int32_t block) {
     return Bytes(mission.blockInfo[block].quarter, mission.blockInfo[block].quarter + 16);
 }
 
-// A table as a load makes it: blockCount + 1 entries of 16 bytes.
+// A table as a load makes it, in place of the one before: blockCount + 1 entries of 16 bytes.
 void allocateBlockInfo(int32_t blockCount) {
+    std::free(mission.blockInfo);
     mission.blockCount = blockCount;
     mission.blockInfo = static_cast<BlockInfo*>(std::calloc(size_t(blockCount) + 1, sizeof(BlockInfo)));
 }
