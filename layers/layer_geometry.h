@@ -1,5 +1,7 @@
 #pragma once
 // The geometry shared by the map modes: current layer, visible layers, cursor cell, selected block.
+#include "render/tile_layer.h"
+
 #include <cstdint>
 
 struct LayerEditState {
@@ -21,5 +23,15 @@ void cursorCell();
 // The screen position of the top-left corner of cell (cellX, cellY) of the current layer.
 void cellScreenPosition(int32_t cellX, int32_t cellY, int32_t* screenX, int32_t* screenY);
 
-// The status lines of modes 0 to 6, drawn after the mode's overlay.
+// True when the layer has cells to edit: both sizes above 0 and no larger than its buffer holds.
+bool layerEditable(const LayerHeader& header);
+
+// Gives layer 0..3 the size newXSize x newYSize, keeping each old cell at its column and row and
+// filling new cells with the selected block; the work area serves as scratch, so the map editor's
+// copy buffer is emptied and its mark cleared. False, with nothing changed, for a size above 520 or
+// below 0.
+bool resizeLayer(int32_t layer, int32_t newXSize, int32_t newYSize);
+
+// The status lines of modes 0 to 6, drawn after the mode's overlay: in modes 0 and 1 the selected
+// block and its number, then the cursor cell, scroll lock, the current layer and the visible layers.
 void drawLayerStatus();

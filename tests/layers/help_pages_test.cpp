@@ -1,9 +1,9 @@
 // Help pages: every page's lines at their rows, centred, and the wait that ends on a key or button.
 #include "layers/help_pages.h"
 
+#include "layers/editor_state.h"
 #include "platform/host_sim_display.h"
 #include "platform/palette.h"
-#include "layers/editor_state.h"
 #include "shell/startup.h"
 #include "tests/support/fixture_files.h"
 #include "tests/support/scenario.h"

@@ -1,6 +1,9 @@
 #include "tests/support/scenario.h"
 
+#include "layers/block_info_editor.h"
 #include "layers/layer_geometry.h"
+#include "layers/layer_options_page.h"
+#include "layers/map_selection.h"
 #include "mission/mission.h"
 #include "objects/closet_editor.h"
 #include "objects/exact_actor_editor.h"
@@ -37,6 +40,9 @@ void resetEditorProcess() {
     resetBlockSet();
     resetEditorState();
     resetLayerEditState();
+    resetMapSelection();
+    resetLayerOptions();
+    resetBlockInfoEditor();
     resetStartup();
     initialiseMission();
     resetMissionCommands();

@@ -1,0 +1,112 @@
+// The work of the two layer editing modes in one pass, without the layers themselves: the handler
+// with a button held, the overlay and the status lines.
+#include "layers/block_info_editor.h"
+#include "layers/editor_state.h"
+#include "layers/layer_geometry.h"
+#include "layers/map_editor.h"
+#include "layers/map_selection.h"
+#include "mission/mission.h"
+#include "render/block_set.h"
+#include "render/primitives.h"
+#include "render/sprites.h"
+#include "tests/support/fixture_files.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string writeTemporary(const std::string& name, const std::string& bytes) {
+    std::string path = "/tmp/qarn-bench-" + std::to_string(::getpid()) + "-" + name;
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    return path;
+}
+
+void loadBank(uint32_t slot, const std::string& name, const std::vector<Picture>& frames) {
+    std::string path = writeTemporary(name, encodeSpriteBank(frames));
+    loadSpriteBank(int32_t(slot), path.c_str());
+    std::remove(path.c_str());
+}
+
+// A 6 x 7 font, 4 x 4 editor markers and 64 raw blocks: pictures of about the game data's size.
+void setUp() {
+    createFrameBuffer(320, 200, nullptr);
+    resetMission();
+    std::vector<Picture> glyphs, markers;
+    for (uint8_t f = 1; f <= 64; f++) {
+        Picture glyph = solidPicture(6, 7, f);
+        for (uint32_t p = 0; p < 42; p++)
+            if (p % 6 == 5 || (p + f) % 3 == 0) glyph.pixels[p] = transparentPixel;
+        glyphs.push_back(withHotSpot(glyph, 0, 6));
+    }
+    for (uint8_t f = 1; f <= 23; f++) markers.push_back(solidPicture(4, 4, uint8_t(100 + f)));
+    loadBank(fontSlot, "font.spr", glyphs);
+    loadBank(editorSlot, "editor.spr", markers);
+    std::vector<BlockSource> blocks;
+    for (int i = 0; i < 64; i++) blocks.push_back({true, solidPicture(16, 16, uint8_t(16 + i))});
+    std::string path = writeTemporary("blocks.blk", encodeBlockSet(16, 16, blocks));
+    loadBlockSet(path.c_str());
+    std::remove(path.c_str());
+    mission.blockCount = int32_t(blockSet.count);
+    std::free(mission.blockInfo);
+    mission.blockInfo =
+        static_cast<BlockInfo*>(std::calloc(size_t(mission.blockCount) + 1, sizeof(BlockInfo)));
+    layerEdit.selectedBlock = 12;
+    layerEdit.cursorCellX = 7;
+    layerEdit.cursorCellY = 4;
+}
+
+void MapEditorPass(benchmark::State& state) {
+    setUp();
+    editor.mode = mapEditorMode;
+    editor.key = 0;
+    editor.mouseButtons = 1; // painting
+    mapSelection = {markArea, 2, 3, 9, 8, 0, 0, false};
+    for (auto _ : state) {
+        mapEditorFrame();
+        drawMapEditorOverlay();
+        drawLayerStatus();
+        benchmark::DoNotOptimize(frameBuffer.pixels[0]);
+    }
+}
+BENCHMARK(MapEditorPass);
+
+void BlockInfoEditorPass(benchmark::State& state) {
+    setUp();
+    editor.mode = blockInfoEditorMode;
+    editor.key = 0;
+    editor.mouseButtons = 1; // setting bits
+    editor.cursorX = 40;
+    editor.cursorY = 36;
+    for (auto _ : state) {
+        blockInfoEditorFrame();
+        drawBlockInfoOverlay();
+        drawLayerStatus();
+        benchmark::DoNotOptimize(frameBuffer.pixels[0]);
+    }
+}
+BENCHMARK(BlockInfoEditorPass);
+
+// A paste of a whole screen's worth of cells (20 x 13) onto a wrapping layer.
+void PasteScreen(benchmark::State& state) {
+    setUp();
+    editor.mode = mapEditorMode;
+    editor.key = keyT;
+    editor.mouseButtons = 0;
+    mission.layers[0].header = {64, 48, 1, 1, 1, 1};
+    mapSelection = {markNone, 0, 0, 0, 0, 20, 13, true};
+    layerEdit.cursorCellX = 50;
+    layerEdit.cursorCellY = 40;
+    for (auto _ : state) {
+        mapEditorFrame();
+        benchmark::DoNotOptimize(mission.layers[0].cells[0]);
+    }
+}
+BENCHMARK(PasteScreen);
+
+} // namespace
