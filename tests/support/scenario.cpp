@@ -3,6 +3,8 @@
 #include "layers/layer_geometry.h"
 #include "mission/mission.h"
 #include "objects/closet_editor.h"
+#include "objects/lift_editor.h"
+#include "objects/random_bits.h"
 #include "objects/stairs_editor.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -36,6 +38,8 @@ void resetEditorProcess() {
     initialiseMission();
     resetStairsEditor();
     resetClosetEditor();
+    resetLiftEditor();
+    resetRandomBits();
     simReset();
     // A safety net: a scenario that forgets to quit still ends, long after any script.
     quitAtFrame(100000);
