@@ -31,7 +31,8 @@ std::vector<Picture> editorBank() {
 // Each glyph is its pixel and a blank column, so that with the font's spacing of -1 it advances by one.
 std::vector<Picture> fontBank() {
     std::vector<Picture> glyphs;
-    for (int16_t f = 1; f <= fontFrames; f++) glyphs.push_back({2, 1, 0, 0, {int16_t(f + 1), transparentPixel}});
+    for (int16_t f = 1; f <= fontFrames; f++)
+        glyphs.push_back({2, 1, 0, 0, {int16_t(f + 1), transparentPixel}});
     return glyphs;
 }
 

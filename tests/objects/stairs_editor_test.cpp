@@ -122,7 +122,8 @@ const StairsCase stairsCases[] = {
      {{0, cy, 0, 0, 0, 0}}, {pointAt(4, ax, ay), leftClick(5)},
      {{0, cy, 0, 0, 0, 0}, {ax, ay, 0, 0, 0, 0}}, 1},
     {"two new stairs one after the other, the second after the first got its end",
-     {}, {pointAt(4, ax, ay), leftClick(5), pointAt(8, bx, by), rightClick(9), pointAt(12, cx, cy), leftClick(13)},
+     {}, {pointAt(4, ax, ay), leftClick(5), pointAt(8, bx, by), rightClick(9),
+          pointAt(12, cx, cy), leftClick(13)},
      {{ax, ay, 0, bx, by, 0}, {cx, cy, 0, 0, 0, 0}}, 1},
 };
 // clang-format on
