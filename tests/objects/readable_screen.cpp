@@ -40,19 +40,21 @@ char glyphCharacter(int32_t frame) {
     return char(frame <= 32 ? frame + 63 : frame - 1);
 }
 
-} // namespace
-
-void writeReadableBanks(const std::string& folder) {
-    writeBytes(folder + "/data/smallfnt.spr", encodeSpriteBank(fontBank()));
-    writeBytes(folder + "/data/editor.spr", encodeSpriteBank(editorBank()));
-    writeBytes(folder + "/data/closet.spr",
+void writeBanksInto(const std::string& directory) {
+    writeBytes(directory + "/smallfnt.spr", encodeSpriteBank(fontBank()));
+    writeBytes(directory + "/editor.spr", encodeSpriteBank(editorBank()));
+    writeBytes(directory + "/closet.spr",
                encodeSpriteBank(onePixelFrames(closetFrames, closetPictureColour)));
 }
 
+} // namespace
+
+void writeReadableBanks(const std::string& folder) {
+    writeBanksInto(folder + "/data");
+}
+
 bool loadReadableBanks(const std::string& folder) {
-    writeBytes(folder + "/smallfnt.spr", encodeSpriteBank(fontBank()));
-    writeBytes(folder + "/editor.spr", encodeSpriteBank(editorBank()));
-    writeBytes(folder + "/closet.spr", encodeSpriteBank(onePixelFrames(closetFrames, closetPictureColour)));
+    writeBanksInto(folder);
     return loadSpriteBank(fontSlot, (folder + "/smallfnt.spr").c_str()) &&
            loadSpriteBank(closetSlot, (folder + "/closet.spr").c_str()) &&
            loadSpriteBank(editorSlot, (folder + "/editor.spr").c_str()) &&
