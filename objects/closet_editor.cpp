@@ -49,7 +49,8 @@ void editName() {
         name[n] = char(c);
         name[n + 1] = 0;
     }
-    closetEditor.closetNameBlink++;
+    // Wraps instead of overflowing: only bit 4 matters.
+    closetEditor.closetNameBlink = int32_t(uint32_t(closetEditor.closetNameBlink) + 1);
 }
 
 void chooseCloset() {
