@@ -1,15 +1,18 @@
 #include "tests/support/scenario.h"
 
 #include "layers/block_info_editor.h"
+#include "layers/editor_state.h"
 #include "layers/layer_geometry.h"
 #include "layers/layer_options_page.h"
 #include "layers/map_selection.h"
 #include "mission/mission.h"
 #include "objects/closet_editor.h"
 #include "objects/exact_actor_editor.h"
-#include "objects/random_location_editor.h"
+#include "objects/lift_editor.h"
 #include "objects/message_editor.h"
 #include "objects/parameter_editor.h"
+#include "objects/random_bits.h"
+#include "objects/random_location_editor.h"
 #include "objects/stairs_editor.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -19,7 +22,6 @@
 #include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
-#include "layers/editor_state.h"
 #include "shell/mission_commands.h"
 #include "shell/startup.h"
 
@@ -52,6 +54,8 @@ void resetEditorProcess() {
     resetRandomLocationEditor();
     resetParameterEditor();
     resetMessageEditor();
+    resetLiftEditor();
+    resetRandomBits();
     simReset();
     // A safety net: a scenario that forgets to quit still ends, long after any script.
     quitAtFrame(100000);

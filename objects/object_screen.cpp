@@ -1,0 +1,35 @@
+#include "objects/object_screen.h"
+
+#include "layers/editor_state.h"
+#include "render/sprites.h"
+#include "render/text.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int64_t cellSize = 16;
+constexpr int64_t screenCentreX = 160;
+constexpr int64_t screenCentreY = 100;
+
+int32_t saturate(int64_t value) {
+    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
+int32_t cellScreenCoordinate(int32_t cell, int32_t offset, int32_t view) {
+    return saturate(int64_t(cell) * cellSize + offset - view);
+}
+
+void centreViewOnCell(int32_t cellX, int32_t cellY) {
+    editor.viewX = saturate(int64_t(cellX) * cellSize - screenCentreX);
+    editor.viewY = saturate(int64_t(cellY) * cellSize - screenCentreY);
+}
+
+void printNumber(int32_t x, int32_t y, const char* format, int32_t value) {
+    char line[64];
+    std::snprintf(line, sizeof line, format, value);
+    printText(x, y, fontSlot, line);
+}
