@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "platform/palette.h"
 #include "platform/present.h"
+#include "platform/shown_picture.h"
 #include "platform/window.h"
 #include "render/frame_buffer.h"
 
@@ -234,6 +235,7 @@ int setupDisplay(uint32_t width, uint32_t height, int32_t rate, uint32_t flags) 
         return 0;
     }
     shutdownDisplay();
+    forgetShownColours(); // a new device: its colours are known once the palette is applied
 
     display.scaleMode = flags & scaleModeMask;
     display.waitVerticalBlank = (flags & waitVerticalBlankFlag) != 0;
@@ -329,6 +331,7 @@ void shutdownDisplay() {
     display.driverLibraryLoaded = 0;
 
     releaseFrameBuffer();
+    forgetShownColours();
     display.shutdownRunning = 0;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/input.h"
 #include "platform/palette.h"
 #include "platform/present.h"
+#include "platform/shown_picture.h"
 #include "render/frame_buffer.h"
 
 #include <cstdlib>
@@ -51,6 +52,8 @@ int32_t windowProc(const HostMessage& message) {
     int32_t scan = message.scanCode & 0xFF;
     switch (message.kind) {
     case HostMessageKind::paint:
+        // The window was uncovered or resized: the next frame goes out whole, in every mode.
+        forgetShownPicture();
         if (!display.fullScreen) blitToWindow();
         return 0;
     case HostMessageKind::close:
@@ -72,6 +75,7 @@ int32_t windowProc(const HostMessage& message) {
         hostSetCursorVisible(cursorShownAsArrow());
         return 0;
     case HostMessageKind::displayChange:
+        forgetShownPicture();
         if (!display.fullScreen) resetupDisplay();
         return 0;
     case HostMessageKind::keyDown:

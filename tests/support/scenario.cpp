@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/palette.h"
+#include "platform/shown_picture.h"
 #include "platform/window.h"
 #include "render/block_set.h"
 #include "render/frame_buffer.h"
@@ -27,6 +28,7 @@ void resetEditorProcess() {
     resetWindowState();
     resetInputState();
     resetPaletteState();
+    resetShownPicture();
     resetSpriteBanks();
     resetText();
     resetBlockSet();
