@@ -53,7 +53,8 @@ void hostSetWindowPos(int32_t x, int32_t y, int32_t width, int32_t height);
 void hostClientToScreen(int32_t* x, int32_t* y); // the client area's origin added
 void hostGetClientRect(HostRect* rect);
 bool hostPeekMessage(HostMessage* message); // removes one pending message without waiting
-void hostMessageBox(const char* title, const char* text);
+// A modal box with the text and one OK button; false when no box could be shown at all.
+bool hostMessageBox(const char* title, const char* text);
 
 // ---- Cursor (GetCursorPos, SetCursorPos, ClipCursor, SetCursor) -----------------------------
 

@@ -348,16 +348,16 @@ bool hostPeekMessage(HostMessage* message) {
     return sdlTakeMessage(message);
 }
 
-// The text always goes to standard error as well, so a start-up failure in a terminal or without
-// any display is never silent.
-void hostMessageBox(const char* title, const char* text) {
-    std::fprintf(stderr, "%s: %s\n", title, text);
-    std::fflush(stderr);
-    if (!displayPresent()) return;
+// Without a display server nothing can show a box. SDL's own reason for a failed box (no fonts, no
+// helper) goes to standard error beside the editor's report of it.
+bool hostMessageBox(const char* title, const char* text) {
+    if (!displayPresent()) return false;
     bool relative = sdlHost.cursor.relative;
     if (relative) SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, sdlHost.window);
+    bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, sdlHost.window) == 0;
+    if (!shown) std::fprintf(stderr, "%s: message box: %s\n", title, SDL_GetError());
     if (relative) SDL_SetRelativeMouseMode(SDL_TRUE);
     SDL_ShowCursor(sdlHost.cursor.arrowShown ? SDL_ENABLE : SDL_DISABLE);
+    return shown;
 }

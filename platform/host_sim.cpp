@@ -28,6 +28,7 @@ struct SimHost {
     std::deque<HostMessage> fromHost; // what the host itself sends, delivered first
     uint32_t quitAt;
     bool failCreate;
+    bool failMessageBox;
     bool appActive;
     SimWindow window;
     int32_t cursorX, cursorY;
@@ -47,6 +48,7 @@ void initialise() {
     sim.fromHost.clear();
     sim.quitAt = 0;
     sim.failCreate = false;
+    sim.failMessageBox = false;
     sim.appActive = false;
     sim.window = SimWindow{false, false, HostWindowStyle::popup, 0, 0, 0, 0, "", 0, 0};
     sim.cursorX = 960;
@@ -182,6 +184,9 @@ const SimWindow& simWindow() {
 void simFailWindowCreation(bool fail) {
     sim.failCreate = fail;
 }
+void simFailMessageBox(bool fail) {
+    sim.failMessageBox = fail;
+}
 int32_t simCursorX() {
     return sim.cursorX;
 }
@@ -291,8 +296,10 @@ bool hostPeekMessage(HostMessage* message) {
     return true;
 }
 
-void hostMessageBox(const char* title, const char* text) {
+bool hostMessageBox(const char* title, const char* text) {
+    if (sim.failMessageBox) return false;
     sim.boxes.push_back({title, text});
+    return true;
 }
 
 void hostGetCursorPos(int32_t* x, int32_t* y) {

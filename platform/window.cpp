@@ -7,6 +7,7 @@
 #include "platform/shown_picture.h"
 #include "render/frame_buffer.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -106,8 +107,13 @@ int32_t windowProc(const HostMessage& message) {
     return 0;
 }
 
+// The text always goes to standard error as well, so a start-up failure in a terminal or without
+// any display is never silent; a box that could not be shown says so there too.
 void showMessage(const char* text) {
-    hostMessageBox(window.windowName, text);
+    std::fprintf(stderr, "%s: %s\n", window.windowName, text);
+    std::fflush(stderr);
+    if (!hostMessageBox(window.windowName, text))
+        std::fprintf(stderr, "%s: the message box could not be shown\n", window.windowName);
 }
 
 void platformExitHook() {
