@@ -13,7 +13,8 @@ enum class HostMessageKind : int32_t {
     keyUp,           // WM_KEYUP
     sysKeyDown,      // WM_SYSKEYDOWN (a key pressed while Alt is held); virtualKey 13 is Enter
     sysKeyUp,        // WM_SYSKEYUP
-    character,       // WM_CHAR: character set (8, 9, 13, 27 for Backspace, Tab, Enter, Esc)
+    character,       // WM_CHAR: character set (8, 9, 13, 27 for Backspace, Tab, Enter, Esc; with Ctrl
+                     // 1 to 26 for the letters, 10 for Enter, 127 for Backspace)
     buttonDown,      // WM_xBUTTONDOWN in the client area: button is 1, 2 or 4
     buttonUp,        // WM_xBUTTONUP
     nonClientButtonUp, // WM_NCxBUTTONUP

@@ -72,9 +72,8 @@ void translateKey(const SDL_KeyboardEvent& key) {
         message.kind = systemKey ? HostMessageKind::sysKeyDown : HostMessageKind::keyDown;
         if (systemKey && scanCode == 28) message.virtualKey = 13;
         push(message);
-        // A control key pressed with Alt types nothing the editor reads.
-        int32_t character = sdlControlCharacterFor(key.keysym.scancode);
-        if (!alt && character != 0) pushCharacter(character);
+        int32_t character = sdlKeyCharacterFor(key.keysym.scancode, key.keysym.sym, key.keysym.mod);
+        if (character != 0) pushCharacter(character);
     } else {
         message.kind = systemKey ? HostMessageKind::sysKeyUp : HostMessageKind::keyUp;
         push(message);
@@ -82,9 +81,13 @@ void translateKey(const SDL_KeyboardEvent& key) {
 }
 
 // Typed text arrives as UTF-8; the editor's characters are single bytes, so each code point in the
-// Latin-1 range becomes one character message and the rest are dropped.
+// Latin-1 range becomes one character message and the rest are dropped. Keys pressed with Alt, or
+// with Ctrl alone, type no text: Ctrl types only the control characters of the key press itself.
+// Ctrl and the right Alt together are how a keyboard types its third-level characters.
 void translateText(const char* text) {
-    if ((SDL_GetModState() & KMOD_LALT) != 0) return;
+    SDL_Keymod modifiers = SDL_GetModState();
+    if ((modifiers & KMOD_LALT) != 0) return;
+    if ((modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_ALT) == 0) return;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
     while (bytes[i] != 0) {
