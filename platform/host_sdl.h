@@ -84,8 +84,11 @@ struct SdlHost {
 
 extern SdlHost sdlHost;
 
-// Start-up values, with no window; for tests that run many scenarios.
+// Start-up values, with no window; for tests that run many scenarios. Whatever the host still holds
+// (surfaces, sections) is released first.
 void sdlResetHost();
+// The blit path's part of that: its sections, device contexts, palettes and colour lookup.
+void sdlResetBlitState();
 
 // Messages: one SDL event becomes the window messages it stands for, queued here in order.
 void sdlTranslateEvent(const SDL_Event& event);

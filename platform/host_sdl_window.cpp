@@ -200,6 +200,8 @@ bool sdlTakeMessage(HostMessage* message) {
 }
 
 void sdlResetHost() {
+    sdlReleaseAllDirectObjects();
+    sdlResetBlitState();
     sdlHost = SdlHost{};
     sdlHost.cursor.arrowShown = true;
 }

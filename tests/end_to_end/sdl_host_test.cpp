@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -216,6 +217,32 @@ TEST_F(SdlHostTest, ButtonsFocusAndWindowEventsBecomeTheirMessages) {
     SDL_Event display{};
     display.type = SDL_DISPLAYEVENT;
     expectMessages({display}, {{HostMessageKind::displayChange, 0}});
+}
+
+TEST_F(SdlHostTest, ResetClearsTheBlitPathLikeEveryOtherState) {
+    // The dummy driver gives a window without a display.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const uint8_t black[256][4] = {};
+    uint8_t red[256][4] = {};
+    red[7][0] = 200;
+    uint8_t* pixels = nullptr;
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(hostCreateWindow("QARN Editor"));
+        HostDeviceContext* window = hostGetWindowDC();
+        ASSERT_NE(window, nullptr);
+        uint8_t system[256][4];
+        hostGetSystemPaletteEntries(window, system);
+        EXPECT_EQ(system[7][0], 0) << "a palette left selected by the round before";
+        // Both sections and a palette stay taken, as a display that was never shut down leaves them.
+        EXPECT_NE(hostCreateSection(window, 16, 1, black, &pixels), nullptr);
+        EXPECT_NE(hostCreateSection(window, 16, 1, black, &pixels), nullptr);
+        EXPECT_EQ(hostCreateSection(window, 16, 1, black, &pixels), nullptr) << "two sections at most";
+        hostSelectPalette(window, hostCreateGdiPalette(red));
+        hostDestroyWindow();
+        sdlResetHost();
+    }
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST_F(SdlHostTest, RelativeMotionMovesTheVirtualCursorByItsRawDistanceWithinTheClip) {
