@@ -1,6 +1,7 @@
-// The unchanged-picture test of presentation: the last frame handed over, and a second frame with
-// other bytes that shows the same colours (the layer modes alternate two such frames), so that an
-// idle editor costs one plain comparison per frame.
+// The unchanged-picture test of presentation: the last frame handed over with its pixels' colour
+// classes, and a second frame with other bytes that shows the same colours (the layer modes
+// alternate two such frames), so that an idle editor costs one plain comparison per frame and a
+// changed frame one pass of table look-ups.
 #include "platform/shown_picture.h"
 
 #include <cstddef>
@@ -45,22 +46,19 @@ void setShownColourEntries(const uint8_t entries[256][4]) {
 
 namespace {
 
-// Every pixel shows the same colour in both frames; whole 8-byte groups that are equal byte for byte
-// are passed over at once.
-bool sameColours(const uint8_t* a, const uint8_t* b, size_t count) {
+// The colour classes of the frame into colours; true when they are those of the shown frame. No
+// early exit: the classes of a frame that differs are kept as the new shown ones.
+bool classifyAndCompare(const uint8_t* frame, size_t count) {
     const uint8_t* colourClass = shownPicture.colourClass;
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x == y) continue;
-        for (size_t k = i; k < i + 8; k++)
-            if (colourClass[a[k]] != colourClass[b[k]]) return false;
+    const uint8_t* shown = shownPicture.shownColours;
+    uint8_t* colours = shownPicture.colours;
+    uint8_t differ = 0;
+    for (size_t i = 0; i < count; i++) {
+        uint8_t c = colourClass[frame[i]];
+        differ |= uint8_t(c ^ shown[i]);
+        colours[i] = c;
     }
-    for (; i < count; i++)
-        if (colourClass[a[i]] != colourClass[b[i]]) return false;
-    return true;
+    return differ == 0;
 }
 
 } // namespace
@@ -72,16 +70,17 @@ bool frameAlreadyShown(const uint8_t* frame, uint32_t width, uint32_t height) {
         forgetShownPicture();
         return false;
     }
-    if (s.pictureKnown && s.width == width && s.height == height) {
-        if (std::memcmp(frame, s.shown, count) == 0) return true;
-        if (s.twinKnown && std::memcmp(frame, s.twin, count) == 0) return true;
-        if (sameColours(frame, s.shown, count)) {
-            std::memcpy(s.twin, frame, count);
-            s.twinKnown = 1;
-            return true;
-        }
+    bool comparable = s.pictureKnown && s.width == width && s.height == height;
+    // The same bytes as the shown frame or its twin: a plain comparison settles it.
+    if (comparable && std::memcmp(frame, s.shown, count) == 0) return true;
+    if (comparable && s.twinKnown && std::memcmp(frame, s.twin, count) == 0) return true;
+    if (classifyAndCompare(frame, count) && comparable) {
+        std::memcpy(s.twin, frame, count);
+        s.twinKnown = 1;
+        return true;
     }
     std::memcpy(s.shown, frame, count);
+    std::memcpy(s.shownColours, s.colours, count);
     s.width = width;
     s.height = height;
     s.pictureKnown = 1;
