@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds, and runs every test through CTest.
-#   ./test.sh              the normal build, in build/test
-#   ./test.sh --sanitize   AddressSanitizer and UndefinedBehaviorSanitizer, in build/sanitize
+#   ./test.sh                    the normal build, in build/test
+#   ./test.sh --sanitize         AddressSanitizer and UndefinedBehaviorSanitizer, in build/sanitize
+#   ./test.sh [--sanitize] ARGS  ARGS go to ctest, e.g. ./test.sh -R end_to_end
 set -euo pipefail
 cd "$(dirname "$0")"
 
 sanitize=OFF
 build=build/test
-case "${1:-}" in
-    --sanitize) sanitize=ON; build=build/sanitize ;;
-    "") ;;
-    *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;;
-esac
+if [ "${1:-}" = "--sanitize" ]; then
+    sanitize=ON
+    build=build/sanitize
+    shift
+fi
 
+# Every package a test runs or builds with, each named here even where another one pulls it in, as
+# our installs leave out recommended packages:
+#   build:            g++ make cmake pkg-config, GoogleTest and Google Benchmark, libpng, SDL2
+#   end-to-end test:  python3 (standard library only), Xvfb (xvfb; xauth for its authority files),
+#                     xdotool, xwd (x11-apps), and the X core fonts SDL's message box is drawn with
+#                     (xfonts-base, only a recommendation of the X server)
+#   fuzz targets:     clang and its sanitizer and libFuzzer runtimes
 tools/ensure_packages.sh g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-    libpng-dev libsdl2-dev xvfb xdotool x11-apps xauth python3
+    libpng-dev libsdl2-dev python3 xvfb xauth xdotool x11-apps xfonts-base clang libclang-rt-14-dev
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQARN_SANITIZE="$sanitize" -DQARN_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"

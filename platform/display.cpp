@@ -7,6 +7,7 @@
 #include "platform/input.h"
 #include "platform/palette.h"
 #include "platform/present.h"
+#include "platform/shown_picture.h"
 #include "platform/window.h"
 
 #include <cstring>
@@ -235,6 +236,7 @@ int setupDisplay(uint32_t width, uint32_t height, int32_t rate, uint32_t flags) 
         return 0;
     }
     shutdownDisplay();
+    forgetShownColours(); // a new device: its colours are known once the palette is applied
 
     display.scaleMode = flags & scaleMode;
     display.waitVerticalBlank = (flags & waitVerticalBlank) != 0;
@@ -330,6 +332,7 @@ void shutdownDisplay() {
     display.driverLibraryLoaded = 0;
 
     releaseFrameBuffer();
+    forgetShownColours();
     display.shutdownRunning = 0;
 }
 

@@ -13,7 +13,8 @@ enum class HostMessageKind : int32_t {
     keyUp,           // WM_KEYUP
     sysKeyDown,      // WM_SYSKEYDOWN (a key pressed while Alt is held); virtualKey 13 is Enter
     sysKeyUp,        // WM_SYSKEYUP
-    character,       // WM_CHAR: character set (8, 9, 13, 27 for Backspace, Tab, Enter, Esc)
+    character,       // WM_CHAR: character set (8, 9, 13, 27 for Backspace, Tab, Enter, Esc; with Ctrl
+                     // 1 to 26 for the letters, 10 for Enter, 127 for Backspace)
     buttonDown,      // WM_xBUTTONDOWN in the client area: button is 1, 2 or 4
     buttonUp,        // WM_xBUTTONUP
     nonClientButtonUp, // WM_NCxBUTTONUP
@@ -53,7 +54,8 @@ void hostSetWindowPos(int32_t x, int32_t y, int32_t width, int32_t height);
 void hostClientToScreen(int32_t* x, int32_t* y); // the client area's origin added
 void hostGetClientRect(HostRect* rect);
 bool hostPeekMessage(HostMessage* message); // removes one pending message without waiting
-void hostMessageBox(const char* title, const char* text);
+// A modal box with the text and one OK button; false when no box could be shown at all.
+bool hostMessageBox(const char* title, const char* text);
 
 // ---- Cursor (GetCursorPos, SetCursorPos, ClipCursor, SetCursor) -----------------------------
 

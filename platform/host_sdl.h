@@ -84,8 +84,11 @@ struct SdlHost {
 
 extern SdlHost sdlHost;
 
-// Start-up values, with no window; for tests that run many scenarios.
+// Start-up values, with no window; for tests that run many scenarios. Whatever the host still holds
+// (surfaces, sections) is released first.
 void sdlResetHost();
+// The blit path's part of that: its sections, device contexts, palettes and colour lookup.
+void sdlResetBlitState();
 
 // Messages: one SDL event becomes the window messages it stands for, queued here in order.
 void sdlTranslateEvent(const SDL_Event& event);
@@ -93,8 +96,10 @@ bool sdlTakeMessage(HostMessage* message);
 
 // Scan code set 1 make code of an SDL key, the extended bit dropped; 0 for keys without one.
 int32_t sdlScanCodeFor(SDL_Scancode scancode);
-// Character message of a control key (Backspace, Tab, Enter, Esc); 0 for every other key.
-int32_t sdlControlCharacterFor(SDL_Scancode scancode);
+// The character a key press types beside its text, as the window system types it: Backspace 8,
+// Tab 9, Enter 13, Esc 27; with Ctrl a letter 1 to 26, Enter 10, Backspace 127. 0 for other keys
+// (their characters come as text) and for every key pressed with Alt.
+int32_t sdlKeyCharacterFor(SDL_Scancode scancode, SDL_Keycode key, uint16_t modifiers);
 
 // The window surface, fetched anew after a resize; null when SDL cannot give one.
 SDL_Surface* sdlWindowSurface();

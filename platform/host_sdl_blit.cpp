@@ -67,6 +67,11 @@ void convertRows(SDL_Surface* target, const HostSection& section, int32_t width,
 
 } // namespace
 
+void sdlResetBlitState() {
+    for (HostSection& section : blit.sections) delete[] section.pixels;
+    blit = SdlBlitState{};
+}
+
 HostDeviceContext* hostGetWindowDC() {
     if (!sdlHost.window) return nullptr;
     blit.windowContext.used = true;

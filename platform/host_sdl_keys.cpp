@@ -147,18 +147,32 @@ int32_t sdlScanCodeFor(SDL_Scancode scancode) {
     return 0;
 }
 
-int32_t sdlControlCharacterFor(SDL_Scancode scancode) {
+// The letter a key types with Ctrl: the layout's own letter where it has a Latin one (the A of a
+// French keyboard sits where others have Q); a key of a non-Latin layout types by its position, as
+// the window system's virtual keys do. 0 for every key that is not a letter.
+static int32_t controlLetterFor(SDL_Scancode scancode, SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return key - SDLK_a + 1;
+    bool latinOrSymbol = key >= 0 && key < 128;
+    if (!latinOrSymbol && scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return scancode - SDL_SCANCODE_A + 1;
+    return 0;
+}
+
+int32_t sdlKeyCharacterFor(SDL_Scancode scancode, SDL_Keycode key, uint16_t modifiers) {
+    // A key pressed with Alt types nothing the editor reads.
+    if (modifiers & KMOD_ALT) return 0;
+    bool control = (modifiers & KMOD_CTRL) != 0;
     switch (scancode) {
     case SDL_SCANCODE_BACKSPACE:
-        return 8;
+        return control ? 127 : 8;
     case SDL_SCANCODE_TAB:
         return 9;
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-        return 13;
+        return control ? 10 : 13;
     case SDL_SCANCODE_ESCAPE:
         return 27;
     default:
-        return 0;
+        return control ? controlLetterFor(scancode, key) : 0;
     }
 }

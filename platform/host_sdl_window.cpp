@@ -72,9 +72,8 @@ void translateKey(const SDL_KeyboardEvent& key) {
         message.kind = systemKey ? HostMessageKind::sysKeyDown : HostMessageKind::keyDown;
         if (systemKey && scanCode == 28) message.virtualKey = 13;
         push(message);
-        // A control key pressed with Alt types nothing the editor reads.
-        int32_t character = sdlControlCharacterFor(key.keysym.scancode);
-        if (!alt && character != 0) pushCharacter(character);
+        int32_t character = sdlKeyCharacterFor(key.keysym.scancode, key.keysym.sym, key.keysym.mod);
+        if (character != 0) pushCharacter(character);
     } else {
         message.kind = systemKey ? HostMessageKind::sysKeyUp : HostMessageKind::keyUp;
         push(message);
@@ -82,9 +81,13 @@ void translateKey(const SDL_KeyboardEvent& key) {
 }
 
 // Typed text arrives as UTF-8; the editor's characters are single bytes, so each code point in the
-// Latin-1 range becomes one character message and the rest are dropped.
+// Latin-1 range becomes one character message and the rest are dropped. Keys pressed with Alt, or
+// with Ctrl alone, type no text: Ctrl types only the control characters of the key press itself.
+// Ctrl and the right Alt together are how a keyboard types its third-level characters.
 void translateText(const char* text) {
-    if ((SDL_GetModState() & KMOD_LALT) != 0) return;
+    SDL_Keymod modifiers = SDL_GetModState();
+    if ((modifiers & KMOD_LALT) != 0) return;
+    if ((modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_ALT) == 0) return;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
     while (bytes[i] != 0) {
@@ -197,6 +200,8 @@ bool sdlTakeMessage(HostMessage* message) {
 }
 
 void sdlResetHost() {
+    sdlReleaseAllDirectObjects();
+    sdlResetBlitState();
     sdlHost = SdlHost{};
     sdlHost.cursor.arrowShown = true;
 }
@@ -348,16 +353,16 @@ bool hostPeekMessage(HostMessage* message) {
     return sdlTakeMessage(message);
 }
 
-// The text always goes to standard error as well, so a start-up failure in a terminal or without
-// any display is never silent.
-void hostMessageBox(const char* title, const char* text) {
-    std::fprintf(stderr, "%s: %s\n", title, text);
-    std::fflush(stderr);
-    if (!displayPresent()) return;
+// Without a display server nothing can show a box. SDL's own reason for a failed box (no fonts, no
+// helper) goes to standard error beside the editor's report of it.
+bool hostMessageBox(const char* title, const char* text) {
+    if (!displayPresent()) return false;
     bool relative = sdlHost.cursor.relative;
     if (relative) SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, sdlHost.window);
+    bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, sdlHost.window) == 0;
+    if (!shown) std::fprintf(stderr, "%s: message box: %s\n", title, SDL_GetError());
     if (relative) SDL_SetRelativeMouseMode(SDL_TRUE);
     SDL_ShowCursor(sdlHost.cursor.arrowShown ? SDL_ENABLE : SDL_DISABLE);
+    return shown;
 }

@@ -29,6 +29,7 @@ struct SimHost {
     uint32_t quitAt;
     bool quitTyped; // the quit's Esc alternates its key-down and its typed character, as a real Esc gives both
     bool failCreate;
+    bool failMessageBox;
     bool appActive;
     SimWindow window;
     int32_t cursorX, cursorY;
@@ -49,6 +50,7 @@ void initialise() {
     sim.quitAt = 0;
     sim.quitTyped = false;
     sim.failCreate = false;
+    sim.failMessageBox = false;
     sim.appActive = false;
     sim.window = SimWindow{false, false, HostWindowStyle::popup, 0, 0, 0, 0, "", 0, 0};
     sim.cursorX = 960;
@@ -184,6 +186,9 @@ const SimWindow& simWindow() {
 void simFailWindowCreation(bool fail) {
     sim.failCreate = fail;
 }
+void simFailMessageBox(bool fail) {
+    sim.failMessageBox = fail;
+}
 int32_t simCursorX() {
     return sim.cursorX;
 }
@@ -300,8 +305,10 @@ bool hostPeekMessage(HostMessage* message) {
     return true;
 }
 
-void hostMessageBox(const char* title, const char* text) {
+bool hostMessageBox(const char* title, const char* text) {
+    if (sim.failMessageBox) return false;
     sim.boxes.push_back({title, text});
+    return true;
 }
 
 void hostGetCursorPos(int32_t* x, int32_t* y) {

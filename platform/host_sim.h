@@ -51,6 +51,8 @@ void simSetQuitAt(uint32_t atMs);
 // ---- Window and cursor ----
 const SimWindow& simWindow();
 void simFailWindowCreation(bool fail);
+// The message box cannot be shown (no fonts, no display server helper): nothing is recorded.
+void simFailMessageBox(bool fail);
 int32_t simCursorX();
 int32_t simCursorY();
 bool simCursorClipped(HostRect* rect); // the current clip rectangle, if any

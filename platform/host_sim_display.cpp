@@ -154,6 +154,7 @@ void sendDisplayChange() {
 }
 
 void keepPicture(SimPicture&& picture) {
+    picture.atMs = simNow();
     sim.pictureCount++;
     if (sim.pictures.size() == pictureCapacity) sim.pictures.erase(sim.pictures.begin());
     sim.pictures.push_back(std::move(picture));

@@ -47,6 +47,7 @@ enum class SimPictureSource : int32_t { flip, primaryUnlock, blitToPrimary, bitB
 // One picture that reached the screen.
 struct SimPicture {
     SimPictureSource source;
+    uint32_t atMs; // the virtual millisecond at which it was handed to the display
     int32_t width, height;
     std::vector<uint32_t> rgb; // width x height, 0xRRGGBB
     HostRect destination;      // blitToPrimary: the screen rectangle; otherwise the picture's own

@@ -5,6 +5,7 @@
 #include "platform/display.h"
 #include "platform/frame_buffer.h"
 #include "platform/resource_file.h"
+#include "platform/shown_picture.h"
 
 #include <cstring>
 
@@ -102,8 +103,10 @@ void fillColourTable() {
 void applyPalette() {
     if (!frameBuffer.ready) return;
 
+    // Each way tells presentation the colours the device shows from now on.
     if (display.fullScreenActive) {
         hostSetDevicePaletteEntries(display.devicePalette, palette.screenPalette);
+        setShownColourEntries(palette.screenPalette);
         return;
     }
 
@@ -115,8 +118,10 @@ void applyPalette() {
                                           devicePixel(entry[1], display.greenLevels, display.greenShift) |
                                           devicePixel(entry[2], display.blueLevels, display.blueShift);
             }
+            setShownColours(palette.colourLookup);
         } else {
             fillColourTable();
+            setShownColourEntries(display.colourTable);
         }
         return;
     }
@@ -137,8 +142,10 @@ void applyPalette() {
         // The logical palette's storage holds the system palette until the next application.
         hostGetSystemPaletteEntries(context, display.logicalPalette);
         nearestColourLookup(display.logicalPalette, palette.screenPalette, palette.colourLookup);
+        setShownColours(palette.colourLookup);
     } else {
         fillColourTable();
+        setShownColourEntries(display.colourTable);
     }
     hostReleaseWindowDC(context);
 }

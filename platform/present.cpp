@@ -7,6 +7,7 @@
 #include "platform/frame_buffer.h"
 #include "platform/input.h"
 #include "platform/palette.h"
+#include "platform/shown_picture.h"
 
 #include <bit>
 #include <cstddef>
@@ -219,18 +220,57 @@ void convertPixels32(uint8_t* destination, const uint8_t* source, int32_t pitch)
 
 namespace {
 
+// blitToWindow's work; false when nothing reached the window.
+bool blitFinishedPicture() {
+    if (!frameBuffer.ready || display.fullScreenActive) return false;
+    if (display.useDirectDraw) {
+        hostRestoreSurface(display.primary);
+        HostRect source = {0, 0, int32_t(display.outputWidth), int32_t(display.outputHeight)};
+        HostRect client = {};
+        hostGetClientRect(&client);
+        int32_t originX = 0, originY = 0;
+        hostClientToScreen(&originX, &originY);
+        HostRect destination = {client.left + originX, client.top + originY, client.right + originX,
+                                client.bottom + originY};
+        hostBlitToPrimary(display.primary, &destination, display.offscreen, &source);
+        return true;
+    }
+    HostDeviceContext* context = hostGetWindowDC();
+    if (!context) return false;
+    HostDeviceContext* memory = hostCreateCompatibleDC(context);
+    if (!memory) {
+        hostReleaseWindowDC(context);
+        return false;
+    }
+    if (!hostSelectSection(memory, display.section)) {
+        hostDeleteDC(memory);
+        hostReleaseWindowDC(context);
+        return false;
+    }
+    if (display.colourTableDirty) {
+        hostSetSectionColourTable(memory, display.colourTable);
+        display.colourTableDirty = 0;
+    }
+    if (display.gdiPalette) hostSelectPalette(context, display.gdiPalette);
+    hostBitBlt(context, int32_t(display.outputWidth), int32_t(display.outputHeight), memory);
+    hostDeleteDC(memory);
+    hostReleaseWindowDC(context);
+    return true;
+}
+
 // Fills rows of a locked surface with 0, row by row along its pitch.
 void clearSurface(uint8_t* pixels, int32_t pitch, uint32_t rows, uint32_t rowBytes) {
     for (uint32_t y = 0; y < rows; y++) std::memset(pixels + ptrdiff_t(y) * pitch, 0, rowBytes);
 }
 
-void presentFullScreen() {
-    if (!input.appActive) return; // nothing is drawn while the editor is in the background
+// Each way tells whether the frame reached the screen.
+bool presentFullScreen() {
+    if (!input.appActive) return false; // nothing is drawn while the editor is in the background
     hostRestoreSurface(display.primary);
     HostSurface* target = display.backBuffer ? display.backBuffer : display.primary;
     uint8_t* pixels = nullptr;
     int32_t pitch = 0;
-    if (!hostLockSurface(target, &pixels, &pitch)) return;
+    if (!hostLockSurface(target, &pixels, &pitch)) return false;
     if (display.clearCountdown > 0) {
         clearSurface(pixels, pitch, display.screenHeight, display.screenDepth / 8 * display.screenWidth);
         display.clearCountdown--;
@@ -247,13 +287,15 @@ void presentFullScreen() {
         copyPixels8(centred, frameBuffer.pixels, pitch);
         hostUnlockSurface(target);
     }
+    return true;
 }
 
-void presentWindowed() {
+bool presentWindowed() {
     hostRestoreSurface(display.offscreen);
     uint8_t* pixels = nullptr;
     int32_t pitch = 0;
-    if (hostLockSurface(display.offscreen, &pixels, &pitch)) {
+    bool converted = hostLockSurface(display.offscreen, &pixels, &pitch);
+    if (converted) {
         if (display.clearCountdown > 0) {
             clearSurface(pixels, pitch, display.outputHeight, display.screenDepth / 8 * display.outputWidth);
             display.clearCountdown--;
@@ -272,66 +314,40 @@ void presentWindowed() {
             convertPixels32(pixels, frameBuffer.pixels, pitch);
             break;
         default:
-            break; // a depth without a converter shows nothing new
+            converted = false; // a depth without a converter shows nothing new
+            break;
         }
         hostUnlockSurface(display.offscreen);
     }
     if (display.waitVerticalBlank) hostWaitVerticalBlank(false);
-    blitToWindow();
+    // Without the lock the previous contents are blitted: the new frame has not been shown.
+    return blitFinishedPicture() && converted;
 }
 
-void presentSection() {
+bool presentSection() {
     // At scale 0 the frame buffer draws straight into the section; doubled pictures are copied,
     // scale mode 3 like 2, so its doubled section is filled too.
     if (display.scaleMode != 0)
         copyPixels8(display.sectionPixels, frameBuffer.pixels, int32_t(display.outputWidth));
-    blitToWindow();
+    return blitFinishedPicture();
 }
 
 } // namespace
 
 void presentFrame() {
     if (!frameBuffer.ready) return;
-    if (display.fullScreenActive)
-        presentFullScreen();
-    else if (display.useDirectDraw)
-        presentWindowed();
-    else
-        presentSection();
+    // A frame that would show what the screen already shows is not handed over again; a pending
+    // clear or colour table goes out whatever the frame holds. (The blit path has no surface to
+    // clear and never counts down.)
+    if ((display.useDirectDraw && display.clearCountdown > 0) || display.colourTableDirty)
+        forgetShownPicture();
+    if (frameAlreadyShown(frameBuffer.pixels, display.frameWidth, display.frameHeight)) return;
+    bool shown = display.fullScreenActive ? presentFullScreen()
+                 : display.useDirectDraw  ? presentWindowed()
+                                          : presentSection();
+    if (!shown) forgetShownPicture();
 }
 
 void blitToWindow() {
-    if (!frameBuffer.ready || display.fullScreenActive) return;
-    if (display.useDirectDraw) {
-        hostRestoreSurface(display.primary);
-        HostRect source = {0, 0, int32_t(display.outputWidth), int32_t(display.outputHeight)};
-        HostRect client = {};
-        hostGetClientRect(&client);
-        int32_t originX = 0, originY = 0;
-        hostClientToScreen(&originX, &originY);
-        HostRect destination = {client.left + originX, client.top + originY, client.right + originX,
-                                client.bottom + originY};
-        hostBlitToPrimary(display.primary, &destination, display.offscreen, &source);
-        return;
-    }
-    HostDeviceContext* context = hostGetWindowDC();
-    if (!context) return;
-    HostDeviceContext* memory = hostCreateCompatibleDC(context);
-    if (!memory) {
-        hostReleaseWindowDC(context);
-        return;
-    }
-    if (!hostSelectSection(memory, display.section)) {
-        hostDeleteDC(memory);
-        hostReleaseWindowDC(context);
-        return;
-    }
-    if (display.colourTableDirty) {
-        hostSetSectionColourTable(memory, display.colourTable);
-        display.colourTableDirty = 0;
-    }
-    if (display.gdiPalette) hostSelectPalette(context, display.gdiPalette);
-    hostBitBlt(context, int32_t(display.outputWidth), int32_t(display.outputHeight), memory);
-    hostDeleteDC(memory);
-    hostReleaseWindowDC(context);
+    blitFinishedPicture();
 }

@@ -5,7 +5,9 @@
 #include "platform/input.h"
 #include "platform/palette.h"
 #include "platform/present.h"
+#include "platform/shown_picture.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,6 +53,8 @@ int32_t windowProc(const HostMessage& message) {
     int32_t scan = message.scanCode & 0xFF;
     switch (message.kind) {
     case HostMessageKind::paint:
+        // The window was uncovered or resized: the next frame goes out whole, in every mode.
+        forgetShownPicture();
         if (!display.fullScreen) blitToWindow();
         return 0;
     case HostMessageKind::close:
@@ -72,6 +76,7 @@ int32_t windowProc(const HostMessage& message) {
         hostSetCursorVisible(cursorShownAsArrow());
         return 0;
     case HostMessageKind::displayChange:
+        forgetShownPicture();
         if (!display.fullScreen) resetupDisplay();
         return 0;
     case HostMessageKind::keyDown:
@@ -102,8 +107,13 @@ int32_t windowProc(const HostMessage& message) {
     return 0;
 }
 
+// The text always goes to standard error as well, so a start-up failure in a terminal or without
+// any display is never silent; a box that could not be shown says so there too.
 void showMessage(const char* text) {
-    hostMessageBox(window.windowName, text);
+    std::fprintf(stderr, "%s: %s\n", window.windowName, text);
+    std::fflush(stderr);
+    if (!hostMessageBox(window.windowName, text))
+        std::fprintf(stderr, "%s: the message box could not be shown\n", window.windowName);
 }
 
 void platformExitHook() {

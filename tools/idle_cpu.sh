@@ -1,24 +1,96 @@
 #!/usr/bin/env bash
-# Measures the processor time the editor takes while it idles in a real window: Xvfb on a display
-# of its own, a fresh datakit folder (window, picture doubled), the editor left alone for SECONDS
-# (default 10) and then ended, its user and system time from /usr/bin/time.
-#   tools/idle_cpu.sh [BUILD] [SECONDS]      BUILD defaults to build/release (./run.sh builds it)
-# Needs xvfb and time (Debian packages of the same names).
+# Measures the processor time the editor and the display server take while the editor idles in a
+# real window: Xvfb on a display of its own, a fresh datakit folder (window, picture doubled), the
+# editor started and, once its window is shown and has settled, left alone for SECONDS (default 10).
+# Both processes are measured over that same idle period, start-up left out.
+#   tools/idle_cpu.sh [BUILD] [SECONDS]      BUILD (relative or absolute) defaults to build/release
+# Needs xvfb and xdotool (Debian packages of the same names; installed when missing).
+# A run that cannot measure (no program, no window, the editor ended early) fails with a message.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$top/build/release}
+settle=2 # seconds after the window is shown before the measurement starts
+
+fail() {
+    echo "idle_cpu.sh: $*" >&2
+    exit 1
+}
+
+[ $# -le 2 ] || fail "usage: tools/idle_cpu.sh [BUILD] [SECONDS]"
+build_arg=${1:-$top/build/release}
 seconds=${2:-10}
+[[ $seconds =~ ^[1-9][0-9]*$ ]] || fail "SECONDS must be a whole number above 0, not '$seconds'"
+# The editor runs in a folder of its own, so BUILD is made absolute while the caller's folder holds.
+[ -d "$build_arg" ] || fail "no build folder $build_arg"
+build=$(cd "$build_arg" && pwd)
+editor=$build/qarn-editor
+datakit=$build/tools/datakit/qarn-datakit
+[ -x "$editor" ] || fail "no editor at $editor (build it: cmake --build $build_arg --target qarn-editor)"
+[ -x "$datakit" ] || fail "no datakit at $datakit (build it: cmake --build $build_arg --target qarn-datakit)"
+
+"$top/tools/ensure_packages.sh" xvfb xdotool
+
+# Processor time a process has used so far, in nanoseconds: the sum over its threads' scheduler
+# statistics, or user and system time in clock ticks where those are not kept.
+cpu_ns() {
+    local pid=$1 total=0 used
+    if compgen -G "/proc/$pid/task/*/schedstat" >/dev/null; then
+        for task in /proc/"$pid"/task/*/schedstat; do
+            read -r used _ <"$task" 2>/dev/null || continue
+            total=$((total + used))
+        done
+    else
+        local fields
+        read -r -a fields < <(sed 's/^.*) //' "/proc/$pid/stat")
+        total=$(((fields[11] + fields[12]) * 1000000000 / $(getconf CLK_TCK)))
+    fi
+    echo "$total"
+}
+
+running() {
+    kill -0 "$1" 2>/dev/null
+}
+
 scratch=$(mktemp -d /tmp/qarn-idle-XXXXXX)
+xvfb=""
+editor_pid=""
+cleanup() {
+    for pid in $editor_pid $xvfb; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
 mkfifo "$scratch/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
-read -r -t 10 number <"$scratch/display"
-"$build/tools/datakit/qarn-datakit" "$scratch/workspace"
-cd "$scratch/workspace"
-# SIGINT ends the editor at once (it saves nothing); time reports the whole run, start-up included.
-DISPLAY=":$number" timeout -s INT "$seconds" /usr/bin/time -f "%U %S" -o "$scratch/time" \
-    "$build/qarn-editor" || true
-read -r user system < <(tail -n 1 "$scratch/time")
-awk -v u="$user" -v s="$system" -v t="$seconds" \
-    'BEGIN { printf "user %.2f s, system %.2f s over %d s: %.1f %% of one core\n", u, s, t, 100 * (u + s) / t }'
+read -r -t 10 number <"$scratch/display" || fail "Xvfb did not start"
+export DISPLAY=":$number"
+
+"$datakit" "$scratch/workspace" >/dev/null || fail "the datakit could not write $scratch/workspace"
+(cd "$scratch/workspace" && exec "$editor") >"$scratch/editor.out" 2>&1 &
+editor_pid=$!
+
+timeout 15 xdotool search --sync --onlyvisible --name '^QARN Editor$' >/dev/null 2>&1 ||
+    fail "the editor's window did not appear: $(cat "$scratch/editor.out")"
+sleep "$settle"
+running "$editor_pid" || fail "the editor ended during start-up: $(cat "$scratch/editor.out")"
+
+editor_before=$(cpu_ns "$editor_pid")
+xvfb_before=$(cpu_ns "$xvfb")
+sleep "$seconds"
+editor_after=$(cpu_ns "$editor_pid")
+xvfb_after=$(cpu_ns "$xvfb")
+running "$editor_pid" || fail "the editor ended while it was measured: $(cat "$scratch/editor.out")"
+
+# SIGINT ends the editor at once; it saves nothing.
+kill -INT "$editor_pid"
+wait "$editor_pid" 2>/dev/null || true
+editor_pid=""
+
+awk -v e=$((editor_after - editor_before)) -v x=$((xvfb_after - xvfb_before)) -v t="$seconds" 'BEGIN {
+    share = 1e7 * t # nanoseconds in one percent of one core over the period
+    printf "over %d s idle: editor %.2f %%, display server (Xvfb) %.2f %%, together %.2f %% of one core\n",
+        t, e / share, x / share, (e + x) / share
+}'

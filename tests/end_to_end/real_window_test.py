@@ -265,7 +265,7 @@ def test_missing_palette_with_display(x, editor, folder):
     check("QARN Editor: Palette load error (QARN.PAL)" in err, f"standard error says: {err!r}")
 
 
-def test_without_display(editor, folder, extra_env, expected):
+def test_without_display(editor, folder, extra_env, *expected):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
     env.update(extra_env)
     process = start_editor(editor, folder, env)
@@ -276,7 +276,8 @@ def test_without_display(editor, folder, extra_env, expected):
     finally:
         status, err = stop(process)
     check(status == FAILED_STARTUP, f"without a display ({extra_env}) the status was {status}")
-    check(expected in err, f"without a display ({extra_env}) standard error says: {err!r}")
+    for text in expected:
+        check(text in err, f"without a display ({extra_env}) standard error says: {err!r}")
 
 
 def main():
@@ -311,9 +312,11 @@ def main():
                 folder = make_workspace(datakit, scratch, "headless")
                 os.remove(os.path.join(folder, "data", "qarn.pal"))
                 test_without_display(editor, folder, {"SDL_VIDEODRIVER": "dummy"},
-                                     "QARN Editor: Palette load error (QARN.PAL)")
+                                     "QARN Editor: Palette load error (QARN.PAL)",
+                                     "QARN Editor: the message box could not be shown")
 
-            tests.append(("a driver asked for by name runs without a display; its message goes to stderr",
+            tests.append(("a driver asked for by name runs without a display; its message, and that no box"
+                          " could show it, go to stderr",
                           headless_palette))
             passed = failed = 0
             for name, run in tests:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -50,13 +51,18 @@ void expectMessages(const std::vector<SDL_Event>& events, const std::vector<Expe
     }
 }
 
-SDL_Event key(Uint32 type, SDL_Scancode scancode, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+// A key event as SDL gives it; letter keys carry the letter of a US layout unless told otherwise.
+SDL_Event key(Uint32 type, SDL_Scancode scancode, Uint16 mod = KMOD_NONE, Uint8 repeat = 0,
+              SDL_Keycode sym = SDLK_UNKNOWN) {
     SDL_Event event{};
     event.type = type;
     event.key.type = type;
     event.key.repeat = repeat;
     event.key.keysym.scancode = scancode;
     event.key.keysym.mod = mod;
+    if (sym == SDLK_UNKNOWN && scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        sym = SDLK_a + (scancode - SDL_SCANCODE_A);
+    event.key.keysym.sym = sym;
     return event;
 }
 
@@ -136,6 +142,37 @@ TEST_F(SdlHostTest, ControlKeysTypeTheirCharacterRightAfterTheirKeyDown) {
                     {HostMessageKind::keyDown, 68}});
 }
 
+TEST_F(SdlHostTest, CtrlTypesControlCharactersForLettersEnterAndBackspace) {
+    const Uint16 ctrl = KMOD_LCTRL;
+    expectMessages({key(SDL_KEYDOWN, SDL_SCANCODE_A, ctrl), key(SDL_KEYDOWN, SDL_SCANCODE_Z, KMOD_RCTRL),
+                    key(SDL_KEYDOWN, SDL_SCANCODE_M, ctrl | KMOD_LSHIFT),
+                    key(SDL_KEYDOWN, SDL_SCANCODE_Q, ctrl, 0, SDLK_a),     // French layout: A where Q is
+                    key(SDL_KEYDOWN, SDL_SCANCODE_F, ctrl, 0, 0x430),      // Russian layout: by position
+                    key(SDL_KEYDOWN, SDL_SCANCODE_Q, ctrl, 0, SDLK_QUOTE), // Dvorak: not a letter
+                    key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, ctrl),
+                    key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, ctrl),
+                    key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, ctrl), key(SDL_KEYDOWN, SDL_SCANCODE_1, ctrl),
+                    key(SDL_KEYDOWN, SDL_SCANCODE_TAB, ctrl),
+                    key(SDL_KEYDOWN, SDL_SCANCODE_A, ctrl | KMOD_RALT)}, // the third level: its text only
+                   {{HostMessageKind::keyDown, 30},    {HostMessageKind::character, 1},
+                    {HostMessageKind::keyDown, 44},    {HostMessageKind::character, 26},
+                    {HostMessageKind::keyDown, 50},    {HostMessageKind::character, 13},
+                    {HostMessageKind::keyDown, 16},    {HostMessageKind::character, 1},
+                    {HostMessageKind::keyDown, 33},    {HostMessageKind::character, 6},
+                    {HostMessageKind::keyDown, 16},    {HostMessageKind::keyDown, 28},
+                    {HostMessageKind::character, 10},  {HostMessageKind::keyDown, 28},
+                    {HostMessageKind::character, 10},  {HostMessageKind::keyDown, 14},
+                    {HostMessageKind::character, 127}, {HostMessageKind::keyDown, 2},
+                    {HostMessageKind::keyDown, 15},    {HostMessageKind::character, 9},
+                    {HostMessageKind::keyDown, 30}});
+
+    // Held Ctrl types no text of its own; with the right Alt it is the third level's text.
+    SDL_SetModState(KMOD_LCTRL);
+    expectMessages({text("1")}, {});
+    SDL_SetModState(SDL_Keymod(KMOD_LCTRL | KMOD_RALT));
+    expectMessages({text("@")}, {{HostMessageKind::character, '@'}});
+}
+
 TEST_F(SdlHostTest, KeysWithAltButNotCtrlAreSystemKeysAndEnterCarriesItsVirtualKey) {
     expectMessages(
         {key(SDL_KEYDOWN, SDL_SCANCODE_LALT, KMOD_LALT), key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT),
@@ -180,6 +217,32 @@ TEST_F(SdlHostTest, ButtonsFocusAndWindowEventsBecomeTheirMessages) {
     SDL_Event display{};
     display.type = SDL_DISPLAYEVENT;
     expectMessages({display}, {{HostMessageKind::displayChange, 0}});
+}
+
+TEST_F(SdlHostTest, ResetClearsTheBlitPathLikeEveryOtherState) {
+    // The dummy driver gives a window without a display.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const uint8_t black[256][4] = {};
+    uint8_t red[256][4] = {};
+    red[7][0] = 200;
+    uint8_t* pixels = nullptr;
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(hostCreateWindow("QARN Editor"));
+        HostDeviceContext* window = hostGetWindowDC();
+        ASSERT_NE(window, nullptr);
+        uint8_t system[256][4];
+        hostGetSystemPaletteEntries(window, system);
+        EXPECT_EQ(system[7][0], 0) << "a palette left selected by the round before";
+        // Both sections and a palette stay taken, as a display that was never shut down leaves them.
+        EXPECT_NE(hostCreateSection(window, 16, 1, black, &pixels), nullptr);
+        EXPECT_NE(hostCreateSection(window, 16, 1, black, &pixels), nullptr);
+        EXPECT_EQ(hostCreateSection(window, 16, 1, black, &pixels), nullptr) << "two sections at most";
+        hostSelectPalette(window, hostCreateGdiPalette(red));
+        hostDestroyWindow();
+        sdlResetHost();
+    }
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST_F(SdlHostTest, RelativeMotionMovesTheVirtualCursorByItsRawDistanceWithinTheClip) {

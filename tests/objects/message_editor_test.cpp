@@ -187,7 +187,7 @@ TEST_F(MessageScenario, PageShowsTheTextWithABlinkingCursorAfterTheCurrentLine) 
         IndexPicture plain = picturePrinting(pageTexts(c.title, c.lines, status));
         IndexPicture withCursor = plain;
         fillRectangle(withCursor, c.cursorX, 20 + 8 * c.row, 4, 7, 7);
-        std::vector<IndexPicture> pictures = presentedPictures();
+        std::vector<IndexPicture> pictures = picturesOfPasses(28, 59); // the last 32 passes before Esc
         ASSERT_EQ(pictures.size(), 32u);
         int32_t cursorCount = 0;
         for (size_t i = 0; i < pictures.size(); i++) {

@@ -220,7 +220,7 @@ TEST_F(ParameterScenario, PageShowsEveryValueAtItsCellAndOnlyTheSelectedOneBlink
     run(9, 2, {}, 60);
     IndexPicture shown = picturePrinting(pageTexts(-1, -1));
     IndexPicture hidden = picturePrinting(pageTexts(9, 2));
-    std::vector<IndexPicture> pictures = presentedPictures();
+    std::vector<IndexPicture> pictures = picturesOfPasses(28, 59); // the last 32 passes before Esc
     ASSERT_EQ(pictures.size(), 32u);
     // The last 32 passes of the mode: the selected value is shown in 16 passes in a row and hidden in
     // the 16 others, so the pictures change twice at most, 16 passes apart.
@@ -285,7 +285,7 @@ TEST_F(ParameterScenario, ValueLoadedOutOfRangeIsShownUntilSelected) {
     quitAtFrame(52);
     EXPECT_EQ(startEditor(), exitStatusOk);
 
-    std::vector<IndexPicture> pictures = presentedPictures();
+    std::vector<IndexPicture> pictures = picturesOfPasses(3, 51); // from the first pass in the mode
     ASSERT_FALSE(pictures.empty());
     EXPECT_EQ(textAt(pictures.front(), 220, 48), "5000");
     EXPECT_EQ(textAt(pictures.front(), 160, 192), "-2147483648");

@@ -1,6 +1,7 @@
 // Frame presentation: the converters on small frames, and what reaches the simulated screen in
 // each of the three ways.
 #include "platform/present.h"
+#include "platform/shown_picture.h"
 #include "tests/platform/display_fixture.h"
 
 #include <cstring>
@@ -129,8 +130,10 @@ TEST_F(Presentation, FullScreenCentresThePictureAndClearsEachBufferOnce) {
     EXPECT_TRUE(showsPattern(shown.back(), 0, 20, 0, false));
 
     // The system took the surfaces: they come back with undefined contents, and a fourth
-    // presentation does not clear again ...
+    // presentation does not clear again ... (the frame is unchanged, so presentation is told that
+    // the screen lost it, or it would not hand the frame over at all)
     simLoseSurfaces();
+    forgetShownPicture();
     presentFrame();
     EXPECT_EQ(simLastPicture()->at(0, 0), colourOf(0xCD));
     EXPECT_TRUE(showsPattern(*simLastPicture(), 0, 20, 0, false));
@@ -256,10 +259,103 @@ TEST_F(Presentation, VerticalBlankIsAwaitedWhereTheWayNeedsIt) {
         SCOPED_TRACE(c.what);
         display.fullScreen = 0;
         ASSERT_EQ(setupDisplay(320, 200, 70, c.flags), 1);
+        drawPattern(); // a new frame: an unchanged one is not handed over at all
         SimDisplayCounts before = simDisplayCounts();
         presentFrame();
         EXPECT_EQ(simDisplayCounts().waitsForBlankBegin - before.waitsForBlankBegin, c.begins);
         EXPECT_EQ(simDisplayCounts().waitsForBlankEnd - before.waitsForBlankEnd, c.ends);
+    }
+}
+
+// ---- Frames that would show nothing new --------------------------------------------------------
+
+struct Way {
+    const char* what;
+    uint32_t flags;
+};
+
+const Way everyWay[] = {
+    {"full screen, flip chain", fullScreenTriple},
+    {"full screen, one buffer", forceFullScreen},
+    {"window", 0},
+    {"window, doubled", 2},
+    {"blit path", noDirectDraw},
+    {"blit path, doubled", noDirectDraw | 2},
+};
+
+// Set up with palette entries 0 and 1 both black, as in our game data, and presented until no
+// full clear is pending; the screen then shows a frame of colour 0.
+void setUpQuietly(const Way& way) {
+    palette.palette[1][0] = palette.palette[1][1] = palette.palette[1][2] = 0;
+    setPaletteLevels(64, 0, 0, 0);
+    display.fullScreen = 0;
+    ASSERT_EQ(setupDisplay(320, 200, 70, way.flags), 1);
+    while (simPendingMessages()) pumpMessage(); // the first showing's own activation
+    while (display.useDirectDraw && display.clearCountdown > 0) presentFrame();
+    ASSERT_EQ(DisplayTest::colourOf(1), 0u);
+}
+
+// How many pictures reached the screen for one presentation of the frame as it is now.
+int64_t picturesFor() {
+    int64_t before = simPictureCount();
+    presentFrame();
+    return simPictureCount() - before;
+}
+
+TEST_F(Presentation, OnlyFramesThatShowOtherColoursAreHandedOver) {
+    for (const Way& way : everyWay) {
+        SCOPED_TRACE(way.what);
+        setUpQuietly(way);
+        clearFrame(0);
+        EXPECT_EQ(picturesFor(), 0) << "the same frame again";
+        clearFrame(1);
+        EXPECT_EQ(picturesFor(), 0) << "the other black background";
+        clearFrame(0);
+        EXPECT_EQ(picturesFor(), 0) << "back to the first background";
+
+        plotPixel(319, 199, 2);
+        EXPECT_EQ(picturesFor(), 1) << "one pixel in another colour";
+        const SimPicture& shown = *simLastPicture();
+        EXPECT_EQ(shown.at(shown.width - 1, shown.height - 1), colourOf(2));
+        EXPECT_EQ(picturesFor(), 0);
+        clearFrame(1); // black like the frames before that pixel, but not like the screen now
+        EXPECT_EQ(picturesFor(), 1) << "the pixel gone";
+        EXPECT_EQ(picturesFor(), 0);
+    }
+}
+
+TEST_F(Presentation, AnythingThatChangesTheScreenSendsTheSameFrameOutAgain) {
+    struct Change {
+        const char* what;
+        void (*make)();
+    } changes[] = {
+        {"a brightness change",
+         [] {
+             setPaletteLevels(32, 0, 0, 0);
+             applyPalette();
+         }},
+        {"an expose",
+         [] {
+             windowProc(HostMessage{HostMessageKind::paint, 0, 0, 0, 0, 0});
+         }},
+        {"a display change",
+         [] {
+             windowProc(HostMessage{HostMessageKind::displayChange, 0, 0, 0, 0, 0});
+         }},
+    };
+    for (const Way& way : everyWay) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(way.what) + ", " + change.what);
+            setUpQuietly(way);
+            drawPattern();
+            ASSERT_EQ(picturesFor(), 1);
+            ASSERT_EQ(picturesFor(), 0);
+            change.make();
+            drawPattern(); // the same frame (a window's set-up after the display change left it black)
+            EXPECT_EQ(picturesFor(), 1);
+            EXPECT_TRUE(showsPattern(*simLastPicture(), 0, 0, display.scaleMode, false));
+            EXPECT_EQ(picturesFor(), 0);
+        }
     }
 }
 

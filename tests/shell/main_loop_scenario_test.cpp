@@ -1,4 +1,5 @@
 // The whole editor on the simulated host, driven by scripted keys, buttons and mouse moves.
+#include "platform/host_sim_display.h"
 #include "platform/input.h"
 #include "render/primitives.h"
 #include "layers/editor_state.h"
@@ -6,6 +7,11 @@
 #include "tests/support/scenario.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -84,11 +90,29 @@ TEST_F(EditorScenario, ModesSevenAndEightShowPlainColourZero) {
 }
 
 TEST_F(EditorScenario, LayerModesFlickerBetweenColoursZeroAndOne) {
-    quitAtFrame(6);
+    // Our palette shows entries 0 and 1 both black; entry 1 made red tells the two apart on screen.
+    const std::string palettePath = folder.file("data/qarn.pal");
+    std::ifstream in(palettePath, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 768u);
+    bytes.replace(3, 3, std::string{char(63), char(0), char(0)});
+    writeBytes(palettePath, bytes);
+
+    quitAtFrame(12);
     EXPECT_EQ(startEditor(), exitStatusOk);
-    uint8_t background = frameBuffer.pixels[0];
-    EXPECT_EQ(background, editor.clearColour);
-    EXPECT_TRUE(background == 0 || background == 1);
+    EXPECT_EQ(frameBuffer.pixels[0], editor.clearColour);
+
+    // One picture per pass, the background (the top-left pixel) black and red by turns.
+    const std::vector<SimPicture>& pictures = simPictures();
+    ASSERT_GE(pictures.size(), 8u);
+    for (size_t i = pictures.size() - 8; i < pictures.size(); i++) {
+        SCOPED_TRACE(i);
+        uint32_t background = pictures[i].at(0, 0);
+        EXPECT_TRUE(background == 0x000000 || background == 0xFF0000) << std::hex << background;
+        if (i > pictures.size() - 8) {
+            EXPECT_NE(background, pictures[i - 1].at(0, 0));
+        }
+    }
 }
 
 } // namespace

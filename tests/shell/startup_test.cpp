@@ -84,6 +84,24 @@ TEST_F(Startup, MissingPaletteStopsWithItsMessage) {
     EXPECT_EQ(simMessageBoxes()[0].text, "Palette load error (QARN.PAL)");
 }
 
+TEST_F(Startup, MessagesGoToStandardErrorAndABoxThatCannotBeShownSaysSo) {
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "box refused" : "box shown");
+        resetEditorProcess();
+        removeFile("data/qarn.pal");
+        simFailMessageBox(refused);
+        testing::internal::CaptureStderr();
+        int status = startAndQuit();
+        std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, exitStatusStartupFailed);
+        EXPECT_EQ(simMessageBoxes().size(), refused ? 0u : 1u);
+        EXPECT_NE(errors.find("QARN Editor: Palette load error (QARN.PAL)\n"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("QARN Editor: the message box could not be shown\n") != std::string::npos,
+                  refused)
+            << errors;
+    }
+}
+
 TEST_F(Startup, ShortPaletteStopsToo) {
     writeBytes("data/qarn.pal", std::string(767, '\0'));
     EXPECT_EQ(startAndQuit(), exitStatusStartupFailed);

@@ -120,6 +120,22 @@ IndexPicture indicesOf(const SimPicture& picture) {
     return indices;
 }
 
+std::vector<IndexPicture> picturesOfPasses(int32_t first, int32_t last) {
+    std::vector<IndexPicture> pictures;
+    const std::vector<SimPicture>& presented = simPictures();
+    for (int32_t pass = first; pass <= last; pass++) {
+        const SimPicture* shown = nullptr;
+        for (const SimPicture& picture : presented)
+            if (picture.atMs < msAtFrame(pass + 1)) shown = &picture;
+        if (!shown) {
+            ADD_FAILURE() << "no picture kept for pass " << pass;
+            return pictures;
+        }
+        pictures.push_back(indicesOf(*shown));
+    }
+    return pictures;
+}
+
 std::vector<IndexPicture> presentedPictures() {
     std::vector<IndexPicture> pictures;
     for (const SimPicture& picture : simPictures()) pictures.push_back(indicesOf(picture));

@@ -53,6 +53,9 @@ using IndexPicture = std::vector<uint8_t>;
 IndexPicture indicesOf(const SimPicture& picture);
 // Every presented picture still kept by the simulated host, oldest first.
 std::vector<IndexPicture> presentedPictures();
+// What the screen showed after each pass from first to last of the main loop: the last picture handed
+// over up to that pass (an unchanged picture is not handed over again).
+std::vector<IndexPicture> picturesOfPasses(int32_t first, int32_t last);
 
 struct PlacedText {
     int32_t x, y;

@@ -17,6 +17,7 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/palette.h"
+#include "platform/shown_picture.h"
 #include "platform/window.h"
 #include "render/block_set.h"
 #include "render/primitives.h"
@@ -37,6 +38,7 @@ void resetEditorProcess() {
     resetWindowState();
     resetInputState();
     resetPaletteState();
+    resetShownPicture();
     resetSpriteBanks();
     resetText();
     resetBlockSet();
