@@ -70,6 +70,17 @@ void fillLayers() {
     }
 }
 
+// A block-info table as a mission load leaves it, every block with a mix of flags in its quarters.
+bool fillBlockInfo() {
+    mission.blockInfo =
+        static_cast<BlockInfo*>(std::calloc(size_t(mission.blockCount) + 1, sizeof(BlockInfo)));
+    if (!mission.blockInfo) return false;
+    for (int32_t n = 0; n <= mission.blockCount; n++)
+        for (int32_t q = 0; q < 16; q++)
+            mission.blockInfo[n].quarter[q] = uint8_t((n * 37 + q * 11) * 2654435761u >> 24);
+    return true;
+}
+
 // Cell i of a crowd `columns` wide that starts at the crowd cell, `spacing` cells apart.
 void crowdCellAt(int32_t i, int32_t columns, int32_t spacing, int32_t* x, int32_t* y) {
     *x = crowdCell + (i % columns) * spacing;
@@ -148,6 +159,7 @@ bool prepare() {
     initialiseMission();
     if (!loadGameData() || !createFrameBuffer(frameWidth, frameHeight, nullptr)) return false;
     fillLayers();
+    if (!fillBlockInfo()) return false;
     fillObjects();
     setUpPresentation();
     prepared = true;
