@@ -3,6 +3,7 @@
 #include "platform/little_endian.h"
 #include "platform/resource_file.h"
 #include "render/clipped_drawing.h"
+#include "render/masked_rows.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
 
@@ -50,6 +51,41 @@ bool blockSetFits(const uint8_t* data, uint32_t size) {
     return true;
 }
 
+// The masked rows follow the entries in the block set's block.
+size_t maskedRowsOffset(uint32_t fileSize, uint32_t count) {
+    return entriesOffset(fileSize) + size_t(count) * sizeof(BlockEntry);
+}
+
+// The values entry i's masked rows take: 0 for a raw block, for blocks too wide, and in entry order
+// past the budget after `spent` values went to the blocks before it.
+size_t entryMaskedValues(const uint8_t* data, uint32_t i, size_t spent) {
+    if (data[headerBytes + size_t(i) * entryBytes] == rawKind) return 0;
+    size_t values = maskedRowsValues(readLittle32(data + 4), readLittle32(data + 8));
+    return values <= maskedRowsBudget - spent ? values : 0;
+}
+
+size_t setMaskedValues(const uint8_t* data) {
+    size_t spent = 0;
+    for (uint32_t i = 0; i < readLittle32(data); i++) spent += entryMaskedValues(data, i, spent);
+    return spent;
+}
+
+// Turns the file's entries into addresses and, with room for them, decodes the masked rows.
+void makeEntries(uint64_t* maskedRows, bool withMaskedRows) {
+    const uint8_t* data = blockSet.block;
+    size_t spent = 0;
+    for (uint32_t i = 0; i < blockSet.count; i++) {
+        const uint8_t* entry = data + headerBytes + size_t(i) * entryBytes;
+        BlockEntry& block = blockSet.entries[i];
+        block = {entry[0], data + readLittle32(entry + 4), nullptr};
+        size_t values = withMaskedRows ? entryMaskedValues(data, i, spent) : 0;
+        if (values == 0) continue;
+        decodeMaskedRows(block.picture, blockSet.blockWidth, blockSet.blockHeight, maskedRows + spent);
+        block.maskedRows = maskedRows + spent;
+        spent += values;
+    }
+}
+
 void releaseBlock() {
     std::free(blockSet.block);
     blockSet.block = nullptr;
@@ -77,15 +113,24 @@ int loadBlockSet(const char* path) {
         return 0;
     }
 
+    // The block is fitted to the file, its entries and the masked rows; should it not grow, every
+    // run-length block is drawn by decoding.
+    uint32_t count = readLittle32(block);
+    size_t maskedValues = setMaskedValues(block);
+    size_t rowsOffset = maskedRowsOffset(size, count);
+    size_t fitted = rowsOffset + maskedValues * sizeof(uint64_t);
+    bool withMaskedRows = true;
+    if (uint8_t* moved = static_cast<uint8_t*>(std::realloc(block, fitted)))
+        block = moved;
+    else if (fitted > blockSetBlockBytes(size))
+        withMaskedRows = false;
+
     blockSet.block = block;
-    blockSet.count = readLittle32(block);
+    blockSet.count = count;
     blockSet.blockWidth = readLittle32(block + 4);
     blockSet.blockHeight = readLittle32(block + 8);
     blockSet.entries = reinterpret_cast<BlockEntry*>(block + entriesOffset(size));
-    for (uint32_t i = 0; i < blockSet.count; i++) {
-        const uint8_t* entry = block + headerBytes + size_t(i) * entryBytes;
-        blockSet.entries[i] = {entry[0], block + readLittle32(entry + 4)};
-    }
+    makeEntries(reinterpret_cast<uint64_t*>(block + rowsOffset), withMaskedRows);
     return 1;
 }
 
@@ -97,7 +142,12 @@ void drawBlockAt(int64_t x, int64_t y, uint32_t n) {
     if (x >= clip.right || y >= clip.bottom || x + width <= clip.left || y + height <= clip.top) return;
     const BlockEntry& block = blockSet.entries[n - 1];
     if (block.kind != rawKind) {
-        decodeRunLengthPicture(block.picture, x, y);
+        if (block.maskedRows && maskedRowsFitAcross(clip, x, uint32_t(width)))
+            drawMaskedRows(block.maskedRows, uint32_t(width), uint32_t(height), x, y, clip);
+        else if (wholeInside(clip, x, y, width, height))
+            decodeWholeRunLengthPicture(block.picture, x, y);
+        else
+            decodeRunLengthPicture(block.picture, x, y);
         return;
     }
     // Raw: intersect once with the clip window, then copy whole visible row spans.
@@ -105,14 +155,18 @@ void drawBlockAt(int64_t x, int64_t y, uint32_t n) {
     int64_t right = x + width < clip.right ? x + width : clip.right;
     int64_t top = y > clip.top ? y : clip.top;
     int64_t bottom = y + height < clip.bottom ? y + height : clip.bottom;
+    const size_t stride = frameBuffer.width;
     const uint8_t* source = block.picture + size_t(top - y) * size_t(width) + size_t(left - x);
-    uint8_t* target = frameBuffer.pixels + size_t(top) * frameBuffer.width + size_t(left);
-    size_t span = size_t(right - left);
-    for (int64_t row = top; row < bottom; row++) {
-        std::memcpy(target, source, span);
-        source += width;
-        target += frameBuffer.width;
+    uint8_t* target = frameBuffer.pixels + size_t(top) * stride + size_t(left);
+    uint32_t span = uint32_t(right - left);
+    if (span == 16) {
+        // The editor's blocks are 16 wide: a whole row is one move.
+        for (int64_t row = top; row < bottom; row++, source += width, target += stride)
+            std::memcpy(target, source, 16);
+        return;
     }
+    for (int64_t row = top; row < bottom; row++, source += width, target += stride)
+        copyRun(target, source, span);
 }
 
 void drawBlock(int32_t x, int32_t y, uint32_t n) {

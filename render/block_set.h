@@ -6,6 +6,9 @@
 struct BlockEntry {
     uint8_t kind;           // 1 raw, anything else run-length
     const uint8_t* picture; // inside the block set's block
+    // A run-length block also decoded as masked rows (render/masked_rows.h) when blocks are narrow
+    // enough; null otherwise.
+    const uint64_t* maskedRows;
 };
 
 struct BlockSet {

@@ -29,10 +29,8 @@ void setClipWindow(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
 
 void clearFrame(uint8_t colour) {
     if (!frameBuffer.ready) return;
-    uint32_t word = colour * 0x01010101u;
-    uint32_t words = frameBuffer.width / 4 * frameBuffer.height;
-    uint8_t* out = frameBuffer.pixels;
-    for (uint32_t i = 0; i < words; i++, out += 4) std::memcpy(out, &word, 4);
+    // The rows are contiguous and the width a multiple of 4, so the picture's word stores are one fill.
+    std::memset(frameBuffer.pixels, colour, size_t(frameBuffer.width / 4 * 4) * frameBuffer.height);
 }
 
 static inline bool insideClip(int32_t x, int32_t y) {

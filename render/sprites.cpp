@@ -3,6 +3,7 @@
 #include "platform/little_endian.h"
 #include "platform/resource_file.h"
 #include "render/clipped_drawing.h"
+#include "render/masked_rows.h"
 #include "render/primitives.h"
 
 #include <cstdlib>
@@ -51,12 +52,43 @@ bool spriteBankFits(const uint8_t* data, uint32_t size) {
     return true;
 }
 
-void makeFrameViews(SpriteBank& bank) {
+// The masked rows follow the frame views in the bank's block.
+size_t maskedRowsOffset(uint32_t fileSize, uint32_t frameCount) {
+    return frameViewsOffset(fileSize) + size_t(frameCount) * sizeof(SpriteFrame);
+}
+
+// The values frame i's masked rows take: 0 when it gets none, being too wide or, in frame order, past
+// the budget after `spent` values went to the frames before it.
+size_t frameMaskedValues(const uint8_t* data, uint32_t i, size_t spent) {
+    const uint8_t* record = data + 4 + size_t(i) * frameRecordBytes;
+    size_t values = maskedRowsValues(readLittle16(record), readLittle16(record + 2));
+    return values <= maskedRowsBudget - spent ? values : 0;
+}
+
+size_t bankMaskedValues(const uint8_t* data) {
+    size_t spent = 0;
+    for (uint32_t i = 0; i < readLittle32(data); i++) spent += frameMaskedValues(data, i, spent);
+    return spent;
+}
+
+// Turns the records into frame views and, with room for them, decodes the masked rows.
+void makeFrameViews(SpriteBank& bank, uint64_t* maskedRows, bool withMaskedRows) {
     const uint8_t* data = bank.block;
+    size_t spent = 0;
     for (uint32_t i = 0; i < bank.frameCount; i++) {
         const uint8_t* record = data + 4 + size_t(i) * frameRecordBytes;
-        bank.frames[i] = {readLittle16(record), readLittle16(record + 2), int16_t(readLittle16(record + 4)),
-                          int16_t(readLittle16(record + 6)), data + readLittle32(record + 8)};
+        SpriteFrame& frame = bank.frames[i];
+        frame = {readLittle16(record),
+                 readLittle16(record + 2),
+                 int16_t(readLittle16(record + 4)),
+                 int16_t(readLittle16(record + 6)),
+                 data + readLittle32(record + 8),
+                 nullptr};
+        size_t values = withMaskedRows ? frameMaskedValues(data, i, spent) : 0;
+        if (values == 0) continue;
+        decodeMaskedRows(frame.picture, frame.width, frame.height, maskedRows + spent);
+        frame.maskedRows = maskedRows + spent;
+        spent += values;
     }
 }
 
@@ -103,11 +135,22 @@ int loadSpriteBank(int32_t slot, const char* path) {
         std::free(block);
         return 0;
     }
+    // The block is fitted to the file, its frame views and the masked rows; should it not grow, every
+    // frame is drawn by decoding.
+    uint32_t frameCount = readLittle32(block);
+    size_t maskedValues = bankMaskedValues(block);
+    size_t rowsOffset = maskedRowsOffset(size, frameCount);
+    size_t fitted = rowsOffset + maskedValues * sizeof(uint64_t);
+    bool withMaskedRows = true;
+    if (uint8_t* moved = static_cast<uint8_t*>(std::realloc(block, fitted)))
+        block = moved;
+    else if (fitted > bankBlockBytes(size))
+        withMaskedRows = false;
     SpriteBank& bank = spriteBankTable.slots[slot];
     bank.block = block;
-    bank.frameCount = readLittle32(block);
+    bank.frameCount = frameCount;
     bank.frames = reinterpret_cast<SpriteFrame*>(block + frameViewsOffset(size));
-    makeFrameViews(bank);
+    makeFrameViews(bank, reinterpret_cast<uint64_t*>(block + rowsOffset), withMaskedRows);
     return 1;
 }
 
@@ -133,7 +176,12 @@ void drawSprite(int32_t x, int32_t y, SpriteRef ref) {
     if (px >= clip.right || py >= clip.bottom || px + frame->width <= clip.left ||
         py + frame->height <= clip.top)
         return;
-    decodeRunLengthPicture(frame->picture, px, py);
+    if (frame->maskedRows && maskedRowsFitAcross(clip, px, frame->width))
+        drawMaskedRows(frame->maskedRows, frame->width, frame->height, px, py, clip);
+    else if (wholeInside(clip, px, py, frame->width, frame->height))
+        decodeWholeRunLengthPicture(frame->picture, px, py);
+    else
+        decodeRunLengthPicture(frame->picture, px, py);
 }
 
 void drawRunLengthPicture(const uint8_t* picture, int32_t x, int32_t y) {
@@ -166,36 +214,6 @@ bool runLengthPictureFits(const uint8_t* data, uint32_t size, uint32_t width, ui
         if (++rows > height) return false;
         if (at >= size) return false;
         if (data[at] == 0x00) return rows == height;
-    }
-}
-
-void decodeRunLengthPicture(const uint8_t* p, int64_t x, int64_t y) {
-    const ClipWindow clip = currentClipWindow();
-    int64_t row = y;
-    // Rows above the window are parsed and dropped; a picture that ends there draws nothing.
-    for (; row < clip.top; row++) {
-        for (uint8_t code = *p++; code != 0xFF; code = *p++)
-            if (code < 0x80) p += code;
-        if (*p == 0x00) return;
-    }
-    if (row >= clip.bottom) return;
-    uint8_t* line = frameBuffer.pixels + size_t(row) * frameBuffer.width;
-    for (;;) {
-        int64_t column = x;
-        for (uint8_t code = *p++; code != 0xFF; code = *p++) {
-            if (code >= 0x80) {
-                column += code - 0x80;
-                continue;
-            }
-            int64_t from = column > clip.left ? column : clip.left;
-            int64_t to = column + code < clip.right ? column + code : clip.right;
-            if (from < to) std::memcpy(line + from, p + (from - column), size_t(to - from));
-            p += code;
-            column += code;
-        }
-        // Rows below the window are never read.
-        if (*p == 0x00 || ++row >= clip.bottom) return;
-        line += frameBuffer.width;
     }
 }
 

@@ -41,6 +41,8 @@ struct SpriteFrame {
     uint16_t width, height;
     int16_t hotX, hotY;
     const uint8_t* picture; // the frame's run-length picture inside the bank's block
+    // The frame decoded as masked rows (render/masked_rows.h) when it is narrow enough; null otherwise.
+    const uint64_t* maskedRows;
 };
 
 struct SpriteBank {

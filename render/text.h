@@ -7,8 +7,8 @@ struct TextPosition {
     int32_t x, y;
 };
 
-extern const int32_t TextSpacing;      // -1: each glyph starts on the last column of the one before
-extern TextPosition TextEndPosition;   // the pen after the most recent print
+extern const int32_t TextSpacing;    // -1: each glyph starts on the last column of the one before
+extern TextPosition TextEndPosition; // the pen after the most recent print
 
 void resetText();
 

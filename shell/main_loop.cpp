@@ -60,7 +60,8 @@ bool blockSelectionMode(int32_t mode) {
     return mode == mapEditorMode || mode == blockInfoEditorMode;
 }
 
-void drawPicture() {
+// Step 14: the background and, in the layer modes, the visible editable layers.
+void drawBackground() {
     if (!layerMode(editor.mode)) {
         clearFrame(0);
         return;
@@ -135,6 +136,14 @@ void applyBlockSelection() {
     if (block > mission.blockCount) block = mission.blockCount;
 }
 
+void drawPicture() {
+    editor.clearColour ^= 1;
+    drawBackground();
+    modeEditors[editor.mode].overlay();
+    if (layerMode(editor.mode)) drawLayerStatus();
+    drawSprite(editor.cursorX, editor.cursorY, pointerSprite);
+}
+
 void runMainLoop() {
     setPaletteLevels(64, 0, 0, 0);
     applyPalette();
@@ -156,15 +165,10 @@ void runMainLoop() {
         cursorCell();
         if (blockSelectionMode(editor.mode)) applyBlockSelection();
 
-        const ModeEditor& current = modeEditors[editor.mode];
-        current.handler();   // ends with the mode's help page when the key was F10
-        input.typedChar = 0; // a character no editor took is not seen later
+        modeEditors[editor.mode].handler(); // ends with the mode's help page when the key was F10
+        input.typedChar = 0;                // a character no editor took is not seen later
 
-        editor.clearColour ^= 1;
         drawPicture();
-        current.overlay();
-        if (layerMode(editor.mode)) drawLayerStatus();
-        drawSprite(editor.cursorX, editor.cursorY, pointerSprite);
         presentFrame();
     }
 }

@@ -13,3 +13,6 @@ void movePointer();            // adds the mouse movement, clamped to the pictur
 void viewLimits(int32_t* maxX, int32_t* maxY);
 void scrollView();          // arrows in modes 0..5, edge scrolling per tick, clamp to the limits
 void applyBlockSelection(); // Z, X, A, S and the clamp to the block count, modes 0 and 1
+// The drawing of a pass, ready to present: toggles the clear colour, then clears and draws the layers
+// (modes 0..6), the mode's overlay, the status lines (modes 0..6) and the pointer.
+void drawPicture();
