@@ -1,39 +1,23 @@
 // The full-page editors' frames: the parameter page prints 29 labels and about 120 values every
 // pass, the message page eleven lines and its cursor. Beside them, what formatting the parameter
 // page's values with snprintf alone would cost.
+#include "bench/bench_fixtures.h"
 #include "layers/editor_state.h"
 #include "mission/mission.h"
 #include "objects/message_editor.h"
 #include "objects/parameter_editor.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
-#include "tests/support/fixture_files.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
-// A 320 x 200 picture and a font of 6 x 6 glyphs with gaps, like the editor's own.
 void setUp() {
-    createFrameBuffer(320, 200, nullptr);
-    std::vector<Picture> glyphs;
-    for (uint8_t f = 1; f <= 64; f++) {
-        Picture glyph = solidPicture(6, 6, f);
-        for (uint32_t p = 0; p < 36; p++)
-            if (p % 6 == 5 || p >= 30 || (p + f) % 3 == 0) glyph.pixels[p] = transparentPixel;
-        glyphs.push_back(glyph);
-    }
-    std::string path = "/tmp/qarn-bench-" + std::to_string(::getpid()) + "-font.spr";
-    std::string bytes = encodeSpriteBank(glyphs);
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    loadSpriteBank(fontSlot, path.c_str());
-    std::remove(path.c_str());
+    setUpBenchScreen();
     editor.key = 0;
 }
 

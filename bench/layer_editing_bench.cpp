@@ -1,5 +1,6 @@
 // The work of the two layer editing modes in one pass, without the layers themselves: the handler
 // with a button held, the overlay and the status lines.
+#include "bench/bench_fixtures.h"
 #include "layers/block_info_editor.h"
 #include "layers/editor_state.h"
 #include "layers/layer_geometry.h"
@@ -13,45 +14,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
-std::string writeTemporary(const std::string& name, const std::string& bytes) {
-    std::string path = "/tmp/qarn-bench-" + std::to_string(::getpid()) + "-" + name;
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    return path;
-}
-
-void loadBank(uint32_t slot, const std::string& name, const std::vector<Picture>& frames) {
-    std::string path = writeTemporary(name, encodeSpriteBank(frames));
-    loadSpriteBank(int32_t(slot), path.c_str());
-    std::remove(path.c_str());
-}
-
-// A 6 x 7 font, 4 x 4 editor markers and 64 raw blocks: pictures of about the game data's size.
+// 4 x 4 editor markers and 64 raw blocks beside the font: pictures of about the game data's size.
 void setUp() {
-    createFrameBuffer(320, 200, nullptr);
+    setUpBenchScreen();
     resetMission();
-    std::vector<Picture> glyphs, markers;
-    for (uint8_t f = 1; f <= 64; f++) {
-        Picture glyph = solidPicture(6, 7, f);
-        for (uint32_t p = 0; p < 42; p++)
-            if (p % 6 == 5 || (p + f) % 3 == 0) glyph.pixels[p] = transparentPixel;
-        glyphs.push_back(withHotSpot(glyph, 0, 6));
-    }
+    std::vector<Picture> markers;
     for (uint8_t f = 1; f <= 23; f++) markers.push_back(solidPicture(4, 4, uint8_t(100 + f)));
-    loadBank(fontSlot, "font.spr", glyphs);
-    loadBank(editorSlot, "editor.spr", markers);
+    loadBenchBank(editorSlot, markers);
     std::vector<BlockSource> blocks;
     for (int i = 0; i < 64; i++) blocks.push_back({true, solidPicture(16, 16, uint8_t(16 + i))});
-    std::string path = writeTemporary("blocks.blk", encodeBlockSet(16, 16, blocks));
-    loadBlockSet(path.c_str());
-    std::remove(path.c_str());
+    loadBenchBlockSet(blocks);
     mission.blockCount = int32_t(blockSet.count);
     std::free(mission.blockInfo);
     mission.blockInfo =

@@ -1,6 +1,7 @@
 // The overlays of the exact actor and random actor editors with every slot in use: 2048 actors and
 // 32768 locations counted each frame, drawn either all in view (stacked on the visible cells) or
 // spread over a 260 x 260 map of which one screen is in view.
+#include "bench/bench_fixtures.h"
 #include "layers/editor_state.h"
 #include "mission/mission.h"
 #include "objects/exact_actor_editor.h"
@@ -11,32 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <fstream>
-#include <string>
-#include <unistd.h>
-
 namespace {
 
-std::string writeTemporary(const std::string& name, const std::string& bytes) {
-    std::string path = "/tmp/qarn-bench-" + std::to_string(::getpid()) + "-" + name;
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    return path;
-}
-
-void loadBank(uint32_t slot, const std::string& name, const std::vector<Picture>& frames) {
-    std::string path = writeTemporary(name, encodeSpriteBank(frames));
-    loadSpriteBank(int32_t(slot), path.c_str());
-    std::remove(path.c_str());
-}
-
-// A font of 6 x 6 glyphs and actor banks of 130 frames of 16 x 16 run-length pictures with gaps,
-// their hot spots at the centre.
+// Beside the font, actor banks of 130 frames of 16 x 16 run-length pictures with gaps, their hot
+// spots at the centre.
 void setUp() {
-    createFrameBuffer(320, 200, nullptr);
-    std::vector<Picture> glyphs;
-    for (uint8_t f = 1; f <= 64; f++) glyphs.push_back(solidPicture(6, 6, f));
-    loadBank(fontSlot, "font.spr", glyphs);
+    setUpBenchScreen();
     std::vector<Picture> frames;
     for (int f = 1; f <= 130; f++) {
         Picture picture = withHotSpot(solidPicture(16, 16, uint8_t(f)), 8, 8);
@@ -44,7 +25,7 @@ void setUp() {
             if ((p % 16 + p / 16 + uint32_t(f)) % 5 == 0) picture.pixels[p] = transparentPixel;
         frames.push_back(picture);
     }
-    for (uint32_t slot = playerSlot; slot <= sadistSlot; slot++) loadBank(slot, "actors.spr", frames);
+    for (uint32_t slot = playerSlot; slot <= sadistSlot; slot++) loadBenchBank(slot, frames);
 }
 
 // The cell of slot i: on the 20 x 12 visible cells from (1, 1), or spread over a 260 x 260 map.

@@ -19,9 +19,6 @@ namespace {
 
 static_assert(sizeof(BlockInfo) == blockInfoBytes);
 
-constexpr MouseButtons leftButton = 1;
-constexpr MouseButtons rightButton = 2;
-
 // Eight grids side by side, one per flag bit: grid k starts at x = 8 + 24 k, each of its 4 x 4
 // sub-cells 4 pixels square, with an 8-pixel gap before the next grid. The mouse is read with the
 // same geometry as the drawing.

@@ -15,6 +15,10 @@ void resetEditorState() {
     editor = startupEditorState();
 }
 
+bool freshPress(MouseButtons button) {
+    return (editor.mouseButtons & button) && editor.previousMouseButtons == 0;
+}
+
 namespace {
 
 constexpr int32_t frameRate = 70;

@@ -34,6 +34,12 @@ struct EditorState {
 
 extern EditorState editor;
 
+constexpr MouseButtons leftButton = 1;
+constexpr MouseButtons rightButton = 2;
+
+// A fresh press of the button: down now, and no button at all down at the previous poll.
+bool freshPress(MouseButtons button);
+
 // Start-up values: map editor, pointer at the centre, view at the origin.
 void resetEditorState();
 

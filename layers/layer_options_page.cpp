@@ -3,13 +3,12 @@
 #include "layers/editor_state.h"
 #include "layers/layer_geometry.h"
 #include "layers/map_selection.h"
+#include "layers/overlay_text.h"
 #include "mission/mission.h"
 #include "platform/present.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
-
-#include <cstdio>
 
 LayerOptionsState layerOptions = {};
 
@@ -40,12 +39,6 @@ int32_t grown(int32_t size, int32_t by, int32_t oneScreen) {
 int32_t shrunk(int32_t size, int32_t by, int32_t oneScreen) {
     int32_t result = stepped(size, -by);
     return result < oneScreen ? 0 : result;
-}
-
-void printRow(int32_t y, const char* format, int32_t value) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    printCentred(y, fontSlot, text);
 }
 
 } // namespace
@@ -87,11 +80,11 @@ void applyLayerOptionKey(ScanCode key, int32_t* xSize, int32_t* ySize) {
 void drawLayerOptionsPage(int32_t xSize, int32_t ySize) {
     const LayerHeader& header = mission.layers[layerEdit.currentLayer].header;
     clearFrame(0);
-    printRow(40, "LAYER %d OPTIONS", layerEdit.currentLayer + 1);
-    printRow(60, "X SIZE %04d", xSize);
-    printRow(70, "Y SIZE %04d", ySize);
-    printRow(80, "X DIVISOR %03d", header.xDivisor);
-    printRow(90, "Y DIVISOR %03d", header.yDivisor);
+    printNumberCentred(40, "LAYER %d OPTIONS", layerEdit.currentLayer + 1);
+    printNumberCentred(60, "X SIZE %04d", xSize);
+    printNumberCentred(70, "Y SIZE %04d", ySize);
+    printNumberCentred(80, "X DIVISOR %03d", header.xDivisor);
+    printNumberCentred(90, "Y DIVISOR %03d", header.yDivisor);
     printCentred(100, fontSlot, header.xWrap ? "X WRAP ON" : "X WRAP OFF");
     printCentred(110, fontSlot, header.yWrap ? "Y WRAP ON" : "Y WRAP OFF");
     drawSprite(100, 60 + 10 * layerOptions.optionRow, rowCursor);

@@ -5,16 +5,13 @@
 #include "layers/layer_geometry.h"
 #include "layers/layer_options_page.h"
 #include "layers/map_selection.h"
+#include "layers/overlay_text.h"
 #include "mission/mission.h"
 #include "render/sprites.h"
 #include "render/text.h"
 
-#include <cstdio>
-
 namespace {
 
-constexpr MouseButtons leftButton = 1;
-constexpr MouseButtons rightButton = 2;
 constexpr SpriteRef firstCornerMarker = spriteRef(editorSlot, 2);
 constexpr SpriteRef secondCornerMarker = spriteRef(editorSlot, 3);
 
@@ -113,12 +110,6 @@ void editCurrentLayer(Layer& layer, ScanCode key) {
         if (key == keyB) numberTopRow(layer);
         if (key == keyP) copyArea(layer);
     }
-}
-
-void printNumber(int32_t x, int32_t y, const char* format, int32_t value) {
-    char text[24];
-    std::snprintf(text, sizeof text, format, value);
-    printText(x, y, fontSlot, text);
 }
 
 } // namespace

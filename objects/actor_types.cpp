@@ -118,6 +118,10 @@ int32_t actorDirectionIndex(int32_t angle) {
     return int32_t(eighths & 7);
 }
 
+int32_t turnedAngle(int32_t angle, int32_t by) {
+    return int32_t((uint32_t(angle) + uint32_t(by)) & 1023u);
+}
+
 void drawActor(int32_t x, int32_t y, ActorType type, int32_t direction) {
     if (!inTable(type)) return;
     const ActorPicture& picture = actorPictures[type];

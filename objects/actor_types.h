@@ -17,6 +17,10 @@ bool isComputerType(ActorType type);
 // The picture direction 0..7 of an angle in 1024ths of a turn: the nearest eighth.
 int32_t actorDirectionIndex(int32_t angle);
 
+// The angle turned by `by` 1024ths of a turn, kept to 0..1023. Unsigned, so a damaged file's angle
+// wraps instead of overflowing; the low ten bits are what two's complement gives.
+int32_t turnedAngle(int32_t angle, int32_t by);
+
 // Draws the type's picture in direction 0..7 with its hot spot at (x, y), clipped; type 62 is one
 // pixel of colour 6. Types without a picture, and types outside 0..63, draw nothing.
 void drawActor(int32_t x, int32_t y, ActorType type, int32_t direction);

@@ -3,6 +3,8 @@
 #include "layers/editor_state.h"
 #include "layers/help_pages.h"
 #include "layers/layer_geometry.h"
+#include "layers/overlay_text.h"
+#include "layers/selection_keys.h"
 #include "mission/mission.h"
 #include "objects/object_screen.h"
 #include "objects/random_bits.h"
@@ -21,8 +23,6 @@ void resetClosetEditor() {
 
 namespace {
 
-constexpr MouseButtons leftButton = 1;
-constexpr MouseButtons rightButton = 2;
 constexpr int32_t nameLimit = closetNameBytes - 1; // 15 characters and the terminating zero
 constexpr int32_t equipmentKinds = 6;              // 0 empty, 1 to 5 a piece of equipment
 constexpr uint8_t backspace = 8;
@@ -32,10 +32,6 @@ constexpr SpriteRef closetSideView = spriteRef(closetSlot, 2);
 
 NetworkCloset& currentCloset() {
     return mission.closets[std::clamp(closetEditor.currentCloset, 0, closetCapacity - 1)];
-}
-
-bool freshPress(MouseButtons button) {
-    return (editor.mouseButtons & button) && editor.previousMouseButtons == 0;
 }
 
 void editName() {
@@ -51,15 +47,6 @@ void editName() {
     }
     // Wraps instead of overflowing: only bit 4 matters.
     closetEditor.closetNameBlink = int32_t(uint32_t(closetEditor.closetNameBlink) + 1);
-}
-
-void chooseCloset() {
-    int32_t& current = closetEditor.currentCloset;
-    if (editor.key == keyZ) current -= 1;
-    if (editor.key == keyX) current += 1;
-    if (editor.key == keyA) current -= 10;
-    if (editor.key == keyS) current += 10;
-    current = std::clamp(current, 0, closetCapacity - 1);
 }
 
 // In 64 bits and counted from 0 upwards, so a damaged file's value comes back into 0..5 too.
@@ -80,7 +67,7 @@ void editPlacedCloset() {
 }
 
 void editCloset() {
-    chooseCloset();
+    closetEditor.currentCloset = stepSelection(closetEditor.currentCloset, editor.key, 0, closetCapacity - 1);
     NetworkCloset& closet = currentCloset();
     const int32_t cx = layerEdit.cursorCellX, cy = layerEdit.cursorCellY;
     // Column 0 and row 0 mean "not set": a closet dragged there would vanish from the count and the

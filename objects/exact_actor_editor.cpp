@@ -3,6 +3,8 @@
 #include "layers/editor_state.h"
 #include "layers/help_pages.h"
 #include "layers/layer_geometry.h"
+#include "layers/overlay_text.h"
+#include "layers/selection_keys.h"
 #include "objects/actor_types.h"
 #include "render/sprites.h"
 #include "render/text.h"
@@ -17,25 +19,9 @@ void resetExactActorEditor() {
 
 namespace {
 
-constexpr MouseButtons leftButton = 1;
-constexpr MouseButtons rightButton = 2;
 constexpr int32_t firstActorType = 1;
 constexpr int32_t lastActorType = actorTypeCount - 1;
-constexpr uint32_t turnStep = 128; // one eighth of a turn
-constexpr uint32_t angleMask = 1023;
-
-// The selection keys move the type, which then stays within the table's placeable types. In 64 bits:
-// a type grabbed from a damaged file may lie anywhere in the 32-bit range.
-void selectActorType(ScanCode key) {
-    int64_t type = exactActorEditor.selectedActorType;
-    if (key == keyZ) type -= 1;
-    if (key == keyX) type += 1;
-    if (key == keyA) type -= 10;
-    if (key == keyS) type += 10;
-    if (type < firstActorType) type = firstActorType;
-    if (type > lastActorType) type = lastActorType;
-    exactActorEditor.selectedActorType = ActorType(type);
-}
+constexpr int32_t turnStep = 128; // one eighth of a turn
 
 // The highest-numbered actor on the cursor cell, or -1.
 int32_t actorUnderCursor() {
@@ -46,14 +32,6 @@ int32_t actorUnderCursor() {
             found = i;
     }
     return found;
-}
-
-// An eighth of a turn back or on, kept to 0..1023; unsigned, so a damaged angle wraps instead of
-// overflowing.
-int32_t turned(int32_t direction, bool back) {
-    uint32_t angle = uint32_t(direction);
-    angle = back ? angle - turnStep : angle + turnStep;
-    return int32_t(angle & angleMask);
 }
 
 void placeActor() {
@@ -68,14 +46,16 @@ void placeActor() {
 
 void editExactActors() {
     exactActorEditor.hoveredActor = -1;
-    selectActorType(editor.key);
+    // The type stays within the table's placeable types, one grabbed from a damaged file included.
+    exactActorEditor.selectedActorType =
+        stepSelection(exactActorEditor.selectedActorType, editor.key, firstActorType, lastActorType);
     exactActorEditor.hoveredActor = actorUnderCursor();
 
     if (exactActorEditor.hoveredActor != -1) {
         ExactActor& actor = mission.exactActors[exactActorEditor.hoveredActor];
         if (editor.key == keyG) exactActorEditor.selectedActorType = actor.type;
-        if (editor.key == keyQ) actor.direction = turned(actor.direction, true);
-        if (editor.key == keyW) actor.direction = turned(actor.direction, false);
+        if (editor.key == keyQ) actor.direction = turnedAngle(actor.direction, -turnStep);
+        if (editor.key == keyW) actor.direction = turnedAngle(actor.direction, turnStep);
         if (editor.mouseButtons & rightButton) {
             actor = {};
             exactActorEditor.hoveredActor = -1;
@@ -103,25 +83,19 @@ void drawExactActorOverlay() {
         if (isComputerType(actor.type)) computerCount++;
     }
 
-    char line[96];
-    std::snprintf(line, sizeof line, "EXACT ACTORS: %d", actorCount);
-    printText(220, 170, fontSlot, line);
-    std::snprintf(line, sizeof line, "COMPUTERS: %d", computerCount);
-    printText(220, 180, fontSlot, line);
+    printNumber(220, 170, "EXACT ACTORS: %d", actorCount);
+    printNumber(220, 180, "COMPUTERS: %d", computerCount);
     printText(220, 8, fontSlot, "EXACT ACTOR EDITOR");
-    std::snprintf(line, sizeof line, "%04d", exactActorEditor.selectedActorType);
-    printText(32, 8, fontSlot, line);
+    printNumber(32, 8, "%04d", exactActorEditor.selectedActorType);
     printText(32, 18, fontSlot, actorTypeName(exactActorEditor.selectedActorType));
     drawActor(16, 16, exactActorEditor.selectedActorType, 0);
 
     if (exactActorEditor.hoveredActor == -1) return;
     const ExactActor& hovered = mission.exactActors[exactActorEditor.hoveredActor];
-    std::snprintf(line, sizeof line, "X: %d", hovered.x);
-    printText(8, 100, fontSlot, line);
-    std::snprintf(line, sizeof line, "Y: %d", hovered.y);
-    printText(8, 110, fontSlot, line);
+    printNumber(8, 100, "X: %d", hovered.x);
+    printNumber(8, 110, "Y: %d", hovered.y);
+    char line[96];
     std::snprintf(line, sizeof line, "TYPE: %d - %s", hovered.type, actorTypeName(hovered.type));
     printText(8, 120, fontSlot, line);
-    std::snprintf(line, sizeof line, "DIR: %d", hovered.direction);
-    printText(8, 130, fontSlot, line);
+    printNumber(8, 130, "DIR: %d", hovered.direction);
 }

@@ -3,6 +3,8 @@
 #include "layers/editor_state.h"
 #include "layers/help_pages.h"
 #include "layers/layer_geometry.h"
+#include "layers/overlay_text.h"
+#include "layers/selection_keys.h"
 #include "mission/mission.h"
 #include "objects/object_screen.h"
 #include "render/sprites.h"
@@ -47,15 +49,6 @@ int32_t floorOf(const Lift& lift, int32_t k) {
 // a damaged file's values must not overflow either.
 void raise(int32_t& value, int32_t by) {
     value = int32_t(std::min<int64_t>(int64_t(value) + by, INT32_MAX));
-}
-
-void chooseLift() {
-    int32_t& current = liftEditor.currentLift;
-    if (editor.key == keyZ) current -= 1;
-    if (editor.key == keyX) current += 1;
-    if (editor.key == keyA) current -= 10;
-    if (editor.key == keyS) current += 10;
-    current = std::clamp(current, 0, liftCapacity - 1);
 }
 
 void chooseRow() {
@@ -120,7 +113,7 @@ void placeOnFloor(Lift& lift) {
 } // namespace
 
 void editLifts() {
-    chooseLift();
+    liftEditor.currentLift = stepSelection(liftEditor.currentLift, editor.key, 0, liftCapacity - 1);
     chooseRow();
     Lift& lift = currentLift();
     if (editor.key == keyRight) increaseValue(lift);

@@ -1,11 +1,8 @@
 #include "objects/object_screen.h"
 
 #include "layers/editor_state.h"
-#include "render/sprites.h"
-#include "render/text.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -26,10 +23,4 @@ int32_t cellScreenCoordinate(int32_t cell, int32_t offset, int32_t view) {
 void centreViewOnCell(int32_t cellX, int32_t cellY) {
     editor.viewX = saturate(int64_t(cellX) * cellSize - screenCentreX);
     editor.viewY = saturate(int64_t(cellY) * cellSize - screenCentreY);
-}
-
-void printNumber(int32_t x, int32_t y, const char* format, int32_t value) {
-    char line[64];
-    std::snprintf(line, sizeof line, format, value);
-    printText(x, y, fontSlot, line);
 }

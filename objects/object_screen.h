@@ -1,7 +1,7 @@
 #pragma once
-// What the stairs, closet and lift editors share: where a map cell lies on the screen, the command
-// that moves the view to an object, and their numbered text lines. Cell arithmetic is done in 64 bits
-// and saturated, so a damaged file's coordinates land far off screen instead of overflowing.
+// What the stairs, closet and lift editors share: where a map cell lies on the screen, and the command
+// that moves the view to an object. Cell arithmetic is done in 64 bits and saturated, so a damaged
+// file's coordinates land far off screen instead of overflowing.
 #include <cstdint>
 
 // cell * 16 + offset - view: the screen coordinate of a point offset pixels into a cell.
@@ -10,6 +10,3 @@ int32_t cellScreenCoordinate(int32_t cell, int32_t offset, int32_t view);
 // Moves the view so that the top-left corner of cell (cellX, cellY) lies at the screen centre
 // (160, 100). The frame is drawn with this view; the main loop clamps it from the next frame on.
 void centreViewOnCell(int32_t cellX, int32_t cellY);
-
-// Prints format (one "%d") with value at (x, y) in the font of bank 0.
-void printNumber(int32_t x, int32_t y, const char* format, int32_t value);

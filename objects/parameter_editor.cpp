@@ -2,6 +2,7 @@
 
 #include "layers/editor_state.h"
 #include "layers/help_pages.h"
+#include "layers/selection_keys.h"
 #include "mission/mission.h"
 #include "render/sprites.h"
 #include "render/text.h"
@@ -123,16 +124,9 @@ void editParameters() {
     if (s.parameterColumn < 0) s.parameterColumn = row.cellCount - 1;
 
     // The selected value is clamped every frame, key or not; a value loaded out of range is left
-    // alone until it is selected. Worked in 64 bits so a loaded extreme cannot overflow.
+    // alone until it is selected.
     const ParameterCell& cell = row.cells[s.parameterColumn];
-    int64_t value = *cell.value;
-    if (editor.key == keyZ) value -= 1;
-    if (editor.key == keyX) value += 1;
-    if (editor.key == keyA) value -= 10;
-    if (editor.key == keyS) value += 10;
-    if (value > cell.maximum) value = cell.maximum;
-    if (value < cell.minimum) value = cell.minimum;
-    *cell.value = int32_t(value);
+    *cell.value = stepSelection(*cell.value, editor.key, cell.minimum, cell.maximum);
 
     s.parameterBlink++;
     offerHelpPage(parameterEditorMode);

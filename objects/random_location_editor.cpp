@@ -3,6 +3,7 @@
 #include "layers/editor_state.h"
 #include "layers/help_pages.h"
 #include "layers/layer_geometry.h"
+#include "layers/overlay_text.h"
 #include "objects/actor_types.h"
 #include "render/sprites.h"
 #include "render/text.h"
@@ -17,8 +18,6 @@ void resetRandomLocationEditor() {
 
 namespace {
 
-constexpr MouseButtons leftButton = 1;
-constexpr MouseButtons rightButton = 2;
 constexpr ActorType enemyType = 23; // the pistolman's picture, standing for any enemy here
 constexpr int32_t spinStep = 8;
 constexpr int32_t angleMask = 1023;
@@ -106,10 +105,8 @@ void editRandomLocations() {
     selectLocationType(editor.key, i);
     state.hoveredLocation = locationUnderCursor();
 
-    // A fresh press: this button down now, and no button at all at the previous poll.
-    bool idleBefore = editor.previousMouseButtons == 0;
-    bool freshLeft = idleBefore && (editor.mouseButtons & leftButton);
-    bool freshRight = idleBefore && (editor.mouseButtons & rightButton);
+    bool freshLeft = freshPress(leftButton);
+    bool freshRight = freshPress(rightButton);
 
     if (state.hoveredLocation != -1) {
         RandomLocation& location = mission.randomLocations[state.hoveredLocation];
@@ -137,25 +134,20 @@ void drawRandomLocationOverlay() {
         if (index >= 0) counts[index]++;
     }
 
-    char line[96];
     printText(220, 110, fontSlot, "RANDOM LOCATIONS");
-    for (int32_t i = 0; i < randomLocationTypeCount; i++) {
-        std::snprintf(line, sizeof line, randomLocationTypes[i].counterLabel, counts[i]);
-        printText(counterPoints[i].x, counterPoints[i].y, fontSlot, line);
-    }
+    for (int32_t i = 0; i < randomLocationTypeCount; i++)
+        printNumber(counterPoints[i].x, counterPoints[i].y, randomLocationTypes[i].counterLabel, counts[i]);
     printText(220, 8, fontSlot, "RANDOM ACTOR EDITOR");
     ActorType selected = randomLocationEditor.selectedLocationType;
-    std::snprintf(line, sizeof line, "%04d", selected);
-    printText(32, 8, fontSlot, line);
+    printNumber(32, 8, "%04d", selected);
     printText(32, 18, fontSlot, locationTypeName(selected));
     drawActor(16, 16, selected, 0); // the preview does not turn
 
     if (randomLocationEditor.hoveredLocation == -1) return;
     const RandomLocation& hovered = mission.randomLocations[randomLocationEditor.hoveredLocation];
-    std::snprintf(line, sizeof line, "X: %04d", hovered.x);
-    printText(8, 100, fontSlot, line);
-    std::snprintf(line, sizeof line, "Y: %04d", hovered.y);
-    printText(8, 110, fontSlot, line);
+    printNumber(8, 100, "X: %04d", hovered.x);
+    printNumber(8, 110, "Y: %04d", hovered.y);
+    char line[96];
     std::snprintf(line, sizeof line, "TYPE: %04d - %s", hovered.type, locationTypeName(hovered.type));
     printText(8, 120, fontSlot, line);
 }

@@ -3,6 +3,7 @@
 #include "layers/editor_state.h"
 #include "layers/help_pages.h"
 #include "layers/layer_geometry.h"
+#include "layers/overlay_text.h"
 #include "mission/mission.h"
 #include "objects/actor_types.h"
 #include "objects/object_screen.h"
@@ -17,24 +18,12 @@ void resetStairsEditor() {
 
 namespace {
 
-constexpr MouseButtons leftButton = 1;
-constexpr MouseButtons rightButton = 2;
 constexpr int32_t turnStep = 128; // one eighth of a turn
 constexpr uint32_t startMarkerFrame = 7;
 constexpr uint32_t endMarkerFrame = 15;
 
 bool endSet(const StairsRecord& s) {
     return s.endX != 0 && s.endY != 0;
-}
-
-bool freshPress(MouseButtons button) {
-    return (editor.mouseButtons & button) && editor.previousMouseButtons == 0;
-}
-
-// In unsigned arithmetic, so that a damaged file's direction cannot overflow; the low ten bits are
-// what two's complement gives.
-int32_t turned(int32_t direction, int32_t by) {
-    return int32_t((uint32_t(direction) + uint32_t(by)) & 1023u);
 }
 
 // The last present stairs with an endpoint on the cursor cell; within one slot the end point wins.
@@ -61,8 +50,8 @@ void editHoveredStairs() {
     StairsRecord& s = mission.stairs[hovered];
     if (editor.mouseButtons & leftButton) stairsEditor.selectedStairs = hovered;
     int32_t& direction = stairsEditor.hoveredIsEnd ? s.endDirection : s.startDirection;
-    if (editor.key == keyQ) direction = turned(direction, -turnStep);
-    if (editor.key == keyW) direction = turned(direction, turnStep);
+    if (editor.key == keyQ) direction = turnedAngle(direction, -turnStep);
+    if (editor.key == keyW) direction = turnedAngle(direction, turnStep);
     if (editor.key == keyC) {
         s = {};
         stairsEditor.hoveredStairs = -1;

@@ -3,6 +3,7 @@
 #include "layers/block_info_editor.h"
 #include "layers/layer_geometry.h"
 #include "layers/map_editor.h"
+#include "layers/selection_keys.h"
 #include "mission/mission.h"
 #include "objects/closet_editor.h"
 #include "objects/exact_actor_editor.h"
@@ -127,13 +128,7 @@ void scrollView() {
 }
 
 void applyBlockSelection() {
-    int32_t& block = layerEdit.selectedBlock;
-    if (editor.key == keyZ) block -= 1;
-    if (editor.key == keyX) block += 1;
-    if (editor.key == keyA) block -= 10;
-    if (editor.key == keyS) block += 10;
-    if (block < 0) block = 0;
-    if (block > mission.blockCount) block = mission.blockCount;
+    layerEdit.selectedBlock = stepSelection(layerEdit.selectedBlock, editor.key, 0, mission.blockCount);
 }
 
 void drawPicture() {

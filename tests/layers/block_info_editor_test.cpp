@@ -6,7 +6,8 @@
 #include "mission/mission.h"
 #include "render/primitives.h"
 #include "shell/startup.h"
-#include "tests/layers/readable_screen.h"
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/screen_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +30,13 @@ void allocateBlockInfo(int32_t blockCount) {
     mission.blockInfo = static_cast<BlockInfo*>(std::calloc(size_t(blockCount) + 1, sizeof(BlockInfo)));
 }
 
-class BlockInfoEditor : public testing::Test {
+class BlockInfoEditor : public EditorProcessTest {
   protected:
     void SetUp() override {
-        resetEditorProcess();
+        EditorProcessTest::SetUp();
         allocateBlockInfo(9);
         editor.mode = blockInfoEditorMode;
     }
-    void TearDown() override { resetEditorProcess(); }
 
     void frame(ScanCode key, int32_t x = 0, int32_t y = 0, MouseButtons buttons = 0) {
         editor.key = key;
@@ -108,42 +108,40 @@ TEST_F(BlockInfoEditor, WithoutATableNothingChangesAndTheOverlayShowsOnlyItsTitl
     for (ScanCode key : {keyC, keyP, keyT}) frame(key, 8, 32, 3);
     EXPECT_EQ(Bytes(blockInfoEditor.copyBuffer, blockInfoEditor.copyBuffer + 16), Bytes(16, 7));
 
-    WorkingFolder folder;
-    loadReadableScreen(folder.path());
+    ASSERT_TRUE(loadReadableScreen(folder.path()));
     drawBlockInfoOverlay();
-    EXPECT_EQ(screenTexts(), (ScreenTexts{{{8, 220}, "BLOCKINFO EDITOR"}}));
+    EXPECT_EQ(screenTexts(), (ScreenTexts{{{220, 8}, "BLOCKINFO EDITOR"}}));
     for (int32_t i = 0; i < 320 * 200; i++)
-        ASSERT_EQ(markerAt(i % 320, i / 320), 0) << "a grid cell at " << i % 320 << "," << i / 320;
+        ASSERT_EQ(pictureAt(editorBank, i % 320, i / 320), 0)
+            << "a grid cell at " << i % 320 << "," << i / 320;
 }
 
 TEST_F(BlockInfoEditor, OverlayDrawsLabelsAndEveryBitOfTheSelectedBlock) {
-    WorkingFolder folder;
-    loadReadableScreen(folder.path());
+    ASSERT_TRUE(loadReadableScreen(folder.path()));
     allocateBlockInfo(fixtureBlockCount);
     layerEdit.selectedBlock = 6;
     for (int32_t i = 0; i < 16; i++) mission.blockInfo[6].quarter[i] = uint8_t(i * 37 + 5);
     drawBlockInfoOverlay();
 
-    ScreenTexts expected = {{{8, 220}, "BLOCKINFO EDITOR"}};
+    ScreenTexts expected = {{{220, 8}, "BLOCKINFO EDITOR"}};
     const char* names[] = {"OBST", "WALL", "DOOR", "OPEN", "STAI", "GLAS", "----", "VISI"};
     for (int32_t k = 0; k < 8; k++) {
-        expected[{56, 8 + 24 * k}] = "BIT" + std::to_string(k);
-        expected[{66, 8 + 24 * k}] = names[k];
+        expected[{8 + 24 * k, 56}] = "BIT" + std::to_string(k);
+        expected[{8 + 24 * k, 66}] = names[k];
     }
     EXPECT_EQ(screenTexts(), expected);
     for (int32_t k = 0; k < 8; k++)
         for (int32_t r = 0; r < 4; r++)
             for (int32_t c = 0; c < 4; c++) {
                 bool set = mission.blockInfo[6].quarter[r * 4 + c] >> k & 1;
-                EXPECT_EQ(markerAt(8 + 24 * k + 4 * c, 32 + 4 * r), set ? 5 : 6)
+                EXPECT_EQ(pictureAt(editorBank, 8 + 24 * k + 4 * c, 32 + 4 * r), set ? 5 : 6)
                     << "bit " << k << " row " << r << " column " << c;
             }
 }
 
-TEST(BlockInfoEditorScenario, DraggingOverAGridSetsThenClearsItsSubCells) {
-    resetEditorProcess();
-    WorkingFolder folder;
-    ASSERT_TRUE(writeGameData(folder.path(), false, 0));
+class BlockInfoEditorScenario : public ReadableScenario {};
+
+TEST_F(BlockInfoEditorScenario, DraggingOverAGridSetsThenClearsItsSubCells) {
     pressKey(2, keyF2);
     moveMouse(3, -152, -68); // (8, 32): grid 0, sub-cell 0
     clickButton(4, 1, 4);
@@ -156,7 +154,6 @@ TEST(BlockInfoEditorScenario, DraggingOverAGridSetsThenClearsItsSubCells) {
               }),
               exitStatusOk);
     EXPECT_EQ(infoOf(1), (Bytes{1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    resetEditorProcess();
 }
 
 } // namespace

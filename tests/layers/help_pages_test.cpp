@@ -2,11 +2,9 @@
 #include "layers/help_pages.h"
 
 #include "layers/editor_state.h"
-#include "platform/host_sim_display.h"
-#include "platform/palette.h"
 #include "shell/startup.h"
-#include "tests/support/fixture_files.h"
-#include "tests/support/scenario.h"
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/presented_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -64,67 +62,25 @@ const PageText expectedPages[9] = {
 };
 // clang-format on
 
-// The editor runs on our own game data, except for a font whose every glyph is one pixel of its
-// frame number followed by a blank column: each character shows as one pixel, one column apart,
-// so a presented picture can be read back as text.
-class HelpPageScenario : public testing::Test {
+class HelpPageScenario : public ReadableScenario {
   protected:
-    void SetUp() override {
-        resetEditorProcess();
-        ASSERT_TRUE(writeGameData(folder.path(), false, 0));
-        std::vector<Picture> glyphs;
-        for (int16_t f = 1; f <= 64; f++) glyphs.push_back({2, 1, 0, 0, {f, transparentPixel}});
-        writeBytes(folder.file("data/smallfnt.spr"), encodeSpriteBank(glyphs));
-    }
-    void TearDown() override { resetEditorProcess(); }
-
-    struct Line {
-        int32_t first; // the column of the first glyph
-        std::string text;
-    };
-
-    // The rows of a presented picture that hold text, read back through the palette and the font.
-    static std::map<int32_t, Line> readPicture(const SimPicture& picture) {
-        std::map<uint32_t, int> indexOf;
-        for (int i = 255; i >= 0; i--) {
-            const uint8_t* e = palette.screenPalette[i];
-            indexOf[uint32_t(e[0]) << 16 | uint32_t(e[1]) << 8 | e[2]] = i;
-        }
-        int32_t scale = picture.width / 320;
-        std::map<int32_t, Line> lines;
-        for (int32_t y = 0; y < 200; y++) {
-            Line line = {-1, ""};
-            for (int32_t x = 0; x < 320; x++) {
-                auto found = indexOf.find(picture.at(x * scale, y * scale));
-                int frame = found == indexOf.end() ? -1 : found->second;
-                if (frame == 0) continue;
-                if (line.first < 0) line.first = x;
-                line.text += frame >= 1 && frame <= 32    ? char(frame + 63)
-                             : frame >= 33 && frame <= 64 ? char(frame - 1)
-                                                          : '#';
+    // Some presented picture shows the page and nothing else: each line at its row, centred (a text
+    // of n glyphs measures n, so it starts at 160 - n / 2).
+    static void expectPageShown(const PageText& page) {
+        std::vector<PlacedText> lines;
+        for (const auto& [row, text] : page) lines.push_back({160 - int32_t(text.size()) / 2, row, text});
+        const IndexPicture expected = picturePrinting(lines);
+        const std::vector<IndexPicture> pictures = presentedPictures();
+        for (const IndexPicture& picture : pictures)
+            if (picture == expected) return;
+        // For the failure message, the picture that shows the page's title.
+        for (const IndexPicture& picture : pictures)
+            if (textAt(picture, lines[0].x, lines[0].y) == lines[0].text) {
+                EXPECT_EQ(describe(picture), describe(expected));
+                return;
             }
-            if (line.first >= 0) lines[y] = line;
-        }
-        return lines;
+        ADD_FAILURE() << "no picture shows \"" << lines[0].text << "\"";
     }
-
-    // The text of the presented picture whose first row reads as the title, each line checked to
-    // be centred (a text of n glyphs measures n, so it starts at 160 - n / 2).
-    static PageText presentedPage(const std::string& title) {
-        for (const SimPicture& picture : simPictures()) {
-            std::map<int32_t, Line> lines = readPicture(picture);
-            if (!lines.count(0) || lines[0].text != title) continue;
-            PageText page;
-            for (const auto& [row, line] : lines) {
-                EXPECT_EQ(line.first, 160 - int32_t(line.text.size()) / 2) << "row " << row;
-                page[row] = line.text;
-            }
-            return page;
-        }
-        return {};
-    }
-
-    WorkingFolder folder;
 };
 
 TEST_F(HelpPageScenario, F10ShowsTheCurrentModesPage) {
@@ -136,7 +92,7 @@ TEST_F(HelpPageScenario, F10ShowsTheCurrentModesPage) {
         pressKey(8, keyScrollLock); // ends the page
         quitAtFrame(11);
         EXPECT_EQ(runEditor(), exitStatusOk);
-        EXPECT_EQ(presentedPage(expectedPages[mode].at(0)), expectedPages[mode]);
+        expectPageShown(expectedPages[mode]);
         EXPECT_FALSE(editor.scrollLock) << "the key that ends the page does nothing else";
     }
 }
@@ -159,7 +115,7 @@ TEST_F(HelpPageScenario, AHeldButtonEndsThePageAfterItsFirstTick) {
     pressKey(4, keyF10);
     quitAtFrame(9);
     EXPECT_EQ(runEditor(), exitStatusOk);
-    EXPECT_EQ(presentedPage("MAP EDITOR HELP"), expectedPages[0]);
+    expectPageShown(expectedPages[0]);
     EXPECT_LT(simNow(), msAtFrame(11)) << "the page did not wait for a release";
 }
 

@@ -5,7 +5,8 @@
 #include "layers/map_selection.h"
 #include "mission/mission.h"
 #include "render/primitives.h"
-#include "tests/layers/readable_screen.h"
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/screen_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,12 @@
 
 namespace {
 
-class LayerGeometry : public testing::Test {
+class LayerGeometry : public EditorProcessTest {
   protected:
-    void SetUp() override { resetEditorProcess(); }
-    void TearDown() override { resetEditorProcess(); }
-
     LayerHeader& header(int32_t layer) { return mission.layers[layer].header; }
     uint16_t cell(int32_t layer, int32_t x, int32_t y) {
         return mission.layers[layer].cells[y * header(layer).xSize + x];
     }
-
-    WorkingFolder folder;
 };
 
 TEST_F(LayerGeometry, CursorCellScalesTheViewAndWrapsOnTheLayer) {
@@ -110,7 +106,7 @@ TEST_F(LayerGeometry, ResizeRefusesSizesOutsideTheBuffer) {
 }
 
 TEST_F(LayerGeometry, StatusLinesShowTheStateAtTheirPlaces) {
-    loadReadableScreen(folder.path());
+    ASSERT_TRUE(loadReadableScreen(folder.path()));
     editor.mode = mapEditorMode;
     editor.scrollLock = true;
     layerEdit.selectedBlock = 3;
@@ -118,12 +114,12 @@ TEST_F(LayerGeometry, StatusLinesShowTheStateAtTheirPlaces) {
     layerEdit.cursorCellY = 412;
     layerEdit.currentLayer = 1;
     drawLayerStatus();
-    EXPECT_EQ(screenTexts(), (ScreenTexts{{{8, 32}, "0003"},
-                                          {{8, 240}, "SCRLOCK"},
-                                          {{170, 8}, "X:0007"},
-                                          {{170, 64}, "L:2"},
-                                          {{180, 8}, "Y:0412"},
-                                          {{180, 64}, "V:12"}}));
+    EXPECT_EQ(screenTexts(), (ScreenTexts{{{32, 8}, "0003"},
+                                          {{240, 8}, "SCRLOCK"},
+                                          {{8, 170}, "X:0007"},
+                                          {{64, 170}, "L:2"},
+                                          {{8, 180}, "Y:0412"},
+                                          {{64, 180}, "V:12"}}));
     // The selected block's picture with its top-left corner at (8, 8).
     EXPECT_EQ(frameBuffer.pixels[8 * 320 + 8], blockColour(3));
     EXPECT_EQ(frameBuffer.pixels[23 * 320 + 23], blockColour(3));
@@ -137,12 +133,12 @@ TEST_F(LayerGeometry, StatusLinesShowTheStateAtTheirPlaces) {
     drawLayerStatus();
     EXPECT_EQ(
         screenTexts(),
-        (ScreenTexts{{{170, 8}, "X:0007"}, {{170, 64}, "L:2"}, {{180, 8}, "Y:0412"}, {{180, 64}, "V:12"}}));
+        (ScreenTexts{{{8, 170}, "X:0007"}, {{64, 170}, "L:2"}, {{8, 180}, "Y:0412"}, {{64, 180}, "V:12"}}));
     EXPECT_EQ(frameBuffer.pixels[8 * 320 + 8], 0);
 }
 
 TEST_F(LayerGeometry, VisibilityLineListsTheVisibleLayers) {
-    loadReadableScreen(folder.path());
+    ASSERT_TRUE(loadReadableScreen(folder.path()));
     struct Case {
         uint8_t first, second;
         const char* line;

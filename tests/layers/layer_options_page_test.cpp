@@ -6,7 +6,8 @@
 #include "layers/map_selection.h"
 #include "mission/mission.h"
 #include "shell/startup.h"
-#include "tests/layers/readable_screen.h"
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/screen_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,7 @@
 
 namespace {
 
-class LayerOptionsScenario : public testing::Test {
-  protected:
-    void SetUp() override { ASSERT_TRUE(writeGameData(folder.path(), false, 0)); }
-    void TearDown() override { resetEditorProcess(); }
-
-    WorkingFolder folder;
-};
+class LayerOptionsScenario : public ReadableScenario {};
 
 TEST_F(LayerOptionsScenario, KeysChangeTheSizesAndLeavingAppliesThem) {
     struct Case {
@@ -74,11 +69,10 @@ TEST_F(LayerOptionsScenario, KeysChangeTheSizesAndLeavingAppliesThem) {
     }
 }
 
-TEST(LayerOptionsPage, ShowsTheWorkingSizesDivisorsWrapFlagsAndRowCursor) {
-    resetEditorProcess();
+class LayerOptionsPage : public ReadableScreenTest {};
+
+TEST_F(LayerOptionsPage, ShowsTheWorkingSizesDivisorsWrapFlagsAndRowCursor) {
     resetMission();
-    WorkingFolder folder;
-    loadReadableScreen(folder.path());
     layerEdit.currentLayer = 1;
     mission.layers[1].header = {20, 13, 2, -1, 1, 0};
     layerOptions.optionRow = 2;
@@ -93,9 +87,9 @@ TEST(LayerOptionsPage, ShowsTheWorkingSizesDivisorsWrapFlagsAndRowCursor) {
                              {90, "Y DIVISOR -01"},
                              {100, "X WRAP ON"},
                              {110, "Y WRAP OFF"}})
-        expected[{row, 160 - int32_t(std::string(text).size()) / 2}] = text;
+        expected[{160 - int32_t(std::string(text).size()) / 2, row}] = text;
     EXPECT_EQ(screenTexts(), expected);
-    EXPECT_EQ(markerAt(100, 80), 4);
+    EXPECT_EQ(pictureAt(editorBank, 100, 80), 4);
 
     mission.layers[1].header.xWrap = 0;
     mission.layers[1].header.yWrap = 200;
@@ -103,7 +97,6 @@ TEST(LayerOptionsPage, ShowsTheWorkingSizesDivisorsWrapFlagsAndRowCursor) {
     EXPECT_EQ(textAt(160 - 5, 100), "X WRAP OFF");
     EXPECT_EQ(textAt(160 - 4, 110), "Y WRAP ON");
     EXPECT_EQ(textAt(160 - 5, 60), "X SIZE 0000");
-    resetEditorProcess();
 }
 
 } // namespace

@@ -7,7 +7,8 @@
 #include "mission/mission.h"
 #include "render/primitives.h"
 #include "shell/startup.h"
-#include "tests/layers/readable_screen.h"
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/screen_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -41,13 +42,12 @@ void fillDistinct(int32_t layer) {
 
 // ---- The handler called directly, one frame at a time ----
 
-class MapEditorFrame : public testing::Test {
+class MapEditorFrame : public EditorProcessTest {
   protected:
     void SetUp() override {
-        resetEditorProcess();
+        EditorProcessTest::SetUp();
         resetMission();
     }
-    void TearDown() override { resetEditorProcess(); }
 
     void frame(ScanCode key, MouseButtons buttons = 0, MouseButtons previous = 0) {
         editor.key = key;
@@ -196,24 +196,15 @@ TEST_F(MapEditorFrame, ACursorCellLeftFromTheOtherLayerPaintsNothing) {
 
 // ---- The running editor ----
 
-class MapEditorScenario : public testing::Test {
+class MapEditorScenario : public ReadableScenario {
   protected:
-    void SetUp() override {
-        resetEditorProcess();
-        ASSERT_TRUE(writeGameData(folder.path(), false, 0)); // unscaled: quicker captured pictures
-        writeReadableBanks(folder.path());
-    }
-    void TearDown() override { resetEditorProcess(); }
-
     // Loads the fixture blocks, then runs the caller's preparation.
     int run(const std::function<void()>& prepare = [] {}) {
         return runEditorOn([&] {
-            loadFixtureBlocks(folder.path());
+            ASSERT_TRUE(loadFixtureBlocks(folder.path()));
             prepare();
         });
     }
-
-    WorkingFolder folder;
 };
 
 // The pointer starts at (160, 100), in cell (10, 6).
@@ -275,9 +266,9 @@ TEST_F(MapEditorScenario, RightClicksCycleTheMarkAndTheOverlayShowsIt) {
         EXPECT_EQ(textAt(240, 170), size);
         std::snprintf(size, sizeof size, "YSIZE:%d", c.y2 - c.y1 + 1);
         EXPECT_EQ(textAt(240, 180), size);
-        EXPECT_EQ(markerAt(c.x2 * 16, c.y2 * 16), 3);
+        EXPECT_EQ(pictureAt(editorBank, c.x2 * 16, c.y2 * 16), 3);
         if (c.x1 != c.x2) {
-            EXPECT_EQ(markerAt(c.x1 * 16, c.y1 * 16), 2);
+            EXPECT_EQ(pictureAt(editorBank, c.x1 * 16, c.y1 * 16), 2);
         }
     }
 }

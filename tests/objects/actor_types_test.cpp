@@ -2,12 +2,10 @@
 // point of a map cell.
 #include "layers/editor_state.h"
 #include "objects/actor_types.h"
-#include "render/picture_encoding.h"
 #include "render/primitives.h"
-#include "render/sprites.h"
-#include "tests/support/fixture_files.h"
+#include "tests/support/editor_fixtures.h"
 #include "tests/support/picture_check.h"
-#include "tests/support/scenario.h"
+#include "tests/support/screen_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -34,32 +32,16 @@ TEST(ActorTypes, DirectionIsTheNearestEighth) {
     for (const auto& c : cases) EXPECT_EQ(actorDirectionIndex(c.angle), c.index) << c.angle;
 }
 
-// Every bank slot 1..11 holds 130 frames, frame f a 1 x 1 picture of colour f mod 250 + 1 with the hot
-// spot at its pixel, so the pixel at the drawing point tells which frame of which bank was drawn.
-class DrawActorTest : public testing::Test {
+// The actor slots hold the readable actor bank, whose every frame is one pixel of its own colour on
+// its drawing point, so the pixel at the drawing point tells which frame was drawn.
+class DrawActorTest : public ReadableScreenTest {
   protected:
-    void SetUp() override {
-        resetSpriteBanks();
-        resetFrameBuffer();
-        ASSERT_TRUE(createFrameBuffer(320, 200, nullptr));
-        std::vector<Picture> frames;
-        for (int f = 1; f <= 130; f++) frames.push_back(solidPicture(1, 1, uint8_t(f % 250 + 1)));
-        writeBytes(folder.file("bank.spr"), encodeSpriteBank(frames));
-        for (int32_t slot = 1; slot <= 11; slot++) ASSERT_EQ(loadSpriteBank(slot, "bank.spr"), 1);
-    }
-    void TearDown() override {
-        resetSpriteBanks();
-        resetFrameBuffer();
-    }
-
-    // The frame drawn at (50, 50), or 0 when nothing was.
+    // The frame drawn at (50, 50), or 0 when none was.
     int drawnFrame(ActorType type, int32_t direction) {
         clearFrame(0);
         drawActor(50, 50, type, direction);
-        return frameBuffer.pixels[50 * 320 + 50] == 0 ? 0 : frameBuffer.pixels[50 * 320 + 50] - 1;
+        return pictureAt(actorBank, 50, 50);
     }
-
-    WorkingFolder folder;
 };
 
 TEST_F(DrawActorTest, FrameRules) {

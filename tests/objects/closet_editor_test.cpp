@@ -7,7 +7,9 @@
 #include "objects/random_bits.h"
 #include "render/primitives.h"
 #include "shell/startup.h"
-#include "tests/objects/readable_screen.h"
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/screen_reading.h"
+#include "tests/support/script_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +150,7 @@ const ClosetCase closetCases[] = {
 };
 // clang-format on
 
-class ClosetEditorScenario : public ObjectEditorScenario {};
+class ClosetEditorScenario : public ReadableScenario {};
 
 TEST_F(ClosetEditorScenario, KeysButtonsAndTyping) {
     for (const ClosetCase& c : closetCases) {
@@ -184,25 +186,21 @@ TEST_F(ClosetEditorScenario, GMovesTheViewToThePlacedClosetForItsOwnPass) {
     }
 }
 
-class ClosetOverlay : public testing::Test {
+class ClosetOverlay : public ReadableScreenTest {
   protected:
     void SetUp() override {
-        resetEditorProcess();
-        ASSERT_TRUE(loadReadableBanks(folder.path()));
+        ReadableScreenTest::SetUp();
         closetEditor.currentCloset = 5;
         mission.closets[5] = named(rack, "RACK 7");
         mission.closets[9] = at(rack, cx, cy);
         mission.closets[10] = at(rack, 0, cy); // not placed: not counted
     }
-    void TearDown() override { resetEditorProcess(); }
 
     std::map<ScreenPoint, std::string> drawnTexts() {
         clearFrame(0);
         drawClosetOverlay();
         return screenTexts();
     }
-
-    WorkingFolder folder;
 };
 
 TEST_F(ClosetOverlay, ThePlacedClosetsValuesAtTheirPlaces) {
@@ -226,8 +224,8 @@ TEST_F(ClosetOverlay, AnUnplacedClosetShowsOnlyItsNumberAndTheCount) {
     std::map<ScreenPoint, std::string> expected = {
         {{220, 8}, "CLOSET EDITOR"}, {{220, 180}, "CLOSETS: 2"}, {{8, 80}, "CLOSET NUM: 10"}};
     EXPECT_EQ(drawnTexts(), expected);
-    EXPECT_TRUE(screenPictures(editorPictureColour).empty());
-    EXPECT_TRUE(screenPictures(closetPictureColour).empty());
+    EXPECT_TRUE(picturesShown(editorBank).empty());
+    EXPECT_TRUE(picturesShown(closetBank).empty());
 }
 
 TEST_F(ClosetOverlay, TheNameBlinksWhileItIsTyped) {
@@ -249,10 +247,10 @@ TEST_F(ClosetOverlay, MarkerAtTheCellCornerAndTheSideView) {
     clearFrame(0);
     drawClosetOverlay();
     std::map<ScreenPoint, int32_t> marker = {{{ax * 16 - 16, ay * 16 - 4}, 23}};
-    EXPECT_EQ(screenPictures(editorPictureColour), marker);
+    EXPECT_EQ(picturesShown(editorBank), marker);
 
     // Slot k at y 43 + 10 k: the side view, then values 1, 2, (empty), 4, 5, 0, 1, 2, 3.
-    std::map<ScreenPoint, int32_t> shown = screenPictures(closetPictureColour);
+    std::map<ScreenPoint, int32_t> shown = picturesShown(closetBank);
     const std::set<int32_t> frames[] = {{2}, {3}, {4, 5}, {}, {8, 9}, {10}, {}, {3}, {4, 5}, {6, 7}};
     ASSERT_EQ(shown.count({223, 48}), 1u);
     EXPECT_EQ(shown[ScreenPoint(223, 48)], 2);
@@ -275,7 +273,7 @@ TEST_F(ClosetOverlay, EquipmentTwoToFourFlickersAtRandomOneAndFiveAreSteady) {
         for (int i = 0; i < 64; i++) {
             clearFrame(0);
             drawClosetOverlay();
-            frames.push_back(screenPictures(closetPictureColour));
+            frames.push_back(picturesShown(closetBank));
         }
         return frames;
     };
@@ -293,7 +291,9 @@ TEST_F(ClosetOverlay, EquipmentTwoToFourFlickersAtRandomOneAndFiveAreSteady) {
     EXPECT_EQ(sequence(), first) << "the reset fixes the generator";
 }
 
-TEST(ClosetEditor, EquipmentFromADamagedFileStepsBackIntoRange) {
+class ClosetEditor : public EditorProcessTest {};
+
+TEST_F(ClosetEditor, EquipmentFromADamagedFileStepsBackIntoRange) {
     const struct {
         int32_t value, stepped;
     } cases[] = {{7, 2}, {-1, 0}, {-3, 4}, {INT32_MAX, 2}, {INT32_MIN, 5}};
@@ -305,7 +305,6 @@ TEST(ClosetEditor, EquipmentFromADamagedFileStepsBackIntoRange) {
         editClosets();
         EXPECT_EQ(mission.closets[0].equipment[0], c.stepped) << c.value;
     }
-    resetEditorProcess();
 }
 
 } // namespace

@@ -9,8 +9,8 @@
 #include "render/primitives.h"
 #include "render/sprites.h"
 #include "shell/startup.h"
-#include "tests/support/readable_text.h"
-#include "tests/support/scenario.h"
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/screen_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -54,17 +54,11 @@ struct ScriptCase {
     std::function<void()> script; // runs in mode 2 from pass 4 on
     std::vector<Slot> after;
     int32_t selectedAfter;
-    std::vector<ShownText> shown = {}; // among the texts of the last picture
+    ScreenTexts shown = {}; // among the texts of the last picture
 };
 
-class ExactActorScenario : public testing::Test {
+class ExactActorScenario : public ReadableScenario {
   protected:
-    void SetUp() override {
-        resetEditorProcess();
-        ASSERT_TRUE(writeReadableGameData(folder.path()));
-    }
-    void TearDown() override { resetEditorProcess(); }
-
     static void run(const ScriptCase& c) {
         SCOPED_TRACE(c.name);
         resetEditorProcess();
@@ -76,11 +70,9 @@ class ExactActorScenario : public testing::Test {
         ASSERT_EQ(startEditor(), exitStatusOk);
         EXPECT_EQ(usedSlots(), c.after);
         EXPECT_EQ(exactActorEditor.selectedActorType, c.selectedAfter);
-        std::set<ShownText> texts = shownTexts();
-        for (const ShownText& expected : c.shown) EXPECT_TRUE(texts.count(expected)) << expected;
+        ScreenTexts texts = screenTexts();
+        for (const auto& [at, text] : c.shown) EXPECT_EQ(texts[at], text) << at.first << ", " << at.second;
     }
-
-    WorkingFolder folder;
 };
 
 TEST_F(ExactActorScenario, MouseButtons) {
@@ -95,7 +87,7 @@ TEST_F(ExactActorScenario, MouseButtons) {
          },
          {{0, 10, 6, 7, 0}, {1, 11, 6, 7, 0}, {2, 12, 7, 7, 0}},
          7,
-         {{220, 170, "EXACT ACTORS: 3"}, {220, 180, "COMPUTERS: 3"}}},
+         {{{220, 170}, "EXACT ACTORS: 3"}, {{220, 180}, "COMPUTERS: 3"}}},
         {"dragging with the right button removes the actors on the visited cells",
          1,
          {{0, 10, 6, 22, 0}, {1, 11, 6, 22, 0}, {2, 12, 6, 22, 0}, {3, 13, 6, 22, 0}},
@@ -106,7 +98,7 @@ TEST_F(ExactActorScenario, MouseButtons) {
          },
          {{3, 13, 6, 22, 0}},
          1,
-         {{220, 170, "EXACT ACTORS: 1"}, {220, 180, "COMPUTERS: 0"}}},
+         {{{220, 170}, "EXACT ACTORS: 1"}, {{220, 180}, "COMPUTERS: 0"}}},
         {"the right button removes the highest slot on a shared cell first, one per frame",
          1,
          {{3, 10, 6, 22, 128}, {7, 10, 6, 28, 256}, {9, 10, 6, 23, 0}},
@@ -146,7 +138,7 @@ TEST_F(ExactActorScenario, MouseButtons) {
          [] { clickButton(4, left); },
          fullArray(),
          1,
-         {{220, 170, "EXACT ACTORS: 2048"}}},
+         {{{220, 170}, "EXACT ACTORS: 2048"}}},
         {"a freed slot is the next one taken",
          9,
          {{0, 1, 1, 22, 0}, {2, 1, 2, 22, 0}},
@@ -177,7 +169,7 @@ TEST_F(ExactActorScenario, Keys) {
          [] { pressKey(4, keyG); },
          {{2, 10, 6, 28, 0}, {4, 10, 6, 26, 0}},
          26,
-         {{32, 8, "0026"}, {32, 18, "TECHNICIAN"}}},
+         {{{32, 8}, "0026"}, {{32, 18}, "TECHNICIAN"}}},
         {"G off any actor keeps the type",
          12,
          {{2, 11, 6, 28, 0}},
@@ -190,7 +182,7 @@ TEST_F(ExactActorScenario, Keys) {
          [] { pressKey(4, keyQ); },
          {{1, 10, 6, 22, 0}, {5, 10, 6, 22, 896}},
          1,
-         {{8, 130, "DIR: 896"}}},
+         {{{8, 130}, "DIR: 896"}}},
         {"W turns on from 896 to 0",
          1,
          {{0, 10, 6, 22, 896}},
@@ -220,14 +212,8 @@ TEST_F(ExactActorScenario, Keys) {
 }
 
 // The overlay drawn straight after the handler, with the fixture font and actor bank.
-class ExactActorOverlay : public testing::Test {
+class ExactActorOverlay : public ReadableScreenTest {
   protected:
-    void SetUp() override {
-        resetEditorProcess();
-        ASSERT_TRUE(setUpOverlayDrawing(folder.path()));
-    }
-    void TearDown() override { resetEditorProcess(); }
-
     // One frame of the mode with the cursor on (cellX, cellY) and the key, then its overlay alone.
     static void frame(int32_t cellX, int32_t cellY, ScanCode key) {
         layerEdit.cursorCellX = cellX;
@@ -237,8 +223,6 @@ class ExactActorOverlay : public testing::Test {
         clearFrame(0);
         drawExactActorOverlay();
     }
-
-    WorkingFolder folder;
 };
 
 TEST_F(ExactActorOverlay, PicturesCountsAndTexts) {
@@ -256,23 +240,23 @@ TEST_F(ExactActorOverlay, PicturesCountsAndTexts) {
         {2047, 12, 9, 28, 384} // the hovered one
     });
     frame(12, 9, keyG);
-    std::set<ShownText> expected = {
-        {220, 170, "EXACT ACTORS: 8"},
-        {220, 180, "COMPUTERS: 3"},
-        {220, 8, "EXACT ACTOR EDITOR"},
-        {32, 8, "0028"},
-        {32, 18, "LEADER"},
-        {8, 100, "X: 12"},
-        {8, 110, "Y: 9"},
-        {8, 120, "TYPE: 28 - LEADER"},
-        {8, 130, "DIR: 384"},
+    ScreenTexts expected = {
+        {{220, 170}, "EXACT ACTORS: 8"},
+        {{220, 180}, "COMPUTERS: 3"},
+        {{220, 8}, "EXACT ACTOR EDITOR"},
+        {{32, 8}, "0028"},
+        {{32, 18}, "LEADER"},
+        {{8, 100}, "X: 12"},
+        {{8, 110}, "Y: 9"},
+        {{8, 120}, "TYPE: 28 - LEADER"},
+        {{8, 130}, "DIR: 384"},
     };
-    EXPECT_EQ(shownTexts(), expected);
-    EXPECT_EQ(pixelAt(40, 56), actorFrameColour(4));
-    EXPECT_EQ(pixelAt(72, 56), actorFrameColour(98));
+    EXPECT_EQ(screenTexts(), expected);
+    EXPECT_EQ(pixelAt(40, 56), pictureColour(actorBank, 4));
+    EXPECT_EQ(pixelAt(72, 56), pictureColour(actorBank, 98));
     EXPECT_EQ(pixelAt(168, 56), 6);
-    EXPECT_EQ(pixelAt(200, 152), actorFrameColour(1 + 8 * 3)) << "the hovered leader, facing 3";
-    EXPECT_EQ(pixelAt(16, 16), actorFrameColour(1)) << "the preview of the grabbed leader faces 0";
+    EXPECT_EQ(pixelAt(200, 152), pictureColour(actorBank, 1 + 8 * 3)) << "the hovered leader, facing 3";
+    EXPECT_EQ(pixelAt(16, 16), pictureColour(actorBank, 1)) << "the preview of the grabbed leader faces 0";
     EXPECT_EQ(pixelAt(8, 56), 0);
     EXPECT_EQ(pixelAt(56, 8), 0);
 }
@@ -280,27 +264,27 @@ TEST_F(ExactActorOverlay, PicturesCountsAndTexts) {
 TEST_F(ExactActorOverlay, NoDetailsOffAnActor) {
     putSlots({{0, 2, 3, 5, 0}});
     frame(2, 4, 0);
-    std::set<ShownText> expected = {
-        {220, 170, "EXACT ACTORS: 1"},  {220, 180, "COMPUTERS: 1"},
-        {220, 8, "EXACT ACTOR EDITOR"}, {32, 8, "0001"},
-        {32, 18, "QARN (DON'T USE)"},
+    ScreenTexts expected = {
+        {{220, 170}, "EXACT ACTORS: 1"},  {{220, 180}, "COMPUTERS: 1"},
+        {{220, 8}, "EXACT ACTOR EDITOR"}, {{32, 8}, "0001"},
+        {{32, 18}, "QARN (DON'T USE)"},
     };
-    EXPECT_EQ(shownTexts(), expected);
+    EXPECT_EQ(screenTexts(), expected);
 }
 
 TEST_F(ExactActorOverlay, ADamagedTypeShowsAsUnknownUntilTheNextClamp) {
     putSlots({{0, 2, 3, -5, 0}, {1, 4, 3, 70, 0}});
     frame(2, 3, keyG);
-    std::set<ShownText> shown = shownTexts();
-    EXPECT_TRUE(shown.count({8, 120, "TYPE: -5 - UNKNOWN"}));
-    EXPECT_TRUE(shown.count({32, 8, "-005"}));
-    EXPECT_TRUE(shown.count({32, 18, "UNKNOWN"}));
-    EXPECT_TRUE(shown.count({220, 170, "EXACT ACTORS: 2"}));
+    ScreenTexts shown = screenTexts();
+    EXPECT_EQ(shown[ScreenPoint(8, 120)], "TYPE: -5 - UNKNOWN");
+    EXPECT_EQ(shown[ScreenPoint(32, 8)], "-005");
+    EXPECT_EQ(shown[ScreenPoint(32, 18)], "UNKNOWN");
+    EXPECT_EQ(shown[ScreenPoint(220, 170)], "EXACT ACTORS: 2");
     frame(4, 3, keyG);
-    EXPECT_TRUE(shownTexts().count({32, 18, "UNKNOWN"}));
+    EXPECT_EQ(screenTexts()[ScreenPoint(32, 18)], "UNKNOWN");
     frame(5, 5, 0);
     EXPECT_EQ(exactActorEditor.selectedActorType, 63);
-    EXPECT_TRUE(shownTexts().count({32, 18, "SCANNER"}));
+    EXPECT_EQ(screenTexts()[ScreenPoint(32, 18)], "SCANNER");
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "mission/mission.h"
 #include "render/primitives.h"
 #include "shell/startup.h"
-#include "tests/objects/readable_screen.h"
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/screen_reading.h"
+#include "tests/support/script_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +35,7 @@ void expectShown() {
     const Lift& lift = mission.lifts[liftEditor.currentLift];
     EXPECT_EQ(textAt(8, 40), "FLOORS: " + std::to_string(lift.floorCount));
     ScreenPoint marker = {-6 + rowMarkerShift, 39 + 10 * liftEditor.liftValueRow};
-    EXPECT_EQ(screenPictures(editorPictureColour)[marker], 4) << "the row marker";
+    EXPECT_EQ(picturesShown(editorBank)[marker], 4) << "the row marker";
 }
 
 struct LiftCase {
@@ -118,7 +120,7 @@ const LiftCase liftCases[] = {
 };
 // clang-format on
 
-class LiftEditorScenario : public ObjectEditorScenario {};
+class LiftEditorScenario : public ReadableScenario {};
 
 TEST_F(LiftEditorScenario, KeysChooseChangeAndPlace) {
     for (const LiftCase& c : liftCases) {
@@ -146,19 +148,16 @@ TEST_F(LiftEditorScenario, TheCursorKeysDoNotScrollTheView) {
     EXPECT_EQ(mission.lifts[0].firstFloor, 2);
 }
 
-class LiftOverlay : public testing::Test {
+class LiftOverlay : public ReadableScreenTest {
   protected:
     void SetUp() override {
-        resetEditorProcess();
-        ASSERT_TRUE(loadReadableBanks(folder.path()));
+        ReadableScreenTest::SetUp();
         liftEditor.currentLift = 7;
         liftEditor.liftValueRow = 2;
         mission.lifts[7] = makeLift(3, 2, 15, 2, {{3, 2}, {0, 0}, {5, 4}, {9, 9}}); // position 1 never set
         mission.lifts[8] = makeLift(1, 0, 0, 0);
         mission.lifts[9] = makeLift(0, 4, 5, 6); // no floors: not counted
     }
-    void TearDown() override { resetEditorProcess(); }
-    WorkingFolder folder;
 };
 
 TEST_F(LiftOverlay, ValuesPositionsAndFloorNumbersAtTheirPlaces) {
@@ -182,7 +181,7 @@ TEST_F(LiftOverlay, ValuesPositionsAndFloorNumbersAtTheirPlaces) {
     };
     EXPECT_EQ(screenTexts(), expected);
     std::map<ScreenPoint, int32_t> marker = {{{-6 + rowMarkerShift, 39 + 10 * 2}, 4}};
-    EXPECT_EQ(screenPictures(editorPictureColour), marker);
+    EXPECT_EQ(picturesShown(editorBank), marker);
 }
 
 TEST_F(LiftOverlay, FloorNumbersFollowTheViewWithoutAVisibilityTest) {
@@ -210,7 +209,9 @@ TEST_F(LiftOverlay, ALiftWithoutFloorsShowsOnlyItsNumberAndFloors) {
     EXPECT_EQ(screenTexts(), expected);
 }
 
-TEST(LiftEditor, ValuesFromADamagedFileStayWithinTheirRecord) {
+class LiftEditor : public EditorProcessTest {};
+
+TEST_F(LiftEditor, ValuesFromADamagedFileStayWithinTheirRecord) {
     // More floors than positions, a negative first floor, values at the top of the range: the digits
     // place only within the ten positions, and the values never overflow.
     resetEditorProcess();
@@ -232,17 +233,14 @@ TEST(LiftEditor, ValuesFromADamagedFileStayWithinTheirRecord) {
     EXPECT_EQ(lift.floorCount, 12) << "no more floors than the record has positions";
     EXPECT_EQ(lift.floorPositions[9].x, 4) << "floor 6 is position 9";
     EXPECT_EQ(lift.floorPositions[9].y, 5);
-    resetEditorProcess();
 }
 
-TEST(LiftEditor, AStartDelayOffTheFiveStepStopsAtZero) {
-    resetEditorProcess();
+TEST_F(LiftEditor, AStartDelayOffTheFiveStepStopsAtZero) {
     mission.lifts[0] = makeLift(1, 0, 3, 0);
     liftEditor.liftValueRow = 3;
     editor.key = keyLeft;
     editLifts();
     EXPECT_EQ(mission.lifts[0].startDelay, 0);
-    resetEditorProcess();
 }
 
 } // namespace

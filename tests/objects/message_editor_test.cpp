@@ -5,8 +5,8 @@
 #include "layers/editor_state.h"
 #include "mission/mission.h"
 #include "shell/startup.h"
-#include "tests/support/readable_text.h"
-#include "tests/support/scenario.h"
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/presented_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -42,14 +42,8 @@ char* victoryLine(int32_t i) {
     return mission.texts.victory + lineSlotBytes * i;
 }
 
-class MessageScenario : public testing::Test {
+class MessageScenario : public ReadableScenario {
   protected:
-    void SetUp() override {
-        resetEditorProcess();
-        ASSERT_TRUE(writeReadableGameData(folder.path()));
-    }
-    void TearDown() override { resetEditorProcess(); }
-
     // F9, then one input every other pass, then quits at quitFrame (or two passes after the last
     // input). Without the exit hook, whose blank picture would be the last one presented.
     void run(const std::vector<Input>& inputs, int32_t quitFrame = 0) {
@@ -66,8 +60,6 @@ class MessageScenario : public testing::Test {
         EXPECT_EQ(startEditor(), exitStatusOk);
         EXPECT_EQ(editor.mode, messageEditorMode);
     }
-
-    WorkingFolder folder;
 };
 
 TEST_F(MessageScenario, TypingAddsAndRemovesAtTheEndOfTheLine) {

@@ -5,8 +5,8 @@
 #include "layers/editor_state.h"
 #include "mission/mission.h"
 #include "shell/startup.h"
-#include "tests/support/readable_text.h"
-#include "tests/support/scenario.h"
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/presented_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,8 @@
 
 namespace {
 
-class ParameterScenario : public testing::Test {
+class ParameterScenario : public ReadableScenario {
   protected:
-    void SetUp() override {
-        resetEditorProcess();
-        ASSERT_TRUE(writeReadableGameData(folder.path()));
-    }
-    void TearDown() override { resetEditorProcess(); }
-
     // F8, then one key every other pass, then quits; the selection is set first.
     void run(int32_t row, int32_t column, const std::vector<ScanCode>& keys, int32_t quitFrame = 0) {
         parameterEditor.parameterRow = row;
@@ -38,8 +32,6 @@ class ParameterScenario : public testing::Test {
         EXPECT_EQ(startEditor(), exitStatusOk);
         EXPECT_EQ(editor.mode, parameterEditorMode);
     }
-
-    WorkingFolder folder;
 };
 
 // The parameters as one array of 32-bit values, in the order the mission holds them.

@@ -8,8 +8,8 @@
 #include "mission/mission.h"
 #include "render/primitives.h"
 #include "shell/startup.h"
-#include "tests/support/readable_text.h"
-#include "tests/support/scenario.h"
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/screen_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -53,17 +53,11 @@ struct ScriptCase {
     std::function<void()> script; // runs in mode 3 from pass 4 on
     std::vector<Slot> after;
     int32_t selectedAfter;
-    std::vector<ShownText> shown = {}; // among the texts of the last picture
+    ScreenTexts shown = {}; // among the texts of the last picture
 };
 
-class RandomLocationScenario : public testing::Test {
+class RandomLocationScenario : public ReadableScenario {
   protected:
-    void SetUp() override {
-        resetEditorProcess();
-        ASSERT_TRUE(writeReadableGameData(folder.path()));
-    }
-    void TearDown() override { resetEditorProcess(); }
-
     static void run(const ScriptCase& c) {
         SCOPED_TRACE(c.name);
         resetEditorProcess();
@@ -75,11 +69,9 @@ class RandomLocationScenario : public testing::Test {
         ASSERT_EQ(startEditor(), exitStatusOk);
         EXPECT_EQ(usedSlots(), c.after);
         EXPECT_EQ(randomLocationEditor.selectedLocationType, c.selectedAfter);
-        std::set<ShownText> texts = shownTexts();
-        for (const ShownText& expected : c.shown) EXPECT_TRUE(texts.count(expected)) << expected;
+        ScreenTexts texts = screenTexts();
+        for (const auto& [at, text] : c.shown) EXPECT_EQ(texts[at], text) << at.first << ", " << at.second;
     }
-
-    WorkingFolder folder;
 };
 
 TEST_F(RandomLocationScenario, MouseButtons) {
@@ -94,7 +86,7 @@ TEST_F(RandomLocationScenario, MouseButtons) {
          },
          {{0, 10, 6, 61}},
          61,
-         {{220, 150, "CBOW 1"}}},
+         {{{220, 150}, "CBOW 1"}}},
         {"two clicks on a cell add two locations",
          37,
          {},
@@ -104,14 +96,14 @@ TEST_F(RandomLocationScenario, MouseButtons) {
          },
          {{0, 10, 6, 37}, {1, 10, 6, 37}},
          37,
-         {{220, 130, "CAT5 2"}}},
+         {{{220, 130}, "CAT5 2"}}},
         {"a right click removes the highest location on the cell",
          37,
          {{0, 10, 6, 37}, {5, 10, 6, 28}},
          [] { clickButton(4, right); },
          {{0, 10, 6, 37}},
          37,
-         {{220, 130, "CAT5 1"}, {260, 180, "LEAD 0"}}},
+         {{{220, 130}, "CAT5 1"}, {{260, 180}, "LEAD 0"}}},
         {"each right click removes one",
          37,
          {{0, 10, 6, 37}, {5, 10, 6, 28}},
@@ -164,32 +156,32 @@ TEST_F(RandomLocationScenario, MouseButtons) {
          },
          {{0, 10, 6, 37}, {2048, 10, 6, 28}, {32767, 10, 6, 23}},
          37,
-         {{260, 170, "ENMY 1"},
-          {260, 180, "LEAD 1"},
-          {220, 130, "CAT5 1"},
-          {8, 120, "TYPE: 0037 - CAT-5 WHIP"}}},
+         {{{260, 170}, "ENMY 1"},
+          {{260, 180}, "LEAD 1"},
+          {{220, 130}, "CAT5 1"},
+          {{8, 120}, "TYPE: 0037 - CAT-5 WHIP"}}},
         {"with slots 0..2047 taken a click adds nothing",
          37,
          editableSlotsFull(),
          [] { clickButton(4, left); },
          editableSlotsFull(),
          37,
-         {{220, 130, "CAT5 2048"}}},
+         {{{220, 130}, "CAT5 2048"}}},
     };
     for (const ScriptCase& c : cases) run(c);
 }
 
 TEST_F(RandomLocationScenario, Keys) {
     const std::vector<ScriptCase> cases = {
-        {"Z from 37 selects 28", 37, {}, [] { pressKey(4, keyZ); }, {}, 28, {{32, 18, "LEADER"}}},
+        {"Z from 37 selects 28", 37, {}, [] { pressKey(4, keyZ); }, {}, 28, {{{32, 18}, "LEADER"}}},
         {"A from 37 selects 23",
          37,
          {},
          [] { pressKey(4, keyA); },
          {},
          23,
-         {{32, 8, "0023"}, {32, 18, "ENEMY"}}},
-        {"X from 28 selects 37", 28, {}, [] { pressKey(4, keyX); }, {}, 37, {{32, 18, "CAT-5 WHIP"}}},
+         {{{32, 8}, "0023"}, {{32, 18}, "ENEMY"}}},
+        {"X from 28 selects 37", 28, {}, [] { pressKey(4, keyX); }, {}, 37, {{{32, 18}, "CAT-5 WHIP"}}},
         {"S from 23 selects 37", 23, {}, [] { pressKey(4, keyS); }, {}, 37},
         {"X then S step through the list",
          44,
@@ -206,7 +198,7 @@ TEST_F(RandomLocationScenario, Keys) {
          [] { pressKey(4, keyG); },
          {{1, 10, 6, 23}, {3, 10, 6, 57}},
          57,
-         {{32, 18, "GRENADE"}, {8, 120, "TYPE: 0057 - GRENADE"}}},
+         {{{32, 18}, "GRENADE"}, {{8, 120}, "TYPE: 0057 - GRENADE"}}},
         // A type outside the list (only a damaged file holds one) climbs to the next member, or
         // past 63 back to 1 and on to 23, before the keys and the next location use it.
         {"a grabbed type outside the list becomes the next member above it",
@@ -238,14 +230,8 @@ TEST_F(RandomLocationScenario, Keys) {
 }
 
 // The overlay drawn straight after the handler, with the fixture font and actor bank.
-class RandomLocationOverlay : public testing::Test {
+class RandomLocationOverlay : public ReadableScreenTest {
   protected:
-    void SetUp() override {
-        resetEditorProcess();
-        ASSERT_TRUE(setUpOverlayDrawing(folder.path()));
-    }
-    void TearDown() override { resetEditorProcess(); }
-
     // One frame of the mode with the cursor on (cellX, cellY) and the key, then its overlay alone.
     static void frame(int32_t cellX, int32_t cellY, ScanCode key) {
         layerEdit.cursorCellX = cellX;
@@ -255,8 +241,6 @@ class RandomLocationOverlay : public testing::Test {
         clearFrame(0);
         drawRandomLocationOverlay();
     }
-
-    WorkingFolder folder;
 };
 
 TEST_F(RandomLocationOverlay, CountersOverEverySlotAndTexts) {
@@ -272,45 +256,45 @@ TEST_F(RandomLocationOverlay, CountersOverEverySlotAndTexts) {
         {32767, 6, 3, 40}, //
     });
     frame(9, 4, keyG);
-    std::set<ShownText> expected = {
-        {220, 110, "RANDOM LOCATIONS"},
-        {220, 130, "CAT5 2"},
-        {220, 140, "DRIL 0"},
-        {220, 150, "CBOW 0"},
-        {220, 160, "PSTL 0"},
-        {220, 170, "SHOT 0"},
-        {220, 180, "UZI  1"},
-        {260, 130, "GRND 0"},
-        {260, 140, "BAZO 0"},
-        {260, 150, "SCAN 1"},
-        {260, 160, "MEDI 0"},
-        {260, 170, "ENMY 2"},
-        {260, 180, "LEAD 1"},
-        {220, 8, "RANDOM ACTOR EDITOR"},
-        {32, 8, "0023"},
-        {32, 18, "ENEMY"},
-        {8, 100, "X: 0009"},
-        {8, 110, "Y: 0004"},
-        {8, 120, "TYPE: 0023 - ENEMY"},
+    ScreenTexts expected = {
+        {{220, 110}, "RANDOM LOCATIONS"},
+        {{220, 130}, "CAT5 2"},
+        {{220, 140}, "DRIL 0"},
+        {{220, 150}, "CBOW 0"},
+        {{220, 160}, "PSTL 0"},
+        {{220, 170}, "SHOT 0"},
+        {{220, 180}, "UZI  1"},
+        {{260, 130}, "GRND 0"},
+        {{260, 140}, "BAZO 0"},
+        {{260, 150}, "SCAN 1"},
+        {{260, 160}, "MEDI 0"},
+        {{260, 170}, "ENMY 2"},
+        {{260, 180}, "LEAD 1"},
+        {{220, 8}, "RANDOM ACTOR EDITOR"},
+        {{32, 8}, "0023"},
+        {{32, 18}, "ENEMY"},
+        {{8, 100}, "X: 0009"},
+        {{8, 110}, "Y: 0004"},
+        {{8, 120}, "TYPE: 0023 - ENEMY"},
     };
-    EXPECT_EQ(shownTexts(), expected);
-    EXPECT_EQ(pixelAt(40, 56), actorFrameColour(106));
-    EXPECT_EQ(pixelAt(72, 56), actorFrameColour(1)) << "the enemy, facing 0 after one frame";
-    EXPECT_EQ(pixelAt(120, 56), actorFrameColour(1 + 8 * 0)) << "type 24 is drawn";
-    EXPECT_EQ(pixelAt(88, 56), actorFrameColour(1)) << "slot 30000";
-    EXPECT_EQ(pixelAt(104, 56), actorFrameColour(110)) << "slot 32767";
+    EXPECT_EQ(screenTexts(), expected);
+    EXPECT_EQ(pixelAt(40, 56), pictureColour(actorBank, 106));
+    EXPECT_EQ(pixelAt(72, 56), pictureColour(actorBank, 1)) << "the enemy, facing 0 after one frame";
+    EXPECT_EQ(pixelAt(120, 56), pictureColour(actorBank, 1 + 8 * 0)) << "type 24 is drawn";
+    EXPECT_EQ(pixelAt(88, 56), pictureColour(actorBank, 1)) << "slot 30000";
+    EXPECT_EQ(pixelAt(104, 56), pictureColour(actorBank, 110)) << "slot 32767";
     EXPECT_EQ(pixelAt(8, 56), 0) << "column 0 is not drawn";
 
     frame(5, 3, 0); // slot 30000 lies here, beyond the mouse's reach
-    EXPECT_FALSE(shownTexts().count({8, 100, "X: 0005"}));
+    EXPECT_NE(screenTexts()[ScreenPoint(8, 100)], "X: 0005");
 }
 
 TEST_F(RandomLocationOverlay, TheLeaderIsNamedByTheTable) {
     putSlots({{0, 2, 3, 28}});
     frame(2, 3, keyG);
-    std::set<ShownText> shown = shownTexts();
-    EXPECT_TRUE(shown.count({32, 18, "LEADER"}));
-    EXPECT_TRUE(shown.count({8, 120, "TYPE: 0028 - LEADER"}));
+    ScreenTexts shown = screenTexts();
+    EXPECT_EQ(shown[ScreenPoint(32, 18)], "LEADER");
+    EXPECT_EQ(shown[ScreenPoint(8, 120)], "TYPE: 0028 - LEADER");
 }
 
 // The shared direction turns by 8 a frame, so the enemy's picture changes every 16 frames, first at
@@ -325,9 +309,9 @@ TEST_F(RandomLocationOverlay, LocationsTurnTogetherAndThePreviewDoesNot) {
         resetRandomLocationEditor();
         randomLocationEditor.selectedLocationType = 23;
         for (int32_t i = 0; i < c.frames; i++) frame(5, 5, 0);
-        EXPECT_EQ(pixelAt(40, 56), actorFrameColour(1 + 8 * c.direction)) << c.frames << " frames";
-        EXPECT_EQ(pixelAt(56, 56), actorFrameColour(1 + 8 * c.direction)) << c.frames << " frames";
-        EXPECT_EQ(pixelAt(16, 16), actorFrameColour(1)) << c.frames << " frames";
+        EXPECT_EQ(pixelAt(40, 56), pictureColour(actorBank, 1 + 8 * c.direction)) << c.frames << " frames";
+        EXPECT_EQ(pixelAt(56, 56), pictureColour(actorBank, 1 + 8 * c.direction)) << c.frames << " frames";
+        EXPECT_EQ(pixelAt(16, 16), pictureColour(actorBank, 1)) << c.frames << " frames";
     }
 }
 

@@ -7,7 +7,9 @@
 #include "mission/mission.h"
 #include "render/primitives.h"
 #include "shell/startup.h"
-#include "tests/objects/readable_screen.h"
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/screen_reading.h"
+#include "tests/support/script_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +130,7 @@ const StairsCase stairsCases[] = {
 };
 // clang-format on
 
-class StairsEditorScenario : public ObjectEditorScenario {};
+class StairsEditorScenario : public ReadableScenario {};
 
 TEST_F(StairsEditorScenario, ClicksAndKeysOnTheMap) {
     for (const StairsCase& c : stairsCases) {
@@ -178,12 +180,13 @@ TEST_F(StairsEditorScenario, SAndEMoveTheViewForTheirOwnPass) {
         EXPECT_EQ(editor.viewY, c.viewY);
         // The frame is drawn with that view: the start marker (frame 7) at the cell's centre less the view.
         ScreenPoint start = {10 * 16 + 8 - c.viewX, 6 * 16 + 8 - c.viewY};
-        EXPECT_EQ(screenPictures(editorPictureColour)[start], 7);
+        EXPECT_EQ(picturesShown(editorBank)[start], 7);
     }
 }
 
-TEST(StairsEditor, TheViewCommandFromTheSpecifiedStart) {
-    resetEditorProcess();
+class StairsEditor : public EditorProcessTest {};
+
+TEST_F(StairsEditor, TheViewCommandFromTheSpecifiedStart) {
     mission.stairs[3] = {20, 10, 0, 0, 0, 0};
     stairsEditor.selectedStairs = 3;
     layerEdit.cursorCellX = 1; // no endpoint under the cursor
@@ -192,10 +195,9 @@ TEST(StairsEditor, TheViewCommandFromTheSpecifiedStart) {
     editStairs();
     EXPECT_EQ(editor.viewX, 160);
     EXPECT_EQ(editor.viewY, 60);
-    resetEditorProcess();
 }
 
-TEST(StairsEditor, TurningKeepsAnyStoredDirectionWithinOneTurn) {
+TEST_F(StairsEditor, TurningKeepsAnyStoredDirectionWithinOneTurn) {
     // Directions from a damaged file, too, turn without overflowing and end up in 0..1023.
     const struct {
         int32_t direction;
@@ -212,11 +214,9 @@ TEST(StairsEditor, TurningKeepsAnyStoredDirectionWithinOneTurn) {
         editStairs();
         EXPECT_EQ(mission.stairs[0].startDirection, c.turned) << c.direction;
     }
-    resetEditorProcess();
 }
 
-TEST(StairsEditor, AFullListCreatesNothing) {
-    resetEditorProcess();
+TEST_F(StairsEditor, AFullListCreatesNothing) {
     for (int32_t i = 0; i < stairsCapacity; i++) mission.stairs[i] = {1 + i % 100, 20 + i / 100, 0, 0, 0, 0};
     layerEdit.cursorCellX = 3;
     layerEdit.cursorCellY = 2;
@@ -225,21 +225,17 @@ TEST(StairsEditor, AFullListCreatesNothing) {
     EXPECT_EQ(stairsEditor.selectedStairs, -1);
     EXPECT_EQ(stairsEditor.hoveredStairs, -1);
     for (int32_t i = 0; i < stairsCapacity; i++) ASSERT_EQ(mission.stairs[i].startX, 1 + i % 100) << i;
-    resetEditorProcess();
 }
 
-class StairsOverlay : public testing::Test {
+class StairsOverlay : public ReadableScreenTest {
   protected:
     void SetUp() override {
-        resetEditorProcess();
-        ASSERT_TRUE(loadReadableBanks(folder.path()));
+        ReadableScreenTest::SetUp();
         mission.stairs[0] = {3, 2, 128, 5, 4, 0};  // complete; start drawn with frame 8, end with 15
         mission.stairs[1] = {7, 3, 1023, 0, 0, 0}; // incomplete
         mission.stairs[2] = {0, 5, 0, 6, 6, 0};    // not present: not drawn, not counted
         mission.stairs[4] = {30, 2, 0, 31, 9, 0};  // complete, off screen
     }
-    void TearDown() override { resetEditorProcess(); }
-    WorkingFolder folder;
 };
 
 TEST_F(StairsOverlay, CountsDetailsAndHintAtTheirPlaces) {
@@ -282,7 +278,7 @@ TEST_F(StairsOverlay, MarkersAtTheCellCentresTurnedByDirection) {
         {{5 * 16 + 8 - 16, 4 * 16 + 8}, 15},
         {{7 * 16 + 8 - 16, 3 * 16 + 8}, 7}, // 1023 rounds to index 0
     };
-    EXPECT_EQ(screenPictures(editorPictureColour), expected);
+    EXPECT_EQ(picturesShown(editorBank), expected);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // The whole editor on the simulated host, driven by scripted keys, buttons and mouse moves.
+#include "layers/editor_state.h"
 #include "platform/host_sim_display.h"
 #include "platform/input.h"
 #include "render/primitives.h"
-#include "layers/editor_state.h"
 #include "shell/startup.h"
-#include "tests/support/scenario.h"
+#include "tests/support/editor_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +15,7 @@
 
 namespace {
 
-class EditorScenario : public testing::Test {
-  protected:
-    void SetUp() override {
-        resetEditorProcess();
-        ASSERT_TRUE(writeGameData(folder.path()));
-    }
-    void TearDown() override { resetEditorProcess(); }
-
-    WorkingFolder folder;
-};
+class EditorScenario : public GameDataScenario {};
 
 TEST_F(EditorScenario, EscQuitsInEveryMode) {
     for (ScanCode key = keyF1; key <= keyF9; key++) {

@@ -5,16 +5,16 @@
 #include "objects/stairs_editor.h"
 #include "platform/input.h"
 #include "shell/main_loop.h"
-#include "tests/support/scenario.h"
+#include "tests/support/editor_fixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class MainLoopSteps : public testing::Test {
+class MainLoopSteps : public EditorProcessTest {
   protected:
     void SetUp() override {
-        resetEditorProcess();
+        EditorProcessTest::SetUp();
         resetMission();
     }
 };

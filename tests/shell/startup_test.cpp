@@ -1,13 +1,13 @@
 // Start-up on the simulated host: "qarn.cfg", the resources it needs, its failures and exit statuses.
+#include "layers/editor_state.h"
 #include "platform/display.h"
 #include "platform/host_sim_display.h"
 #include "platform/little_endian.h"
 #include "platform/window.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
-#include "layers/editor_state.h"
 #include "shell/startup.h"
-#include "tests/support/scenario.h"
+#include "tests/support/editor_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +21,12 @@ std::string littleEndian(std::initializer_list<uint32_t> values) {
     return bytes;
 }
 
-class Startup : public testing::Test {
+class Startup : public GameDataScenario {
   protected:
-    void SetUp() override {
-        resetEditorProcess();
-        ASSERT_TRUE(writeGameData(folder.path()));
-    }
-    void TearDown() override { resetEditorProcess(); }
-
     int startAndQuit() {
         quitAtFrame(3);
         return runEditor();
     }
-
-    WorkingFolder folder;
 };
 
 TEST_F(Startup, EscEndsWithStatusZeroAndTheExitHookTearsDown) {

@@ -23,6 +23,7 @@
 #include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
+#include "shell/main_loop.h"
 #include "shell/mission_commands.h"
 #include "shell/startup.h"
 
@@ -121,4 +122,12 @@ int runEditor() {
     int status = startEditor();
     platformExitHook();
     return status;
+}
+
+int runEditorOn(const std::function<void()>& prepare) {
+    if (!initialise()) return exitStatusStartupFailed;
+    resetMission();
+    prepare();
+    runMainLoop();
+    return exitStatusOk;
 }

@@ -4,6 +4,7 @@
 #include "platform/host_sim.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Puts every process-wide state of the editor and the simulated host back to start-up values.
@@ -42,3 +43,8 @@ void quitAtFrame(int32_t frame); // Esc from that pass on, until the editor has 
 
 // startEditor, then the exit hook as the process's end would run it; gives the exit status.
 int runEditor();
+
+// Runs the editor on the game data in the current folder as start-up would, with prepare run on the
+// emptied mission just before the main loop, and without the exit hook, so the frame buffer still
+// holds the last pass's picture; gives the exit status.
+int runEditorOn(const std::function<void()>& prepare);
