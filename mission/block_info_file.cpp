@@ -17,20 +17,23 @@ bool readBlockInfoFile(Mission& m, const char* path) {
     const size_t bytes = blockInfoEntryCount(m) * sizeof(BlockInfo);
     m.blockInfo = static_cast<BlockInfo*>(missionAllocate(bytes));
     if (!m.blockInfo) return false;
-    std::memset(m.blockInfo, 0, bytes);
 
+    // The file's bytes first, then zeros for every entry it does not fill: a table of zeros read over.
+    uint8_t* table = reinterpret_cast<uint8_t*>(m.blockInfo);
+    size_t done = 0;
     VirtualFile file = openVirtualFile(path);
-    if (file == -1) return false;
-    // In pieces a 32-bit read count can carry; a short file ends the reading.
-    uint8_t* into = reinterpret_cast<uint8_t*>(m.blockInfo);
-    for (size_t done = 0; done < bytes;) {
-        size_t piece = bytes - done < (size_t(1) << 30) ? bytes - done : size_t(1) << 30;
-        int32_t got = readVirtualFile(file, into + done, uint32_t(piece));
-        if (got <= 0) break;
-        done += size_t(got);
+    if (file != -1) {
+        // In pieces a 32-bit read count can carry; a short file ends the reading.
+        while (done < bytes) {
+            size_t piece = bytes - done < (size_t(1) << 30) ? bytes - done : size_t(1) << 30;
+            int32_t got = readVirtualFile(file, table + done, uint32_t(piece));
+            if (got <= 0) break;
+            done += size_t(got);
+        }
+        closeVirtualFile(file);
     }
-    closeVirtualFile(file);
-    return true;
+    std::memset(table + done, 0, bytes - done);
+    return file != -1;
 }
 
 void writeBlockInfoFile(const Mission& m, std::string& bytes) {

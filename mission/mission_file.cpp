@@ -105,15 +105,17 @@ bool atEnd(const Reader& r) {
 }
 
 // The next integer; bytes past the end of the file read as 0.
-int32_t takeInteger(Reader& r) {
-    if (r.size - r.at >= 4) {
+inline int32_t takeInteger(Reader& r) {
+    const size_t left = r.size - r.at;
+    if (left >= 4) {
         int32_t value = int32_t(readLittle32(r.bytes + r.at));
         r.at += 4;
         return value;
     }
-    uint8_t tail[4] = {0, 0, 0, 0};
-    for (int i = 0; !atEnd(r); i++) tail[i] = r.bytes[r.at++];
-    return int32_t(readLittle32(tail));
+    uint32_t value = 0;
+    for (size_t i = 0; i < left; i++) value |= uint32_t(r.bytes[r.at + i]) << (8 * i);
+    r.at = r.size;
+    return int32_t(value);
 }
 
 // The next string up to and including its NUL, of which out (limit + 1 bytes) keeps the first limit
@@ -209,22 +211,24 @@ void takeLifts(Reader& r, Mission& m) {
     }
 }
 
+// The two long lists fill their slots from 0 and clear only the slots after the last one filled.
 void takeExactActors(Reader& r, Mission& m) {
-    std::memset(m.exactActors, 0, sizeof m.exactActors);
-    for (int32_t slot = 0;; slot++) {
+    int32_t slot = 0;
+    for (;; slot++) {
         ExactActor a;
         a.x = takeInteger(r);
         a.y = takeInteger(r);
         a.type = takeInteger(r);
         a.direction = takeInteger(r);
         if (slot < exactActorCapacity) m.exactActors[slot] = a;
-        if (a.type == 0) return;
+        if (a.type == 0) break;
     }
+    if (slot < exactActorCapacity)
+        std::memset(m.exactActors + slot + 1, 0, sizeof(ExactActor) * size_t(exactActorCapacity - slot - 1));
 }
 
 // One running slot index for all twelve groups; locations beyond the capacity are dropped.
 void takeRandomLocations(Reader& r, Mission& m) {
-    std::memset(m.randomLocations, 0, sizeof m.randomLocations);
     int32_t slot = 0;
     for (ActorType type : randomLocationGroupTypes) {
         for (;;) {
@@ -234,6 +238,7 @@ void takeRandomLocations(Reader& r, Mission& m) {
             if (slot < randomLocationCapacity) m.randomLocations[slot++] = {x, y, type};
         }
     }
+    std::memset(m.randomLocations + slot, 0, sizeof(RandomLocation) * size_t(randomLocationCapacity - slot));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/resource_file.h"
 #include "render/block_set.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 
@@ -24,7 +25,7 @@ void encodeMissionFiles(MissionFileSet* files) {
 
 bool loadMissionFiles(const char* name) {
     const std::string base = std::string("missions\\") + (name ? name : "");
-    resetMission();
+    resetMissionKeepingCells(); // the map reader clears every cell it does not fill
     readMapFile(mission, (base + ".map").c_str());
     // A block set that cannot be opened keeps the current one; a broken one leaves none (count 0).
     loadBlockSet((base + ".blk").c_str());
@@ -42,14 +43,41 @@ bool loadMissionFiles(const char* name) {
     return true;
 }
 
-int writeMissionFiles(const char* base, const MissionFileSet& files) {
+namespace {
+
+// The files at base: ".map", ".inf" when there is a table, ".mis", replaced together.
+int writeFiles(const char* base, const FilePiece* map, int32_t mapPieces, const FilePiece* blockInfo,
+               const FilePiece& missionFile) {
     const std::string path = base ? base : "";
-    const std::string map = path + ".map", blockInfo = path + ".inf", missionFile = path + ".mis";
-    NewFile newFiles[3];
+    const std::string mapPath = path + ".map", blockInfoPath = path + ".inf", missionPath = path + ".mis";
+    NewFile files[3];
     int32_t count = 0;
-    newFiles[count++] = {map.c_str(), files.map.data(), files.map.size()};
-    if (files.hasBlockInfo)
-        newFiles[count++] = {blockInfo.c_str(), files.blockInfo.data(), files.blockInfo.size()};
-    newFiles[count++] = {missionFile.c_str(), files.mission.data(), files.mission.size()};
-    return replaceFilesTogether(newFiles, count);
+    files[count++] = {mapPath.c_str(), map, mapPieces};
+    if (blockInfo) files[count++] = {blockInfoPath.c_str(), blockInfo, 1};
+    files[count++] = {missionPath.c_str(), &missionFile, 1};
+    return replaceFilesTogether(files, count);
+}
+
+} // namespace
+
+int writeMissionFiles(const char* base, const MissionFileSet& files) {
+    const FilePiece map = {files.map.data(), files.map.size()};
+    const FilePiece blockInfo = {files.blockInfo.data(), files.blockInfo.size()};
+    const FilePiece missionFile = {files.mission.data(), files.mission.size()};
+    return writeFiles(base, &map, 1, files.hasBlockInfo ? &blockInfo : nullptr, missionFile);
+}
+
+int saveMissionFiles(const char* base) {
+    if constexpr (std::endian::native != std::endian::little) {
+        MissionFileSet files;
+        encodeMissionFiles(&files);
+        return writeMissionFiles(base, files);
+    }
+    MapFilePieces map;
+    mapFilePieces(mission, &map);
+    const FilePiece blockInfo = {mission.blockInfo, blockInfoEntryCount(mission) * sizeof(BlockInfo)};
+    std::string missionBytes;
+    writeMissionFile(mission, missionBytes);
+    const FilePiece missionFile = {missionBytes.data(), missionBytes.size()};
+    return writeFiles(base, map.pieces, map.count, mission.blockInfo ? &blockInfo : nullptr, missionFile);
 }

@@ -26,3 +26,8 @@ bool loadMissionFiles(const char* name);
 // folder) replaces none. Existing files are found in any case ("missions/demo.map"); no folder is made.
 // Gives the number of files that failed (0 when all were written).
 int writeMissionFiles(const char* base, const MissionFileSet& files);
+
+// Saves the mission in memory to the files at base: the same files, replaced the same way, as
+// writeMissionFiles with what encodeMissionFiles gives, but written straight from the layers and the
+// block-info table, which are not copied first. The save of F12.
+int saveMissionFiles(const char* base);

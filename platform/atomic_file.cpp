@@ -110,8 +110,10 @@ bool stage(const NewFile& file, StagedFile* staged) {
     // The replacement keeps the permissions the old file had.
     struct stat old;
     if (::stat(staged->target.c_str(), &old) == 0) ::fchmod(handle, old.st_mode & 07777);
-    bool written = writeAll(handle, static_cast<const uint8_t*>(file.bytes), file.size) &&
-                   atomicFileCalls.flush(handle) == 0;
+    bool written = true;
+    for (int32_t i = 0; written && i < file.pieceCount; i++)
+        written = writeAll(handle, static_cast<const uint8_t*>(file.pieces[i].bytes), file.pieces[i].size);
+    written = written && atomicFileCalls.flush(handle) == 0;
     bool closed = atomicFileCalls.close(handle) == 0;
     if (written && closed) return true;
     ::unlink(staged->temporary.c_str());

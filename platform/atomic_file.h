@@ -22,11 +22,17 @@ extern AtomicFileCalls atomicFileCalls;
 // Puts the real system calls back.
 void resetAtomicFileCalls();
 
-// One file of a replacement: its editor path and its new contents.
-struct NewFile {
-    const char* path;
+// A piece of a new file's contents.
+struct FilePiece {
     const void* bytes;
     size_t size;
+};
+
+// One file of a replacement: its editor path and its new contents, the pieces one after another.
+struct NewFile {
+    const char* path;
+    const FilePiece* pieces;
+    int32_t pieceCount;
 };
 
 // Replaces the files as one piece of work: all of them are written and flushed to temporary files

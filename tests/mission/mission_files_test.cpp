@@ -73,6 +73,12 @@ TEST_F(MissionFiles, SaveThenLoadGivesTheMissionBackPacked) {
     ASSERT_EQ(save("missions\\T"), 0);
     EXPECT_EQ(readFile("missions/T.inf").size(), 64u);
     EXPECT_EQ(filesIn("missions"), (std::set<std::string>{"T.blk", "T.map", "T.inf", "T.mis"}));
+    // The save of F12 writes straight from the mission: the very same files.
+    ASSERT_EQ(saveMissionFiles("missions\\DIRECT"), 0);
+    for (const char* extension : {".map", ".inf", ".mis"})
+        EXPECT_EQ(readFile(std::string("missions/DIRECT") + extension),
+                  readFile(std::string("missions/T") + extension))
+            << extension;
 
     mission.layers[0].cells[29] = 0;
     mission.blockInfo[3].quarter[0] = 0;
@@ -134,7 +140,10 @@ TEST_F(MissionFiles, WithoutATableNoBlockInfoFileIsWritten) {
     EXPECT_EQ(files.map.size(), 1114u);
     EXPECT_EQ(files.mission.size(), 728u);
     ASSERT_EQ(writeMissionFiles("missions\\EMPTY", files), 0);
-    EXPECT_EQ(filesIn("missions"), (std::set<std::string>{"T.blk", "EMPTY.map", "EMPTY.mis"}));
+    ASSERT_EQ(saveMissionFiles("missions\\DIRECT"), 0);
+    EXPECT_EQ(filesIn("missions"),
+              (std::set<std::string>{"T.blk", "EMPTY.map", "EMPTY.mis", "DIRECT.map", "DIRECT.mis"}));
+    EXPECT_EQ(readFile("missions/DIRECT.map"), files.map);
 }
 
 TEST_F(MissionFiles, SaveToAMissingFolderWritesNothing) {
@@ -213,25 +222,31 @@ TEST_F(MissionFiles, AFailedSaveLeavesTheOldFilesWhole) {
     realCalls = atomicFileCalls;
     atomicFileCalls = {failingCreate, failingWrite,  failingFlush,
                        failingClose,  failingRename, realCalls.flushFolder};
-    for (const char* step : {"create", "write", "full disk", "flush", "close", "rename"}) {
-        for (int32_t call = 1; call <= 3; call++) {
-            SCOPED_TRACE(testing::Message() << step << " fails at call " << call);
-            failure = {step, call};
-            callsSoFar = 0;
-            int failed = writeMissionFiles("missions\\T", next);
+    for (bool direct : {false, true})
+        for (const char* step : {"create", "write", "full disk", "flush", "close", "rename"}) {
+            // The direct save writes the map in seven pieces (names, three headers, two layers' cells), then
+            // the two other files: nine writes.
+            bool writing = std::strcmp(step, "write") == 0 || std::strcmp(step, "full disk") == 0;
+            for (int32_t call = 1; call <= (direct && writing ? 9 : 3); call++) {
+                SCOPED_TRACE(testing::Message() << (direct ? "saveMissionFiles: " : "writeMissionFiles: ")
+                                                << step << " fails at call " << call);
+                failure = {step, call};
+                callsSoFar = 0;
+                int failed =
+                    direct ? saveMissionFiles("missions\\T") : writeMissionFiles("missions\\T", next);
 
-            EXPECT_EQ(filesIn("missions"), oldListing) << "no temporary file is left";
-            const std::string written[3] = {next.map, next.blockInfo, next.mission};
-            for (int32_t i = 0; i < 3; i++) {
-                // Every write fails before the renames, so no file is replaced; a failed rename keeps
-                // only its own file old.
-                bool replaced = std::strcmp(step, "rename") == 0 && i != call - 1;
-                EXPECT_EQ(readFile(names[i]), replaced ? written[i] : old[i]) << names[i];
-                writeBytes(names[i], old[i]);
+                EXPECT_EQ(filesIn("missions"), oldListing) << "no temporary file is left";
+                const std::string written[3] = {next.map, next.blockInfo, next.mission};
+                for (int32_t i = 0; i < 3; i++) {
+                    // Every write fails before the renames, so no file is replaced; a failed rename keeps
+                    // only its own file old.
+                    bool replaced = std::strcmp(step, "rename") == 0 && i != call - 1;
+                    EXPECT_EQ(readFile(names[i]), replaced ? written[i] : old[i]) << names[i];
+                    writeBytes(names[i], old[i]);
+                }
+                EXPECT_EQ(failed, std::strcmp(step, "rename") == 0 ? 1 : 3);
             }
-            EXPECT_EQ(failed, std::strcmp(step, "rename") == 0 ? 1 : 3);
         }
-    }
 }
 
 } // namespace

@@ -27,7 +27,8 @@ TEST(AtomicFile, ReplacesTheFileALinkPointsToAndKeepsItsPermissions) {
     ::chmod("shared/A.MIS", 0640);
     std::filesystem::create_symlink("../shared/A.MIS", "missions/A.mis");
 
-    const NewFile files[] = {{"missions\\A.MIS", "new", 3}};
+    const FilePiece pieces[] = {{"ne", 2}, {"w", 1}};
+    const NewFile files[] = {{"missions\\A.MIS", pieces, 2}};
     ASSERT_EQ(replaceFilesTogether(files, 1), 0);
     EXPECT_TRUE(std::filesystem::is_symlink("missions/A.mis"));
     EXPECT_EQ(readFile("shared/A.MIS"), "new");
@@ -41,7 +42,8 @@ TEST(AtomicFile, AFolderInAFilesPlaceReplacesNothing) {
     resetAtomicFileCalls();
     writeBytes("A.map", "old map");
     std::filesystem::create_directory("A.mis");
-    const NewFile files[] = {{"A.map", "new map", 7}, {"A.mis", "new", 3}};
+    const FilePiece map = {"new map", 7}, other = {"new", 3};
+    const NewFile files[] = {{"A.map", &map, 1}, {"A.mis", &other, 1}};
     EXPECT_EQ(replaceFilesTogether(files, 2), 2);
     EXPECT_EQ(readFile("A.map"), "old map");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()),
