@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -38,13 +39,6 @@ int32_t attackInFile(int32_t value) {
     return int32_t(64u - uint32_t(value));
 }
 
-// The most bytes a mission file can take: every list full, every text line at its longest.
-constexpr size_t missionFileLimit =
-    8 * 4 + 2 * (textLinesWritten * lineSlotBytes + 2) + 4 + 25 * levelCount * 4 + (stairsCapacity + 1) * 24 +
-    closetCapacity * (12 + closetNameBytes + closetEquipmentSlots * 4) + 12 +
-    liftCapacity * (20 + liftFloorSlots * 8) + 20 + (exactActorCapacity + 1) * 16 +
-    randomLocationCapacity * 8 + randomLocationGroupCount * 8;
-
 // The group of each actor type 0..63, -1 for a type that has none.
 constexpr auto groupOfType = [] {
     std::array<int8_t, 64> groups{};
@@ -60,6 +54,42 @@ constexpr auto groupOfType = [] {
 int32_t writtenRandomLocationGroup(const RandomLocation& location) {
     if (location.x == 0 && location.y == 0) return -1;
     return location.type >= 0 && location.type < 64 ? groupOfType[size_t(location.type)] : -1;
+}
+
+// One past the last slot that holds anything but zero bytes: every slot after it is free. The long
+// lists are mostly empty at their end (the random location editor uses the first 2048 of 32768
+// slots), so the writer need not look at every slot one by one.
+template <typename Record> size_t slotsInUseBound(const Record* slots, size_t count) {
+    static const uint8_t zeros[4096] = {};
+    constexpr size_t chunk = sizeof zeros / sizeof(Record);
+    size_t end = count;
+    while (end > 0) {
+        size_t start = end > chunk ? end - chunk : 0;
+        if (std::memcmp(slots + start, zeros, (end - start) * sizeof(Record)) != 0) break;
+        end = start;
+    }
+    if (end == 0) return 0;
+    // The last chunk before end holds something: halve it down to the last slot that does.
+    size_t holding = end > chunk ? end - chunk : 0, zeroFrom = end;
+    while (zeroFrom - holding > 1) {
+        size_t middle = holding + (zeroFrom - holding) / 2;
+        if (std::memcmp(slots + middle, zeros, (zeroFrom - middle) * sizeof(Record)) == 0)
+            zeroFrom = middle;
+        else
+            holding = middle;
+    }
+    return zeroFrom;
+}
+
+// The most bytes the mission file of m can take: every slot up to the last one holding anything
+// written at its longest, every text line at its longest.
+size_t missionFileBound(const Mission& m) {
+    return 8 * 4 + 2 * (textLinesWritten * lineSlotBytes + 2) + 4 + 25 * levelCount * 4 +
+           (slotsInUseBound(m.stairs, stairsCapacity) + 1) * 24 +
+           slotsInUseBound(m.closets, closetCapacity) * (12 + closetNameBytes + closetEquipmentSlots * 4) +
+           12 + slotsInUseBound(m.lifts, liftCapacity) * (20 + liftFloorSlots * 8) + 20 +
+           (slotsInUseBound(m.exactActors, exactActorCapacity) + 1) * 16 +
+           slotsInUseBound(m.randomLocations, randomLocationCapacity) * 8 + randomLocationGroupCount * 8;
 }
 
 // ---- Writing -------------------------------------------------------------------------------
@@ -245,7 +275,7 @@ void takeRandomLocations(Reader& r, Mission& m) {
 
 void writeMissionFile(const Mission& m, std::string& bytes) {
     const size_t start = bytes.size();
-    bytes.resize(start + missionFileLimit);
+    bytes.resize(start + missionFileBound(m));
     Writer w = {reinterpret_cast<uint8_t*>(bytes.data()) + start};
 
     const MissionParameters& p = m.parameters;
@@ -289,7 +319,8 @@ void writeMissionFile(const Mission& m, std::string& bytes) {
     }
     for (int32_t i = 0; i < 5; i++) putInteger(w, 0);
 
-    for (const ExactActor& a : m.exactActors) {
+    for (size_t i = 0; i < slotsInUseBound(m.exactActors, exactActorCapacity); i++) {
+        const ExactActor& a = m.exactActors[i];
         if (!exactActorInUse(a)) continue;
         for (int32_t value : {a.x, a.y, a.type, a.direction}) putInteger(w, value);
     }
@@ -298,7 +329,9 @@ void writeMissionFile(const Mission& m, std::string& bytes) {
     // The groups in one pass over the slots: count each group first, then put every pair at its
     // group's place, so each group keeps slot order.
     size_t groupEnd[randomLocationGroupCount] = {};
-    for (const RandomLocation& location : m.randomLocations) {
+    const RandomLocation* const locations = m.randomLocations;
+    const size_t locationBound = slotsInUseBound(locations, randomLocationCapacity);
+    for (const RandomLocation& location : std::span(locations, locationBound)) {
         int32_t group = writtenRandomLocationGroup(location);
         if (group >= 0) groupEnd[group] += 8;
     }
@@ -308,7 +341,7 @@ void writeMissionFile(const Mission& m, std::string& bytes) {
         end = offset;
         offset += pairs + 8;
     }
-    for (const RandomLocation& location : m.randomLocations) {
+    for (const RandomLocation& location : std::span(locations, locationBound)) {
         int32_t group = writtenRandomLocationGroup(location);
         if (group < 0) continue;
         Writer pair = {w.at + groupEnd[group]};
