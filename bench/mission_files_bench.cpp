@@ -1,6 +1,7 @@
-// Loading and saving the largest mission the formats allow (four 520 x 520 layers, every list full, a
-// block-info table for 65535 blocks), each set beside the cost of moving the same bytes with one
-// system call per file: the editor's figure and that one, side by side, and their ratio.
+// Loading and saving the largest mission the formats allow (four 520 x 520 layers, every list full),
+// each set beside the cost of moving the same bytes with one system call per file: the editor's figure
+// and that one, side by side, and their ratio. The argument is the block count of the mission's block
+// set: 65535, every block number a cell can hold (the largest block-info file), and 84, the demo's.
 //   build/test/bench/mission_files_bench
 // The save is measured without its flush to the disk; SaveFlushedToDisk shows the flush's own cost.
 // Load and save are timed in the thread's CPU time, which counts the kernel's copying for the thread
@@ -9,11 +10,11 @@
 #include "mission/mission.h"
 #include "mission/mission_files.h"
 #include "platform/atomic_file.h"
-#include "render/block_set.h"
 #include "render/picture_encoding.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +37,6 @@ double threadSeconds() {
 }
 
 const char* const extensions[] = {".map", ".blk", ".inf", ".mis"};
-constexpr uint32_t blockCount = 65535; // every block number a cell can hold
 
 // A folder of its own, made the current directory for the whole run.
 struct BenchFolder {
@@ -57,17 +57,17 @@ uint32_t nextRandom(uint32_t& state) {
     return state >> 8;
 }
 
-// Writes missions/BIG.* for the largest mission, and leaves that mission loaded.
-void makeLargestMission() {
-    // 65535 entries sharing one picture: a valid block set of half a megabyte.
+// Writes missions/B<count>.* for the largest mission with a block set of count blocks, and leaves that
+// mission loaded.
+void makeLargestMission(const std::string& name, uint32_t blockCount) {
+    // blockCount entries sharing one picture: a valid block set.
     std::string blocks;
     std::vector<BlockSource> one = {{true, Picture{16, 16, 0, 0, std::vector<int16_t>(256, 7)}}};
     std::string single = encodeBlockSet(16, 16, one);
     uint32_t pictureAt = 12 + 8 * blockCount;
     blocks.resize(pictureAt);
     std::memcpy(blocks.data(), single.data(), 12);
-    blocks[0] = char(blockCount & 0xFF);
-    blocks[1] = char(blockCount >> 8);
+    std::memcpy(blocks.data(), &blockCount, 4);
     for (uint32_t n = 0; n < blockCount; n++) {
         char* entry = blocks.data() + 12 + 8 * n;
         std::memset(entry, 0, 8);
@@ -75,12 +75,12 @@ void makeLargestMission() {
         std::memcpy(entry + 4, &pictureAt, 4);
     }
     blocks += single.substr(12 + 8);
-    FILE* file = std::fopen("missions/BIG.blk", "wb");
+    FILE* file = std::fopen(("missions/" + name + ".blk").c_str(), "wb");
     std::fwrite(blocks.data(), 1, blocks.size(), file);
     std::fclose(file);
 
     resetMission();
-    loadMissionFiles("BIG"); // the block set and a table for it
+    loadMissionFiles(name.c_str()); // the block set and a table for it
     uint32_t random = 1;
     std::memset(mission.mapHeaderNames.blockFileName, 'B', 12);
     for (Layer& layer : mission.layers) {
@@ -108,16 +108,21 @@ void makeLargestMission() {
     for (int32_t i = 0; i < randomLocationCapacity; i++)
         mission.randomLocations[i] = {1 + i % 519, 1 + i / 519, groups[nextRandom(random) % 12]};
 
-    MissionFileSet files;
-    encodeMissionFiles(&files);
-    if (writeMissionFiles("missions\\BIG", files) != 0) std::abort();
+    if (saveMissionFiles(("missions\\" + name).c_str()) != 0) std::abort();
 }
 
-void setUpOnce() {
+// The largest mission for the benchmark's block count, made once and loaded; gives its name.
+std::string largestMission(benchmark::State& state) {
     static BenchFolder folder; // removed at the end of the run
-    static bool made = false;
-    if (!made) makeLargestMission();
-    made = true;
+    static std::vector<int64_t> made;
+    const uint32_t blockCount = uint32_t(state.range(0));
+    const std::string name = "B" + std::to_string(blockCount);
+    if (std::find(made.begin(), made.end(), state.range(0)) == made.end()) {
+        makeLargestMission(name, blockCount);
+        made.push_back(state.range(0));
+    }
+    if (!loadMissionFiles(name.c_str())) std::abort();
+    return name;
 }
 
 double secondsSince(Clock::time_point start) {
@@ -125,9 +130,9 @@ double secondsSince(Clock::time_point start) {
 }
 
 // One open, one read of the whole file and one close per file, into buffers made ready beforehand.
-void readWithOneCallEach(std::vector<std::string>& buffers) {
+void readWithOneCallEach(const std::string& name, std::vector<std::string>& buffers) {
     for (size_t i = 0; i < 4; i++) {
-        std::string path = std::string("missions/BIG") + extensions[i];
+        std::string path = "missions/" + name + extensions[i];
         int file = ::open(path.c_str(), O_RDONLY);
         if (::read(file, buffers[i].data(), buffers[i].size()) != ssize_t(buffers[i].size())) std::abort();
         ::close(file);
@@ -160,19 +165,19 @@ void noFlush() {
 }
 
 void LoadLargestMission(benchmark::State& state) {
-    setUpOnce();
+    const std::string name = largestMission(state);
     std::vector<std::string> buffers;
     for (const char* extension : extensions)
-        buffers.emplace_back(std::filesystem::file_size(std::string("missions/BIG") + extension), '\0');
+        buffers.emplace_back(std::filesystem::file_size("missions/" + name + extension), '\0');
     double editor = 0, oneCall = 0;
     for (auto _ : state) {
         double start = threadSeconds();
-        benchmark::DoNotOptimize(loadMissionFiles("BIG"));
+        benchmark::DoNotOptimize(loadMissionFiles(name.c_str()));
         double took = threadSeconds() - start;
         editor += took;
         state.SetIterationTime(took);
         start = threadSeconds();
-        readWithOneCallEach(buffers);
+        readWithOneCallEach(name, buffers);
         oneCall += threadSeconds() - start;
     }
     reportSideBySide(state, editor, oneCall);
@@ -181,14 +186,14 @@ void LoadLargestMission(benchmark::State& state) {
 // The save of F12 (straight from the mission), and beside it the same save by way of the encoded
 // files (encodeMissionFiles, then writeMissionFiles), which copies the layers once more.
 void SaveLargestMission(benchmark::State& state) {
-    setUpOnce();
+    const std::string base = "missions\\" + largestMission(state);
     noFlush();
     MissionFileSet reference;
     encodeMissionFiles(&reference);
     double editor = 0, oneCall = 0, encoded = 0;
     for (auto _ : state) {
         double start = threadSeconds();
-        if (saveMissionFiles("missions\\BIG") != 0) std::abort();
+        if (saveMissionFiles(base.c_str()) != 0) std::abort();
         double took = threadSeconds() - start;
         editor += took;
         state.SetIterationTime(took);
@@ -198,7 +203,7 @@ void SaveLargestMission(benchmark::State& state) {
         start = threadSeconds();
         MissionFileSet files;
         encodeMissionFiles(&files);
-        if (writeMissionFiles("missions\\BIG", files) != 0) std::abort();
+        if (writeMissionFiles(base.c_str(), files) != 0) std::abort();
         encoded += threadSeconds() - start;
     }
     reportSideBySide(state, editor, oneCall);
@@ -209,18 +214,18 @@ void SaveLargestMission(benchmark::State& state) {
 // The whole save with its flushes to the disk, beside the same save without them, both in wall-clock
 // time.
 void SaveFlushedToDisk(benchmark::State& state) {
-    setUpOnce();
+    const std::string base = "missions\\" + largestMission(state);
     double flushed = 0, unflushed = 0;
     for (auto _ : state) {
         resetAtomicFileCalls();
         Clock::time_point start = Clock::now();
-        if (saveMissionFiles("missions\\BIG") != 0) std::abort();
+        if (saveMissionFiles(base.c_str()) != 0) std::abort();
         double took = secondsSince(start);
         flushed += took;
         state.SetIterationTime(took);
         noFlush();
         start = Clock::now();
-        if (saveMissionFiles("missions\\BIG") != 0) std::abort();
+        if (saveMissionFiles(base.c_str()) != 0) std::abort();
         unflushed += secondsSince(start);
     }
     double iterations = double(state.iterations());
@@ -229,8 +234,8 @@ void SaveFlushedToDisk(benchmark::State& state) {
     resetAtomicFileCalls();
 }
 
-BENCHMARK(LoadLargestMission)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(SaveLargestMission)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(SaveFlushedToDisk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(LoadLargestMission)->Arg(65535)->Arg(84)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveLargestMission)->Arg(65535)->Arg(84)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveFlushedToDisk)->Arg(65535)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
