@@ -18,13 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::remove(path);
     if (!read || !mission.blockInfo) __builtin_trap();
 
-    std::string saved;
+    static std::string saved; // kept from input to input with its memory
+    saved.clear();
     writeBlockInfoFile(mission, saved);
     const size_t tableBytes = (size_t(mission.blockCount) + 1) * 16;
     if (saved.size() != tableBytes) __builtin_trap();
     const size_t fromFile = fileSize < tableBytes ? fileSize : tableBytes;
     if (std::memcmp(saved.data(), file, fromFile) != 0) __builtin_trap();
-    for (size_t i = fromFile; i < tableBytes; i++)
-        if (saved[i] != 0) __builtin_trap();
+    // The rest is zeros (compared a piece at a time, which keeps the fuzzer's comparison tracing cheap).
+    static const char zeros[4096] = {};
+    for (size_t at = fromFile; at < tableBytes; at += sizeof zeros) {
+        size_t piece = tableBytes - at < sizeof zeros ? tableBytes - at : sizeof zeros;
+        if (std::memcmp(saved.data() + at, zeros, piece) != 0) __builtin_trap();
+    }
     return 0;
 }

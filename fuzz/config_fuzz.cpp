@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!writeFuzzInput("qarn.cfg", data, size)) return 0;
     readConfiguration();
+    // Removed each time: truncating a file that exists makes the file system write it out at once.
+    std::remove("qarn.cfg");
     if (startupConfig.fullScreen != 0 && startupConfig.fullScreen != 1) __builtin_trap();
     return 0;
 }

@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* path = fuzzInputPath(".map");
     if (!writeFuzzInput(path, data, size)) return 0;
     std::string once = readAndSave(path);
+    // A new file each time: truncating one that exists makes the file system write it out at once.
+    std::remove(path);
     if (!writeFuzzInput(path, reinterpret_cast<const uint8_t*>(once.data()), once.size())) return 0;
     std::string twice = readAndSave(path);
     std::remove(path);
