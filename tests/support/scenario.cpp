@@ -4,6 +4,7 @@
 #include "mission/mission.h"
 #include "objects/closet_editor.h"
 #include "objects/stairs_editor.h"
+#include "platform/atomic_file.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/palette.h"
@@ -34,6 +35,7 @@ void resetEditorProcess() {
     resetLayerEditState();
     resetStartup();
     initialiseMission();
+    resetAtomicFileCalls();
     resetStairsEditor();
     resetClosetEditor();
     simReset();
