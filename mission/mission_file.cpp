@@ -81,17 +81,6 @@ template <typename Record> size_t slotsInUseBound(const Record* slots, size_t co
     return zeroFrom;
 }
 
-// The most bytes the mission file of m can take: every slot up to the last one holding anything
-// written at its longest, every text line at its longest.
-size_t missionFileBound(const Mission& m) {
-    return 8 * 4 + 2 * (textLinesWritten * lineSlotBytes + 2) + 4 + 25 * levelCount * 4 +
-           (slotsInUseBound(m.stairs, stairsCapacity) + 1) * 24 +
-           slotsInUseBound(m.closets, closetCapacity) * (12 + closetNameBytes + closetEquipmentSlots * 4) +
-           12 + slotsInUseBound(m.lifts, liftCapacity) * (20 + liftFloorSlots * 8) + 20 +
-           (slotsInUseBound(m.exactActors, exactActorCapacity) + 1) * 16 +
-           slotsInUseBound(m.randomLocations, randomLocationCapacity) * 8 + randomLocationGroupCount * 8;
-}
-
 // ---- Writing -------------------------------------------------------------------------------
 
 struct Writer {
@@ -257,14 +246,22 @@ void takeExactActors(Reader& r, Mission& m) {
         std::memset(m.exactActors + slot + 1, 0, sizeof(ExactActor) * size_t(exactActorCapacity - slot - 1));
 }
 
-// One running slot index for all twelve groups; locations beyond the capacity are dropped.
+// One running slot index for all twelve groups; locations beyond the capacity are dropped. The
+// largest list of the file, so its pairs are taken straight from the bytes while whole pairs remain.
 void takeRandomLocations(Reader& r, Mission& m) {
     int32_t slot = 0;
     for (ActorType type : randomLocationGroupTypes) {
         for (;;) {
-            int32_t x = takeInteger(r);
-            int32_t y = takeInteger(r);
-            if (x == 0 && y == 0) break;
+            int32_t x, y;
+            if (r.size - r.at >= 8) {
+                x = int32_t(readLittle32(r.bytes + r.at));
+                y = int32_t(readLittle32(r.bytes + r.at + 4));
+                r.at += 8;
+            } else {
+                x = takeInteger(r);
+                y = takeInteger(r);
+            }
+            if ((x | y) == 0) break;
             if (slot < randomLocationCapacity) m.randomLocations[slot++] = {x, y, type};
         }
     }
@@ -273,10 +270,24 @@ void takeRandomLocations(Reader& r, Mission& m) {
 
 } // namespace
 
+size_t missionFileBound(const Mission& m) {
+    return 8 * 4 + 2 * (textLinesWritten * lineSlotBytes + 2) + 4 + 25 * levelCount * 4 +
+           (slotsInUseBound(m.stairs, stairsCapacity) + 1) * 24 +
+           slotsInUseBound(m.closets, closetCapacity) * (12 + closetNameBytes + closetEquipmentSlots * 4) +
+           12 + slotsInUseBound(m.lifts, liftCapacity) * (20 + liftFloorSlots * 8) + 20 +
+           (slotsInUseBound(m.exactActors, exactActorCapacity) + 1) * 16 +
+           slotsInUseBound(m.randomLocations, randomLocationCapacity) * 8 + randomLocationGroupCount * 8;
+}
+
 void writeMissionFile(const Mission& m, std::string& bytes) {
     const size_t start = bytes.size();
     bytes.resize(start + missionFileBound(m));
-    Writer w = {reinterpret_cast<uint8_t*>(bytes.data()) + start};
+    size_t written = writeMissionFileInto(m, reinterpret_cast<uint8_t*>(bytes.data()) + start);
+    bytes.resize(start + written);
+}
+
+size_t writeMissionFileInto(const Mission& m, uint8_t* out) {
+    Writer w = {out};
 
     const MissionParameters& p = m.parameters;
     for (int32_t value : {p.startX, p.startY, p.startDirection, p.serverRoomLeft, p.serverRoomTop,
@@ -319,8 +330,7 @@ void writeMissionFile(const Mission& m, std::string& bytes) {
     }
     for (int32_t i = 0; i < 5; i++) putInteger(w, 0);
 
-    for (size_t i = 0; i < slotsInUseBound(m.exactActors, exactActorCapacity); i++) {
-        const ExactActor& a = m.exactActors[i];
+    for (const ExactActor& a : std::span(m.exactActors, slotsInUseBound(m.exactActors, exactActorCapacity))) {
         if (!exactActorInUse(a)) continue;
         for (int32_t value : {a.x, a.y, a.type, a.direction}) putInteger(w, value);
     }
@@ -355,8 +365,7 @@ void writeMissionFile(const Mission& m, std::string& bytes) {
         putInteger(terminator, 0);
     }
     w.at += offset;
-
-    bytes.resize(size_t(w.at - reinterpret_cast<uint8_t*>(bytes.data())));
+    return size_t(w.at - out);
 }
 
 void readMissionFile(Mission& m, const uint8_t* bytes, size_t size) {

@@ -20,6 +20,12 @@ constexpr char textLineDollarReplacement = 'S';
 // list to the front.
 void writeMissionFile(const Mission& m, std::string& bytes);
 
+// The most bytes the mission file of m can take: every slot up to the last one holding anything
+// written at its longest, every text line at its longest.
+size_t missionFileBound(const Mission& m);
+// Writes the mission file of m to out, which has room for missionFileBound(m) bytes; gives its length.
+size_t writeMissionFileInto(const Mission& m, uint8_t* out);
+
 // Reads a whole mission file into m's parameters, texts and object lists (the lists are cleared
 // first). Never stores beyond a capacity or a string's slot: records beyond a list's capacity, text
 // lines beyond the 51 slots and characters beyond a string's limit are read and dropped, so the

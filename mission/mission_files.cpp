@@ -76,8 +76,17 @@ int saveMissionFiles(const char* base) {
     MapFilePieces map;
     mapFilePieces(mission, &map);
     const FilePiece blockInfo = {mission.blockInfo, blockInfoEntryCount(mission) * sizeof(BlockInfo)};
-    std::string missionBytes;
-    writeMissionFile(mission, missionBytes);
-    const FilePiece missionFile = {missionBytes.data(), missionBytes.size()};
+    // The mission file goes through a buffer kept for the run and only ever grown: a fresh one would
+    // cost a page fault for every 4 KB of it, and a cleared one a pass over it before the writing.
+    static uint8_t* missionBytes = nullptr;
+    static size_t capacity = 0;
+    const size_t bound = missionFileBound(mission);
+    if (bound > capacity) {
+        std::free(missionBytes);
+        missionBytes = static_cast<uint8_t*>(std::malloc(bound));
+        capacity = missionBytes ? bound : 0;
+        if (!missionBytes) return mission.blockInfo ? 3 : 2; // nothing written
+    }
+    const FilePiece missionFile = {missionBytes, writeMissionFileInto(mission, missionBytes)};
     return writeFiles(base, map.pieces, map.count, mission.blockInfo ? &blockInfo : nullptr, missionFile);
 }
