@@ -3,6 +3,8 @@
 #   ./test.sh                    the normal build, in build/test
 #   ./test.sh --sanitize         AddressSanitizer and UndefinedBehaviorSanitizer, in build/sanitize
 #   ./test.sh [--sanitize] ARGS  ARGS go to ctest, e.g. ./test.sh -R end_to_end
+# Then, in the normal build without ARGS, every fuzz target runs for a few seconds under both
+# sanitizers (fuzz/run_fuzzers.sh, in build/fuzz).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -27,3 +29,6 @@ tools/ensure_packages.sh g++ make cmake pkg-config libgtest-dev libgmock-dev lib
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQARN_SANITIZE="$sanitize" -DQARN_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"
+if [ "$sanitize" = OFF ] && [ $# -eq 0 ]; then
+    fuzz/run_fuzzers.sh 5
+fi

@@ -48,6 +48,11 @@ struct StartupValues {
 void* (*missionAllocate)(size_t bytes) = std::malloc;
 
 void resetMission() {
+    resetMissionKeepingCells();
+    for (Layer& layer : mission.layers) std::memset(layer.cells, 0, sizeof(uint16_t) * layerCapacity);
+}
+
+void resetMissionKeepingCells() {
     std::memset(&mission.mapHeaderNames, 0, sizeof mission.mapHeaderNames);
     for (Layer& layer : mission.layers) {
         if (!layer.cells) {
@@ -55,7 +60,6 @@ void resetMission() {
             if (!layer.cells) outOfMemory("Out of memory when reserving map area!\n");
         }
         layer.header = {0, 0, 1, 1, 0, 0};
-        std::memset(layer.cells, 0, sizeof(uint16_t) * layerCapacity);
     }
     mission.layers[0].header.xSize = 20;
     mission.layers[0].header.ySize = 13;

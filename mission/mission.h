@@ -159,13 +159,17 @@ struct Mission {
 
 extern Mission mission;
 
-// Where the layer buffers and the work area come from; tests put a failing one in its place.
+// Where the layer buffers, the work area and the block-info table come from (freed with std::free);
+// tests put a failing one in its place.
 #include <cstddef>
 extern void* (*missionAllocate)(size_t bytes);
 
 // Empties the layers and the map header names; obtains the buffers on the first call.
 // Without memory it prints the editor's message and ends the process with status 1.
 void resetMission();
+// The same without clearing the cells, for a load: the map reader fills them from the file and clears
+// the rest, which leaves what resetMission and the read would, without clearing the layers twice.
+void resetMissionKeepingCells();
 
 // Puts the whole mission back to its start-up values (parameters, texts, objects, name)
 // and resets the layers; buffers already obtained are kept.

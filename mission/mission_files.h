@@ -21,6 +21,13 @@ bool loadMissionFiles(const char* name);
 
 // Writes the files to the editor path base followed by ".map", ".inf" (only with a block-info table)
 // and ".mis" ("missions\DEMO" or "recovery\UNNAMED-20261215-101500"), each one atomically: a file is
-// replaced only when all of it was written and flushed, so a failure leaves the old file whole.
+// replaced only when all of it was written and flushed, so a failure leaves the old file whole. The
+// files are replaced together: a failure while writing them (a full disk, a missing or unwritable
+// folder) replaces none. Existing files are found in any case ("missions/demo.map"); no folder is made.
 // Gives the number of files that failed (0 when all were written).
 int writeMissionFiles(const char* base, const MissionFileSet& files);
+
+// Saves the mission in memory to the files at base: the same files, replaced the same way, as
+// writeMissionFiles with what encodeMissionFiles gives, but written straight from the layers and the
+// block-info table, which are not copied first. The save of F12.
+int saveMissionFiles(const char* base);

@@ -106,11 +106,8 @@ void loadMission() {
 void saveMission() {
     endSelections();
     if (!promptName("SAVE MISSION:", mission.missionName)) return;
-    MissionFileSet files;
-    encodeMissionFiles(&files);
     // Only what reached the disk counts as saved: after a failed save, quitting still keeps a copy.
-    if (writeMissionFiles(missionBase(mission.missionName).c_str(), files) == 0)
-        commands.lastWritten = std::move(files);
+    if (saveMissionFiles(missionBase(mission.missionName).c_str()) == 0) rememberMissionAsSaved();
 }
 
 bool loadStartMission(const char* name) {

@@ -27,6 +27,8 @@ constexpr uint32_t pictureWidth = 320;
 constexpr uint32_t pictureHeight = 200;
 constexpr int32_t pictureRate = 70;
 
+} // namespace
+
 // "qarn.cfg": an unused value, the display options and the full-screen request; a value the file
 // does not hold keeps its default. Read through the data-file layer, so a "QARN.CFG" copied from
 // another system is found too.
@@ -41,8 +43,6 @@ void readConfiguration() {
     if (size >= 12) startupConfig.fullScreen = readLittle32(bytes + 8) != 0;
     std::free(bytes);
 }
-
-} // namespace
 
 bool initialise() {
     readConfiguration();

@@ -23,3 +23,5 @@ struct StartupConfig {
 };
 extern StartupConfig startupConfig;
 void resetStartup();
+// Reads "qarn.cfg" into startupConfig; what the file does not hold keeps its default.
+void readConfiguration();

@@ -14,6 +14,7 @@
 #include "objects/random_bits.h"
 #include "objects/random_location_editor.h"
 #include "objects/stairs_editor.h"
+#include "platform/atomic_file.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/palette.h"
@@ -51,6 +52,7 @@ void resetEditorProcess() {
     resetStartup();
     initialiseMission();
     resetMissionCommands();
+    resetAtomicFileCalls();
     resetStairsEditor();
     resetClosetEditor();
     resetExactActorEditor();

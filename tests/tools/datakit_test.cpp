@@ -31,7 +31,8 @@ uint32_t u32At(const std::string& bytes, size_t at) {
 }
 
 std::vector<std::string> dataKitFiles() {
-    std::vector<std::string> files = {"data/qarn.pal", "missions/DEMO.blk", "qarn.cfg"};
+    std::vector<std::string> files = {"data/qarn.pal",     "missions/DEMO.blk", "missions/DEMO.map",
+                                      "missions/DEMO.inf", "missions/DEMO.mis", "qarn.cfg"};
     for (int32_t slot = 0; slot < editorSpriteBankCount; slot++)
         files.push_back(std::string("data/") + editorSpriteBanks[slot]);
     return files;

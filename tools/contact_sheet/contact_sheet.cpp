@@ -1,9 +1,11 @@
 // qarn-contact-sheet DATADIR OUT.png [--golden RAW GOLDEN.png]
 // Draws every frame of the thirteen sprite banks of a datakit folder (a row of frames per bank,
-// each with its number) and every block of missions/DEMO.blk, then a small office floor built from
-// those blocks, all with the editor's own drawing code, and writes the picture as a PNG at twice
-// the size. With --golden it also turns a 320 x 200 picture of raw palette indices (the golden
+// each with its number) and every block of missions/DEMO.blk, then the demo mission's floor with its
+// actors, all with the editor's own loaders and drawing code, and writes the picture as a PNG at
+// twice the size. With --golden it also turns a 320 x 200 picture of raw palette indices (the golden
 // picture of the tests) into a PNG with the kit's palette.
+#include "mission/mission.h"
+#include "mission/mission_files.h"
 #include "render/block_set.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
@@ -12,9 +14,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,79 +40,6 @@ void printNumber(int32_t x, int32_t y, uint32_t n) {
             uint8_t& pixel = frameBuffer.pixels[size_t(row) * frameBuffer.width + size_t(column)];
             if (pixel != background) pixel = numberInk;
         }
-}
-
-// A small office floor in the demo blocks: '#' walls (their edges worked out from the
-// neighbours), '=' the lift, 'w' windows, 'd' doors, letters floors. Furniture follows.
-const char* const floorPlan[] = {
-    "####################", //
-    "#cccccc#ssssss#rrrr#", //
-    "#cccccc#ssssss#rrrr#", //
-    "#cccccc#ssssss#rrrr#", //
-    "###d######d#####d###", //
-    "#llllllllllllllllll#", //
-    "#llllllllllllllllll#", //
-    "##w##w##d######=####", //
-    "#bbbbbbbbbb#tttt#vv#", //
-    "#bbbbbbbbbb#tttt#vv#", //
-    "#bbbbbbbbbbdtttt#vv#", //
-    "####################", //
-};
-constexpr int32_t planColumns = 20, planRows = 12;
-
-struct Furniture {
-    int32_t column, row;
-    uint32_t block;
-};
-const Furniture furniture[] = {
-    {1, 1, 51},  {2, 1, 52},  {1, 2, 59},  {4, 1, 49},  {5, 1, 50},   {6, 3, 61},  {1, 3, 72},  {2, 3, 73},
-    {8, 1, 49},  {9, 1, 50},  {11, 1, 51}, {12, 1, 52}, {11, 2, 59},  {9, 3, 62},  {13, 3, 77}, {15, 1, 70},
-    {16, 1, 70}, {17, 1, 70}, {18, 1, 70}, {15, 3, 71}, {16, 3, 71},  {3, 5, 64},  {4, 5, 64},  {5, 5, 64},
-    {6, 5, 66},  {6, 6, 65},  {2, 9, 81},  {3, 9, 82},  {3, 10, 83},  {2, 10, 84}, {7, 9, 75},  {8, 9, 76},
-    {9, 8, 74},  {1, 8, 79},  {2, 8, 80},  {1, 10, 78}, {10, 10, 63},
-};
-
-bool isWall(int32_t column, int32_t row) {
-    if (column < 0 || row < 0 || column >= planColumns || row >= planRows) return true;
-    char c = floorPlan[row][column];
-    return c == '#' || c == 'w' || c == '=';
-}
-
-// The block of the bottom layer at a cell of the plan, numbered as in the demo block set.
-uint32_t floorBlock(int32_t column, int32_t row) {
-    char c = floorPlan[row][column];
-    switch (c) {
-    case '#': {
-        uint32_t sides = (isWall(column, row - 1) ? 0 : 1) | (isWall(column + 1, row) ? 0 : 2) |
-                         (isWall(column, row + 1) ? 0 : 4) | (isWall(column - 1, row) ? 0 : 8);
-        if (sides) return 14 + sides;
-        const int32_t diagonal[4][2] = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
-        for (uint32_t k = 0; k < 4; k++)
-            if (!isWall(column + diagonal[k][0], row + diagonal[k][1])) return 30 + k;
-        return 14;
-    }
-    case 'w':
-        return 34;
-    case '=':
-        return 36;
-    case 'd':
-        return 12;
-    case 'c':
-        return 4;
-    case 's':
-        return 8;
-    case 'r':
-        return 10;
-    case 'l':
-        return 3;
-    case 'b':
-        return 5;
-    case 't':
-        return 1;
-    case 'v':
-        return 13;
-    }
-    return 0;
 }
 
 // Lays the sheet out from the top; draws only when drawing is set. Returns the height used.
@@ -169,25 +100,19 @@ int32_t layOut(bool drawing) {
         x += blockCell;
     }
     y += numberHeight + 26;
+    // The demo mission's floor as the editor shows it: layer 1, and layer 2 over it.
+    const LayerHeader& floor = mission.layers[0].header;
     if (drawing) {
         for (int32_t x = 0; x < sheetWidth; x++)
             for (int32_t row = y - 2; row < y + 7; row++) plotPixel(x, row, labelBand);
-        printText(margin, y, 0, "A SMALL OFFICE FLOOR MADE OF THE DEMO BLOCKS");
+        std::snprintf(text, sizeof text, "MISSIONS/DEMO  %d X %d CELLS", floor.xSize, floor.ySize);
+        printText(margin, y, 0, text);
     }
     y += 10;
-    if (drawing) {
-        for (int32_t row = 0; row < planRows; row++)
-            for (int32_t column = 0; column < planColumns; column++)
-                drawBlock(margin + column * 16, y + row * 16, floorBlock(column, row));
-        for (int32_t row = 0; row < planRows; row++)
-            for (int32_t column = 0; column < planColumns; column++)
-                if (floorPlan[row][column] == 'd') {
-                    bool across = isWall(column - 1, row) && isWall(column + 1, row);
-                    drawBlock(margin + column * 16, y + row * 16, across ? 43 : 46);
-                }
-        for (const Furniture& f : furniture) drawBlock(margin + f.column * 16, y + f.row * 16, f.block);
-    }
-    y += planRows * 16 + margin;
+    if (drawing)
+        for (int32_t layer = 0; layer < 2; layer++)
+            drawLayer(mission.layers[layer], 0, 0, margin, y, floor.xSize, floor.ySize);
+    y += floor.ySize * 16 + margin;
     return y;
 }
 
@@ -240,9 +165,18 @@ int main(int argc, char** argv) {
                      editorSpriteBanks[loaded]);
         return 1;
     }
-    std::string blocks = folder + "/missions/DEMO.blk";
-    if (!loadBlockSet(blocks.c_str())) {
-        std::fprintf(stderr, "qarn-contact-sheet: cannot load %s\n", blocks.c_str());
+    // The mission's files are found by the editor's own paths, from the kit's folder.
+    const std::string sheetPath = std::filesystem::absolute(argv[2]);
+    const std::string goldenRaw = argc == 6 ? std::string(std::filesystem::absolute(argv[4])) : "";
+    const std::string goldenPng = argc == 6 ? std::string(std::filesystem::absolute(argv[5])) : "";
+    if (::chdir(folder.c_str()) != 0) {
+        std::fprintf(stderr, "qarn-contact-sheet: cannot enter %s\n", folder.c_str());
+        return 1;
+    }
+    resetMission();
+    if (!loadMissionFiles("DEMO") || blockSet.count == 0) {
+        std::fprintf(stderr, "qarn-contact-sheet: cannot load the demo mission from %s/missions\n",
+                     folder.c_str());
         return 1;
     }
     int32_t height = layOut(false);
@@ -252,9 +186,9 @@ int main(int argc, char** argv) {
     }
     clearFrame(background);
     layOut(true);
-    bool written =
-        writeIndexedPng(argv[2], frameBuffer.pixels, frameBuffer.width, frameBuffer.height, colours, 2);
-    if (written && argc == 6) written = convertGolden(argv[4], argv[5], colours);
+    bool written = writeIndexedPng(sheetPath.c_str(), frameBuffer.pixels, frameBuffer.width,
+                                   frameBuffer.height, colours, 2);
+    if (written && argc == 6) written = convertGolden(goldenRaw.c_str(), goldenPng.c_str(), colours);
     resetSpriteBanks();
     resetBlockSet();
     resetFrameBuffer();

@@ -3,6 +3,7 @@
 #include "platform/little_endian.h"
 #include "render/sprites.h"
 #include "tools/datakit/art.h"
+#include "tools/datakit/demo_mission.h"
 #include "tools/datakit/palette_indices.h"
 
 #include <cerrno>
@@ -18,6 +19,11 @@ bool makeFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return true;
     std::fprintf(stderr, "qarn-datakit: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
     return false;
+}
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
 }
 
 bool writeFile(const std::string& path, const uint8_t* bytes, size_t size) {
@@ -72,6 +78,14 @@ bool writeDataKit(const char* directory, const DataKitOptions& options) {
         if (!writeFile(data + "/" + editorSpriteBanks[slot], encodeSpriteBank(banks[slot]()))) return false;
 
     if (!writeFile(missions + "/DEMO.blk", encodeBlockSet(16, 16, demoBlocks()))) return false;
+    // The demo mission is the designer's to change: a folder that has it already keeps it.
+    const std::string demoPaths[] = {missions + "/DEMO.map", missions + "/DEMO.inf", missions + "/DEMO.mis"};
+    if (!exists(demoPaths[0]) && !exists(demoPaths[1]) && !exists(demoPaths[2])) {
+        const MissionFileSet demo = demoMissionFiles();
+        if (!writeFile(demoPaths[0], demo.map) || !writeFile(demoPaths[1], demo.blockInfo) ||
+            !writeFile(demoPaths[2], demo.mission))
+            return false;
+    }
 
     // qarn.cfg: an unused value, the display options (only the scale mode) and the full-screen value.
     uint8_t config[12];

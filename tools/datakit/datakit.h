@@ -1,6 +1,7 @@
 #pragma once
 // Writes our own original game data in the editor's formats into a working folder:
-// data/qarn.pal, the thirteen sprite banks in data/, missions/DEMO.blk and qarn.cfg.
+// data/qarn.pal, the thirteen sprite banks in data/, the demo mission (missions/DEMO.blk, .map, .inf and
+// .mis) and qarn.cfg. A folder that holds the demo mission's .map, .inf or .mis already keeps them.
 
 struct DataKitOptions {
     bool fullScreen; // qarn.cfg's full-screen value

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds every libFuzzer target with clang, AddressSanitizer and UndefinedBehaviorSanitizer in
+# build/fuzz, seeds a corpus per target from the datakit's files (written into build/fuzz/kit), and
+# runs each target in turn for SECONDS on its corpus, which keeps what the runs find.
+#   fuzz/run_fuzzers.sh          the campaign: ten minutes per target
+#   fuzz/run_fuzzers.sh 60       a minute per target
+#   fuzz/run_fuzzers.sh 5        a few seconds each, as ./test.sh runs them
+# An input that crashes a target is left in build/fuzz/crashes/TARGET/ and the script ends with
+# status 1 after the other targets have run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-600}
+build="$PWD/build/fuzz" # absolute: a target may change its current folder
+targets=(mission_file_fuzz map_file_fuzz block_info_fuzz config_fuzz palette_fuzz sprite_bank_fuzz block_set_fuzz)
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQARN_FUZZ=ON -DQARN_TESTS=OFF \
+    -DQARN_SANITIZE=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target qarn-datakit "${targets[@]}"
+
+# The seeds: our own game data, as the editor reads it.
+kit="$build/kit"
+rm -rf "$kit"
+ASAN_OPTIONS=detect_leaks=0 "$build/tools/datakit/qarn-datakit" "$kit"
+corpus="$build/corpus"
+for target in "${targets[@]}"; do mkdir -p "$corpus/$target" "$build/crashes/$target"; done
+cp "$kit/missions/DEMO.mis" "$corpus/mission_file_fuzz/"
+cp "$kit/missions/DEMO.map" "$corpus/map_file_fuzz/"
+# The block-info target takes its block count from the input's first two bytes: the demo's 84.
+{ printf '\x54\x00'; cat "$kit/missions/DEMO.inf"; } >"$corpus/block_info_fuzz/DEMO.inf"
+cp "$kit/qarn.cfg" "$corpus/config_fuzz/"
+cp "$kit/data/qarn.pal" "$corpus/palette_fuzz/"
+cp "$kit"/data/*.spr "$corpus/sprite_bank_fuzz/"
+cp "$kit/missions/DEMO.blk" "$corpus/block_set_fuzz/"
+
+status=0
+for target in "${targets[@]}"; do
+    echo "== $target: ${seconds}s" >&2
+    if ! UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$build/fuzz/$target" -max_total_time="$seconds" \
+        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/crashes/$target/" \
+        "$corpus/$target" 2>"$build/$target.log"; then
+        echo "$target failed: see $build/$target.log and $build/crashes/$target/" >&2
+        status=1
+    fi
+    grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$build/$target.log" >&2 || true
+done
+exit $status

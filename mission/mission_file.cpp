@@ -1,0 +1,389 @@
+#include "mission/mission_file.h"
+
+#include "platform/little_endian.h"
+
+#include <array>
+#include <cstring>
+#include <span>
+
+namespace {
+
+using LevelRow = int32_t (LevelValues::*)[levelCount];
+
+// The 19 arrays stored as they are, in file order.
+constexpr LevelRow plainLevelRows[] = {
+    &LevelValues::timeLimit,          &LevelValues::bombs,
+    &LevelValues::randomEnemies,      &LevelValues::randomPistolmen,
+    &LevelValues::randomShotgunmen,   &LevelValues::randomUzimen,
+    &LevelValues::randomSadists,      &LevelValues::randomLeaders,
+    &LevelValues::randomWhips,        &LevelValues::randomDrills,
+    &LevelValues::randomCrossbows,    &LevelValues::randomPistols,
+    &LevelValues::unnamedLevelValues, &LevelValues::randomUzis,
+    &LevelValues::randomGrenades,     &LevelValues::randomBazookas,
+    &LevelValues::randomScanners,     &LevelValues::randomSmallMedikits,
+    &LevelValues::randomBigMedikits,
+};
+
+// The six attack probabilities, stored as 64 minus the value.
+constexpr LevelRow attackLevelRows[] = {
+    &LevelValues::fistmanAttack, &LevelValues::pistolmanAttack, &LevelValues::shotgunmanAttack,
+    &LevelValues::uzimanAttack,  &LevelValues::sadistAttack,    &LevelValues::leaderAttack,
+};
+
+constexpr int32_t textLinesWritten = 10;
+constexpr int32_t textLineLimit = lineSlotBytes - 1; // 79 characters and the NUL
+constexpr int32_t closetNameLimit = closetNameBytes - 1;
+
+// 64 minus a value, wrapping like the 32-bit integers of the file instead of overflowing.
+int32_t attackInFile(int32_t value) {
+    return int32_t(64u - uint32_t(value));
+}
+
+// The group of each actor type 0..63, -1 for a type that has none.
+constexpr auto groupOfType = [] {
+    std::array<int8_t, 64> groups{};
+    groups.fill(-1);
+    for (int32_t group = 0; group < randomLocationGroupCount; group++)
+        groups[size_t(randomLocationGroupTypes[group])] = int8_t(group);
+    return groups;
+}();
+
+// The group a random location is written in, -1 for none: its type has no group, or it stands at
+// cell (0, 0), which would read back as the end of its group and shift every later pair into the
+// wrong group (the editor never places one there).
+int32_t writtenRandomLocationGroup(const RandomLocation& location) {
+    if (location.x == 0 && location.y == 0) return -1;
+    return location.type >= 0 && location.type < 64 ? groupOfType[size_t(location.type)] : -1;
+}
+
+// One past the last slot that holds anything but zero bytes: every slot after it is free. The long
+// lists are mostly empty at their end (the random location editor uses the first 2048 of 32768
+// slots), so the writer need not look at every slot one by one.
+template <typename Record> size_t slotsInUseBound(const Record* slots, size_t count) {
+    static const uint8_t zeros[4096] = {};
+    constexpr size_t chunk = sizeof zeros / sizeof(Record);
+    size_t end = count;
+    while (end > 0) {
+        size_t start = end > chunk ? end - chunk : 0;
+        if (std::memcmp(slots + start, zeros, (end - start) * sizeof(Record)) != 0) break;
+        end = start;
+    }
+    if (end == 0) return 0;
+    // The last chunk before end holds something: halve it down to the last slot that does.
+    size_t holding = end > chunk ? end - chunk : 0, zeroFrom = end;
+    while (zeroFrom - holding > 1) {
+        size_t middle = holding + (zeroFrom - holding) / 2;
+        if (std::memcmp(slots + middle, zeros, (zeroFrom - middle) * sizeof(Record)) == 0)
+            zeroFrom = middle;
+        else
+            holding = middle;
+    }
+    return zeroFrom;
+}
+
+// ---- Writing -------------------------------------------------------------------------------
+
+struct Writer {
+    uint8_t* at;
+};
+
+void putInteger(Writer& w, int32_t value) {
+    writeLittle32(w.at, uint32_t(value));
+    w.at += 4;
+}
+
+// The characters up to the first NUL but at most limit of them, then a NUL.
+size_t putString(Writer& w, const char* text, size_t limit) {
+    size_t length = 0;
+    while (length < limit && text[length]) length++;
+    std::memcpy(w.at, text, length);
+    w.at[length] = 0;
+    w.at += length + 1;
+    return length;
+}
+
+void putText(Writer& w, const char* text) {
+    for (int32_t line = 0; line < textLinesWritten; line++) {
+        uint8_t* start = w.at;
+        if (putString(w, text + line * lineSlotBytes, textLineLimit) > 0 && *start == '$')
+            *start = uint8_t(textLineDollarReplacement);
+    }
+    putString(w, "$", 1);
+}
+
+// ---- Reading -------------------------------------------------------------------------------
+
+struct Reader {
+    const uint8_t* bytes;
+    size_t size;
+    size_t at;
+};
+
+bool atEnd(const Reader& r) {
+    return r.at >= r.size;
+}
+
+// The next integer; bytes past the end of the file read as 0.
+inline int32_t takeInteger(Reader& r) {
+    const size_t left = r.size - r.at;
+    if (left >= 4) {
+        int32_t value = int32_t(readLittle32(r.bytes + r.at));
+        r.at += 4;
+        return value;
+    }
+    uint32_t value = 0;
+    for (size_t i = 0; i < left; i++) value |= uint32_t(r.bytes[r.at + i]) << (8 * i);
+    r.at = r.size;
+    return int32_t(value);
+}
+
+// The next string up to and including its NUL, of which out (limit + 1 bytes) keeps the first limit
+// characters and a NUL. False when the file ended before the NUL.
+bool takeString(Reader& r, char* out, size_t limit) {
+    size_t kept = 0;
+    while (!atEnd(r)) {
+        char c = char(r.bytes[r.at++]);
+        if (c == 0) {
+            out[kept] = 0;
+            return true;
+        }
+        if (kept < limit) out[kept++] = c;
+    }
+    out[kept] = 0;
+    return false;
+}
+
+// Lines into consecutive slots until a line that starts with "$"; lines beyond the last slot are
+// read and dropped so that the fields after the text stay in step.
+void takeText(Reader& r, char* text) {
+    std::memset(text, 0, textBytes);
+    char dropped[lineSlotBytes];
+    for (int32_t slot = 0; !atEnd(r); slot++) {
+        char* line = slot < lineSlotCount ? text + slot * lineSlotBytes : dropped;
+        bool whole = takeString(r, line, textLineLimit);
+        if (line[0] == '$') {
+            std::memset(line, 0, lineSlotBytes);
+            return;
+        }
+        if (!whole) return; // the file ended inside the line: what was read of it stays
+    }
+}
+
+void takeStairs(Reader& r, Mission& m) {
+    std::memset(m.stairs, 0, sizeof m.stairs);
+    for (int32_t slot = 0;; slot++) {
+        StairsRecord s;
+        s.startX = takeInteger(r);
+        s.startY = takeInteger(r);
+        s.startDirection = takeInteger(r);
+        s.endX = takeInteger(r);
+        s.endY = takeInteger(r);
+        s.endDirection = takeInteger(r);
+        if (slot < stairsCapacity) m.stairs[slot] = s;
+        if (s.startX == 0 && s.startY == 0) return;
+    }
+}
+
+void takeClosets(Reader& r, Mission& m) {
+    std::memset(m.closets, 0, sizeof m.closets);
+    for (int32_t slot = 0;; slot++) {
+        NetworkCloset c = {};
+        c.x = takeInteger(r);
+        c.y = takeInteger(r);
+        c.animated = takeInteger(r);
+        if (c.x == 0 && c.y == 0) return;
+        takeString(r, c.name, closetNameLimit);
+        for (int32_t& piece : c.equipment) piece = takeInteger(r);
+        if (slot < closetCapacity) m.closets[slot] = c;
+    }
+}
+
+// A lift keeps the positions of the floors it serves within 0..9: position k still belongs to floor
+// firstFloor + k, and floorCount + firstFloor stays within 10, as the lift editor relies on. A lift
+// with no floor in that range is dropped; its positions are read all the same.
+void takeLifts(Reader& r, Mission& m) {
+    std::memset(m.lifts, 0, sizeof m.lifts);
+    for (int32_t slot = 0;;) {
+        Lift l = {};
+        l.floorCount = takeInteger(r);
+        l.speed = takeInteger(r);
+        l.startDelay = takeInteger(r);
+        l.firstFloor = takeInteger(r);
+        l.reserved = takeInteger(r);
+        if (l.floorCount == 0) return;
+        const int64_t first = l.firstFloor, count = l.floorCount;
+        const int64_t lowest = first < 0 ? 0 : first;
+        const int64_t highest =
+            first + count - 1 < liftFloorSlots - 1 ? first + count - 1 : liftFloorSlots - 1;
+        for (int64_t k = 0; k < count && !atEnd(r); k++) {
+            LiftFloorPosition position;
+            position.x = takeInteger(r);
+            position.y = takeInteger(r);
+            int64_t floor = first + k;
+            if (floor >= lowest && floor <= highest) l.floorPositions[floor - lowest] = position;
+        }
+        if (highest < lowest) continue;
+        l.firstFloor = int32_t(lowest);
+        l.floorCount = int32_t(highest - lowest + 1);
+        if (slot < liftCapacity) m.lifts[slot] = l;
+        slot++;
+    }
+}
+
+// The two long lists fill their slots from 0 and clear only the slots after the last one filled.
+void takeExactActors(Reader& r, Mission& m) {
+    int32_t slot = 0;
+    for (;; slot++) {
+        ExactActor a;
+        a.x = takeInteger(r);
+        a.y = takeInteger(r);
+        a.type = takeInteger(r);
+        a.direction = takeInteger(r);
+        if (slot < exactActorCapacity) m.exactActors[slot] = a;
+        if (a.type == 0) break;
+    }
+    if (slot < exactActorCapacity)
+        std::memset(m.exactActors + slot + 1, 0, sizeof(ExactActor) * size_t(exactActorCapacity - slot - 1));
+}
+
+// One running slot index for all twelve groups; locations beyond the capacity are dropped. The
+// largest list of the file, so its pairs are taken straight from the bytes while whole pairs remain.
+void takeRandomLocations(Reader& r, Mission& m) {
+    int32_t slot = 0;
+    for (ActorType type : randomLocationGroupTypes) {
+        for (;;) {
+            int32_t x, y;
+            if (r.size - r.at >= 8) {
+                x = int32_t(readLittle32(r.bytes + r.at));
+                y = int32_t(readLittle32(r.bytes + r.at + 4));
+                r.at += 8;
+            } else {
+                x = takeInteger(r);
+                y = takeInteger(r);
+            }
+            if ((x | y) == 0) break;
+            if (slot < randomLocationCapacity) m.randomLocations[slot++] = {x, y, type};
+        }
+    }
+    std::memset(m.randomLocations + slot, 0, sizeof(RandomLocation) * size_t(randomLocationCapacity - slot));
+}
+
+} // namespace
+
+size_t missionFileBound(const Mission& m) {
+    return 8 * 4 + 2 * (textLinesWritten * lineSlotBytes + 2) + 4 + 25 * levelCount * 4 +
+           (slotsInUseBound(m.stairs, stairsCapacity) + 1) * 24 +
+           slotsInUseBound(m.closets, closetCapacity) * (12 + closetNameBytes + closetEquipmentSlots * 4) +
+           12 + slotsInUseBound(m.lifts, liftCapacity) * (20 + liftFloorSlots * 8) + 20 +
+           (slotsInUseBound(m.exactActors, exactActorCapacity) + 1) * 16 +
+           slotsInUseBound(m.randomLocations, randomLocationCapacity) * 8 + randomLocationGroupCount * 8;
+}
+
+void writeMissionFile(const Mission& m, std::string& bytes) {
+    const size_t start = bytes.size();
+    bytes.resize(start + missionFileBound(m));
+    size_t written = writeMissionFileInto(m, reinterpret_cast<uint8_t*>(bytes.data()) + start);
+    bytes.resize(start + written);
+}
+
+size_t writeMissionFileInto(const Mission& m, uint8_t* out) {
+    Writer w = {out};
+
+    const MissionParameters& p = m.parameters;
+    for (int32_t value : {p.startX, p.startY, p.startDirection, p.serverRoomLeft, p.serverRoomTop,
+                          p.serverRoomRight, p.serverRoomBottom, p.victoryCondition})
+        putInteger(w, value);
+    putText(w, m.texts.briefing);
+    putText(w, m.texts.victory);
+    putInteger(w, p.firstDamagedBlock);
+    for (LevelRow row : plainLevelRows)
+        for (int32_t value : p.levelValues.*row) putInteger(w, value);
+    for (LevelRow row : attackLevelRows)
+        for (int32_t value : p.levelValues.*row) putInteger(w, attackInFile(value));
+
+    for (const StairsRecord& s : m.stairs) {
+        if (!stairsInUse(s)) continue;
+        for (int32_t value : {s.startX, s.startY, s.startDirection, s.endX, s.endY, s.endDirection})
+            putInteger(w, value);
+    }
+    for (int32_t i = 0; i < 6; i++) putInteger(w, 0);
+
+    for (const NetworkCloset& c : m.closets) {
+        if (!closetInUse(c)) continue;
+        putInteger(w, c.x);
+        putInteger(w, c.y);
+        putInteger(w, c.animated);
+        putString(w, c.name, closetNameLimit);
+        for (int32_t piece : c.equipment) putInteger(w, piece);
+    }
+    for (int32_t i = 0; i < 3; i++) putInteger(w, 0);
+
+    for (const Lift& l : m.lifts) {
+        if (!liftInUse(l)) continue;
+        // The count written is the count of positions written, so the file reads back in step.
+        int32_t floors = l.floorCount > liftFloorSlots ? liftFloorSlots : l.floorCount;
+        for (int32_t value : {floors, l.speed, l.startDelay, l.firstFloor, l.reserved}) putInteger(w, value);
+        for (int32_t k = 0; k < floors; k++) {
+            putInteger(w, l.floorPositions[k].x);
+            putInteger(w, l.floorPositions[k].y);
+        }
+    }
+    for (int32_t i = 0; i < 5; i++) putInteger(w, 0);
+
+    for (const ExactActor& a : std::span(m.exactActors, slotsInUseBound(m.exactActors, exactActorCapacity))) {
+        if (!exactActorInUse(a)) continue;
+        for (int32_t value : {a.x, a.y, a.type, a.direction}) putInteger(w, value);
+    }
+    for (int32_t i = 0; i < 4; i++) putInteger(w, 0);
+
+    // The groups in one pass over the slots: count each group first, then put every pair at its
+    // group's place, so each group keeps slot order.
+    size_t groupEnd[randomLocationGroupCount] = {};
+    const RandomLocation* const locations = m.randomLocations;
+    const size_t locationBound = slotsInUseBound(locations, randomLocationCapacity);
+    for (const RandomLocation& location : std::span(locations, locationBound)) {
+        int32_t group = writtenRandomLocationGroup(location);
+        if (group >= 0) groupEnd[group] += 8;
+    }
+    size_t offset = 0;
+    for (size_t& end : groupEnd) {
+        size_t pairs = end;
+        end = offset;
+        offset += pairs + 8;
+    }
+    for (const RandomLocation& location : std::span(locations, locationBound)) {
+        int32_t group = writtenRandomLocationGroup(location);
+        if (group < 0) continue;
+        Writer pair = {w.at + groupEnd[group]};
+        putInteger(pair, location.x);
+        putInteger(pair, location.y);
+        groupEnd[group] += 8;
+    }
+    for (size_t end : groupEnd) {
+        Writer terminator = {w.at + end};
+        putInteger(terminator, 0);
+        putInteger(terminator, 0);
+    }
+    w.at += offset;
+    return size_t(w.at - out);
+}
+
+void readMissionFile(Mission& m, const uint8_t* bytes, size_t size) {
+    Reader r = {bytes, bytes ? size : 0, 0};
+    MissionParameters& p = m.parameters;
+    for (int32_t* field : {&p.startX, &p.startY, &p.startDirection, &p.serverRoomLeft, &p.serverRoomTop,
+                           &p.serverRoomRight, &p.serverRoomBottom, &p.victoryCondition})
+        *field = takeInteger(r);
+    takeText(r, m.texts.briefing);
+    takeText(r, m.texts.victory);
+    p.firstDamagedBlock = takeInteger(r);
+    for (LevelRow row : plainLevelRows)
+        for (int32_t& value : p.levelValues.*row) value = takeInteger(r);
+    for (LevelRow row : attackLevelRows)
+        for (int32_t& value : p.levelValues.*row) value = attackInFile(takeInteger(r));
+    takeStairs(r, m);
+    takeClosets(r, m);
+    takeLifts(r, m);
+    takeExactActors(r, m);
+    takeRandomLocations(r, m);
+}
