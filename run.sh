@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the editor needs, builds it, makes a working folder with our own game data
-# (workspace/, once) and starts the editor there in a window.
+# Installs what the editor needs, builds it, makes a working folder with our own game data and demo
+# mission (workspace/, once) and starts the editor there in a window, on the demo mission.
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$(pwd)
@@ -14,4 +14,4 @@ if [ ! -d workspace ]; then
     build/release/tools/datakit/qarn-datakit workspace
 fi
 cd workspace
-exec "$top/build/release/qarn-editor"
+exec "$top/build/release/qarn-editor" DEMO
