@@ -1,7 +1,9 @@
 // One whole pass of each mode 0..8 as the main loop runs it when the picture changed: the mode's
 // handler, the drawing (`drawPicture`: clear, both layers, the overlay, the status lines, the pointer),
 // then what presentation does with a changed frame on a 32-bit desktop at scale 2: the comparison with
-// the picture shown, and the conversion into the window's pixels.
+// the picture shown, and the conversion into the window's pixels. (Those two are called as
+// presentFrame calls them: on the simulated host presentFrame would also read every picture back
+// for the tests, which the real host does not do.)
 //
 // The mission is the worst case the editor holds: both editable layers 520 x 520 and every object list
 // full, spread around the view so that a realistic number of objects is on screen while the overlays
@@ -54,6 +56,9 @@ constexpr int32_t frameHeight = 200;
 constexpr int32_t viewX = 96 * 16 - 5;
 constexpr int32_t viewY = 96 * 16 - 11;
 constexpr int32_t viewCentreCell = 96 + 10;
+// The pointer, low in the picture, on a cell in view.
+constexpr int32_t pointerX = 202;
+constexpr int32_t pointerY = 186;
 
 // The demo block set: 1..42 raw floors, walls and stairs, 43..84 run-length furniture and doors.
 constexpr uint16_t rawBlocks = 42;
@@ -232,8 +237,8 @@ void setUpEditors(EditorMode mode) {
     editor.mode = mode;
     editor.viewX = viewX;
     editor.viewY = viewY;
-    editor.cursorX = 203;
-    editor.cursorY = 117;
+    editor.cursorX = pointerX;
+    editor.cursorY = pointerY;
     editor.scrollLock = true; // its status word is printed too
     cursorCell();
     objectsOnCursorCell();
@@ -271,12 +276,15 @@ void WholeFrame(benchmark::State& state) {
 
     const int32_t pitch = 2 * frameWidth * 4;
     std::vector<uint8_t> surface(size_t(pitch) * 2 * frameHeight);
+    int32_t frame = 0;
     for (auto _ : state) {
         showBlinkingItems();
+        // The pointer moves by one pixel within its cell from frame to frame: every frame changes, at
+        // the pointer low in the picture, so the comparison walks almost all of it before the
+        // conversion.
+        editor.cursorX = pointerX + (frame++ & 1);
         modeHandlers[mode]();
         drawPicture();
-        // The screen showed another picture: the frame is compared in full, kept and converted.
-        forgetShownPicture();
         if (!frameAlreadyShown(frameBuffer.pixels, frameWidth, frameHeight))
             convertPixels32(surface.data(), frameBuffer.pixels, pitch);
         benchmark::DoNotOptimize(surface.data());
