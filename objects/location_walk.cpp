@@ -1,5 +1,7 @@
 #include "objects/location_walk.h"
 
+#include <bit>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -88,7 +90,11 @@ void walkRandomLocations(const RandomLocation* slots, int32_t count, const Objec
     const __m128i columns = _mm_set1_epi32(int32_t(uint32_t(window.columns) ^ 0x80000000u));
     const __m128i rows = _mm_set1_epi32(int32_t(uint32_t(window.rows) ^ 0x80000000u));
     const int32_t whole = count & ~3;
-    for (int32_t i = 0; i < whole; i += 4) {
+    // The slots to draw are marked in a bit set and visited after the walk, so that the walk itself
+    // calls nothing and keeps its constants in registers.
+    uint64_t toDraw[(randomLocationCapacity + 63) / 64] = {};
+    const int32_t marked = whole < randomLocationCapacity ? whole : randomLocationCapacity;
+    for (int32_t i = 0; i < marked; i += 4) {
         const FourSlots s = loadFourSlots(slots + i);
         const __m128i noCell = _mm_or_si128(_mm_cmpeq_epi32(s.x, zero), _mm_cmpeq_epi32(s.y, zero));
         const __m128i inTable = _mm_cmpeq_epi32(_mm_and_si128(s.type, outsideTable), zero);
@@ -104,13 +110,15 @@ void walkRandomLocations(const RandomLocation* slots, int32_t count, const Objec
 
         const __m128i unused = _mm_or_si128(noCell, _mm_cmpeq_epi32(s.type, zero));
         const __m128i inView = _mm_and_si128(inExtent(s.x, firstX, columns), inExtent(s.y, firstY, rows));
-        int32_t drawn = _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(unused, inView)));
-        for (int32_t lane = 0; drawn != 0; lane++, drawn >>= 1)
-            if (drawn & 1) visit(i + lane, context);
+        const int32_t drawn = _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(unused, inView)));
+        if (drawn != 0) toDraw[i >> 6] |= uint64_t(drawn) << (i & 63);
     }
+    for (int32_t word = 0; word < (marked + 63) / 64; word++)
+        for (uint64_t bits = toDraw[word]; bits != 0; bits &= bits - 1)
+            visit(word * 64 + std::countr_zero(bits), context);
     for (int32_t e = 0; e <= actorTypeCount; e++)
         tally->byType[e] = byLane[0][e] + byLane[1][e] + byLane[2][e] + byLane[3][e];
-    for (int32_t i = whole; i < count; i++) {
+    for (int32_t i = marked; i < count; i++) {
         const RandomLocation& location = slots[i];
         tally->byType[tallyEntry(location)]++;
         if (inUse(location) && cellInWindow(window, location.x, location.y)) visit(i, context);
