@@ -265,6 +265,19 @@ void showBlinkingItems() {
     closetEditor.closetNameBlink = 16;
 }
 
+// One pass of the mode as the main loop runs it when the picture changed: the handler, the drawing,
+// and presentation's comparison and conversion. The pointer moves by one pixel within its cell from
+// pass to pass: every picture changes, at the pointer low in the picture, so the comparison walks
+// almost all of it before the conversion.
+[[gnu::noinline]] void passOfMode(EditorMode mode, int32_t pass, uint8_t* surface, int32_t pitch) {
+    showBlinkingItems();
+    editor.cursorX = pointerX + (pass & 1);
+    modeHandlers[mode]();
+    drawPicture();
+    if (!frameAlreadyShown(frameBuffer.pixels, frameWidth, frameHeight))
+        convertPixels32(surface, frameBuffer.pixels, pitch);
+}
+
 void WholeFrame(benchmark::State& state) {
     if (!prepare()) {
         state.SkipWithError("the game data or the frame buffer could not be set up");
@@ -276,17 +289,12 @@ void WholeFrame(benchmark::State& state) {
 
     const int32_t pitch = 2 * frameWidth * 4;
     std::vector<uint8_t> surface(size_t(pitch) * 2 * frameHeight);
-    int32_t frame = 0;
+    // The mode's first pass makes what the overlays keep from pass to pass; the passes timed are the
+    // ones after it.
+    int32_t pass = 0;
+    passOfMode(mode, pass++, surface.data(), pitch);
     for (auto _ : state) {
-        showBlinkingItems();
-        // The pointer moves by one pixel within its cell from frame to frame: every frame changes, at
-        // the pointer low in the picture, so the comparison walks almost all of it before the
-        // conversion.
-        editor.cursorX = pointerX + (frame++ & 1);
-        modeHandlers[mode]();
-        drawPicture();
-        if (!frameAlreadyShown(frameBuffer.pixels, frameWidth, frameHeight))
-            convertPixels32(surface.data(), frameBuffer.pixels, pitch);
+        passOfMode(mode, pass++, surface.data(), pitch);
         benchmark::DoNotOptimize(surface.data());
         benchmark::ClobberMemory();
     }

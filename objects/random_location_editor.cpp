@@ -5,7 +5,7 @@
 #include "layers/layer_geometry.h"
 #include "layers/overlay_text.h"
 #include "objects/actor_types.h"
-#include "objects/location_walk.h"
+#include "objects/location_index.h"
 #include "render/sprites.h"
 #include "render/text.h"
 
@@ -15,6 +15,7 @@ RandomLocationEditorState randomLocationEditor = {37, 0, -1};
 
 void resetRandomLocationEditor() {
     randomLocationEditor = {37, 0, -1};
+    resetRandomLocationIndex();
 }
 
 namespace {
@@ -137,9 +138,8 @@ void drawLocation(int32_t slot, void* direction) {
 
 void drawRandomLocationOverlay() {
     int32_t direction = actorDirectionIndex(randomLocationEditor.locationSpin);
-    LocationTally tally;
-    walkRandomLocations(mission.randomLocations, randomLocationCapacity, objectCellWindow(), &tally,
-                        drawLocation, &direction);
+    const LocationTally& tally =
+        indexRandomLocations(mission.randomLocations, objectCellWindow(), drawLocation, &direction);
 
     printText(220, 110, fontSlot, "RANDOM LOCATIONS");
     for (int32_t i = 0; i < randomLocationTypeCount; i++)
