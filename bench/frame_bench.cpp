@@ -1,16 +1,35 @@
-// One whole frame of each mode 0..8, exactly as a pass of the main loop draws it (clear, both layers,
-// the mode's overlay, the status lines, the pointer), then converted at scale 2 into a 32-bit surface
-// the way the windowed direct path presents it. The mission is the worst case the editor holds: both
-// editable layers 520 x 520 and every object list full, crowded around the view so the overlays have
-// many objects on screen. The budget is 1 % of the 70 Hz frame period.
+// One whole pass of each mode 0..8 as the main loop runs it when the picture changed: the mode's
+// handler, the drawing (`drawPicture`: clear, both layers, the overlay, the status lines, the pointer),
+// then what presentation does with a changed frame on a 32-bit desktop at scale 2: the comparison with
+// the picture shown, and the conversion into the window's pixels. (Those two are called as
+// presentFrame calls them: on the simulated host presentFrame would also read every picture back
+// for the tests, which the real host does not do.)
+//
+// The mission is the worst case the editor holds: both editable layers 520 x 520 and every object list
+// full, spread around the view so that a realistic number of objects is on screen while the overlays
+// walk the whole lists. Each editor's state makes its overlay show the most it can: a hovered actor
+// and location, stairs selected, the current closet placed with full equipment, the current lift with
+// ten floors, every parameter at its widest with the selected one shown, ten full lines of text with
+// the cursor shown. The budget is 1 % of the 70 Hz frame period.
+#include "layers/block_info_editor.h"
 #include "layers/editor_state.h"
 #include "layers/layer_geometry.h"
+#include "layers/map_editor.h"
+#include "layers/map_selection.h"
 #include "mission/mission.h"
+#include "objects/closet_editor.h"
+#include "objects/exact_actor_editor.h"
+#include "objects/lift_editor.h"
+#include "objects/message_editor.h"
+#include "objects/parameter_editor.h"
+#include "objects/random_bits.h"
+#include "objects/random_location_editor.h"
 #include "objects/stairs_editor.h"
 #include "platform/display.h"
 #include "platform/frame_buffer.h"
 #include "platform/palette.h"
 #include "platform/present.h"
+#include "platform/shown_picture.h"
 #include "render/block_set.h"
 #include "render/sprites.h"
 #include "shell/main_loop.h"
@@ -18,6 +37,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,11 +51,14 @@ constexpr double budgetMicroseconds = 1e6 / 70 / 100;
 constexpr int32_t frameWidth = 320;
 constexpr int32_t frameHeight = 200;
 
-// The objects crowd the map from this cell on; the view starts a little before it, off the block
-// grid, so blocks straddle every edge of the picture.
-constexpr int32_t crowdCell = 96;
-constexpr int32_t viewX = crowdCell * 16 - 5;
-constexpr int32_t viewY = crowdCell * 16 - 11;
+// The view lies well inside the map, off the block grid, so blocks straddle every edge of the
+// picture; the objects are spread around the cell at its centre.
+constexpr int32_t viewX = 96 * 16 - 5;
+constexpr int32_t viewY = 96 * 16 - 11;
+constexpr int32_t viewCentreCell = 96 + 10;
+// The pointer, low in the picture, on a cell in view.
+constexpr int32_t pointerX = 202;
+constexpr int32_t pointerY = 186;
 
 // The demo block set: 1..42 raw floors, walls and stairs, 43..84 run-length furniture and doors.
 constexpr uint16_t rawBlocks = 42;
@@ -81,59 +104,85 @@ bool fillBlockInfo() {
     return true;
 }
 
-// Cell i of a crowd `columns` wide that starts at the crowd cell, `spacing` cells apart.
-void crowdCellAt(int32_t i, int32_t columns, int32_t spacing, int32_t* x, int32_t* y) {
-    *x = crowdCell + (i % columns) * spacing;
-    *y = crowdCell + (i / columns) * spacing;
+// A cell of a list spread over a square of `side` x `side` cells centred on the view, in an order
+// that forms no lines: the whole list is walked each frame while a realistic share of it is in view.
+void spreadCell(int32_t i, int32_t side, int32_t* x, int32_t* y) {
+    const int32_t origin = std::max(1, viewCentreCell - side / 2);
+    uint32_t mixed = uint32_t(i) * 2654435761u;
+    *x = origin + int32_t((mixed >> 8) % uint32_t(side));
+    *y = origin + int32_t((mixed * 2246822519u >> 8) % uint32_t(side));
 }
 
-// Every list full, one object per cell, so a screenful of cells carries a screenful of objects.
+// Every list full. Exact actors, random locations and stair ends are spread so that about forty of
+// each are in view; the last editable slot of each sits on the cursor cell, so it is the one hovered.
 void fillObjects() {
-    const int32_t randomTypes[12] = {37, 44, 61, 38, 39, 40, 57, 46, 63, 42, 23, 28};
     for (int32_t i = 0; i < exactActorCapacity; i++) {
         ExactActor& a = mission.exactActors[i];
-        crowdCellAt(i, 64, 1, &a.x, &a.y);
+        spreadCell(i, 128, &a.x, &a.y);
         a.type = 1 + i % 63;
         a.direction = (i * 128) % 1024;
     }
     for (int32_t i = 0; i < randomLocationCapacity; i++) {
         RandomLocation& r = mission.randomLocations[i];
-        crowdCellAt(i, 256, 1, &r.x, &r.y);
-        r.type = randomTypes[i % 12];
+        spreadCell(i, layerSide - 1, &r.x, &r.y);
+        r.type = randomLocationTypes[i % randomLocationTypeCount].type;
     }
     for (int32_t i = 0; i < stairsCapacity; i++) {
         StairsRecord& s = mission.stairs[i];
-        crowdCellAt(i, 16, 2, &s.startX, &s.startY);
-        s.endX = s.startX + 1;
-        s.endY = s.startY + (i % 2);
+        spreadCell(i, 64, &s.startX, &s.startY);
+        spreadCell(i + stairsCapacity, 64, &s.endX, &s.endY);
+        if (i % 8 == 0) s.endX = s.endY = 0; // incomplete
         s.startDirection = (i * 128) % 1024;
         s.endDirection = (i * 384) % 1024;
     }
     for (int32_t i = 0; i < closetCapacity; i++) {
         NetworkCloset& c = mission.closets[i];
-        crowdCellAt(i, 8, 2, &c.x, &c.y);
+        spreadCell(i, 64, &c.x, &c.y);
         c.animated = i % 2;
-        std::snprintf(c.name, sizeof c.name, "CLOSET %d", i);
-        for (int32_t k = 0; k < closetEquipmentSlots; k++) c.equipment[k] = 1 + (i + k) % 9;
+        std::snprintf(c.name, sizeof c.name, "NETWORK ROOM %02d", i % 100);
+        // Every slot holds equipment, values 2 to 4 (the flickering ones) most of all.
+        for (int32_t k = 0; k < closetEquipmentSlots; k++) c.equipment[k] = 1 + (i + k) % 5;
     }
     for (int32_t i = 0; i < liftCapacity; i++) {
         Lift& l = mission.lifts[i];
         l.floorCount = liftFloorSlots;
         l.speed = 2 + i % 5;
         l.startDelay = 10 * i;
-        l.firstFloor = -1 + i % 3;
+        l.firstFloor = 0;
         for (int32_t k = 0; k < liftFloorSlots; k++)
-            crowdCellAt(i * liftFloorSlots + k, 10, 2, &l.floorPositions[k].x, &l.floorPositions[k].y);
+            spreadCell(i * liftFloorSlots + k, 18, &l.floorPositions[k].x, &l.floorPositions[k].y);
     }
-    for (int32_t level = 0; level < levelCount; level++)
-        mission.parameters.levelValues.timeLimit[level] = 900;
-    for (int32_t line = 0; line < 10; line++) {
-        std::snprintf(mission.texts.briefing + line * lineSlotBytes, lineSlotBytes,
-                      "LINE %d OF THE BRIEFING: FIND THE SERVER ROOM, TAKE THE DATA", line);
-        std::snprintf(mission.texts.victory + line * lineSlotBytes, lineSlotBytes,
-                      "LINE %d OF THE VICTORY TEXT: THE DATA IS OURS", line);
+    // The widest value each parameter may take, and all four victory words.
+    for (const ParameterRow& row : parameterTable)
+        for (int32_t c = 0; c < row.cellCount; c++) *row.cells[c].value = row.cells[c].maximum;
+    // Ten full line slots of both texts: 79 characters, as many as a file may give (typing stops at 40).
+    const char* const words[2] = {"FIND THE SERVER ROOM ON FLOOR 7, TAKE THE TAPES AND LEAVE BY THE ROOF. ",
+                                  "THE DATA IS OURS: THEIR NETWORK LIES IN RUINS, 100% DOWN! "};
+    for (int32_t text = 0; text < 2; text++) {
+        char* lines = text == 0 ? mission.texts.briefing : mission.texts.victory;
+        for (int32_t line = 0; line < 10; line++) {
+            char* slot = lines + line * lineSlotBytes;
+            const size_t length = std::strlen(words[text]);
+            for (int32_t c = 0; c < lineSlotBytes - 1; c++)
+                slot[c] = words[text][(size_t(c) + size_t(line) * 7) % length];
+            slot[lineSlotBytes - 1] = 0;
+        }
     }
     std::snprintf(mission.missionName, sizeof mission.missionName, "WORSTCASE");
+}
+
+// Puts the last editable slot of each list on the cursor cell, so it is hovered.
+void objectsOnCursorCell() {
+    const int32_t x = layerEdit.cursorCellX, y = layerEdit.cursorCellY;
+    ExactActor& actor = mission.exactActors[exactActorCapacity - 1];
+    actor.x = x;
+    actor.y = y;
+    RandomLocation& location = mission.randomLocations[randomLocationEditable - 1];
+    location.x = x;
+    location.y = y;
+    StairsRecord& stairs = mission.stairs[stairsCapacity - 1];
+    stairs.endX = x;
+    stairs.endY = y;
 }
 
 // The display state and colour table of a windowed set-up on a 32-bit desktop at scale mode 2.
@@ -166,29 +215,86 @@ bool prepare() {
     return true;
 }
 
+// The handler of each mode, as the main loop dispatches them.
+void (*const modeHandlers[editorModeCount])() = {
+    mapEditorFrame, blockInfoEditorFrame, editExactActors, editRandomLocations, editStairs, editClosets,
+    editLifts,      editParameters,       editTexts,
+};
+
+// The editors' states that make each overlay show the most it can.
+void setUpEditors(EditorMode mode) {
+    resetEditorState();
+    resetLayerEditState();
+    resetMapSelection();
+    resetExactActorEditor();
+    resetRandomLocationEditor();
+    resetStairsEditor();
+    resetClosetEditor();
+    resetLiftEditor();
+    resetParameterEditor();
+    resetMessageEditor();
+    resetRandomBits();
+    editor.mode = mode;
+    editor.viewX = viewX;
+    editor.viewY = viewY;
+    editor.cursorX = pointerX;
+    editor.cursorY = pointerY;
+    editor.scrollLock = true; // its status word is printed too
+    cursorCell();
+    objectsOnCursorCell();
+
+    layerEdit.selectedBlock = rawBlocks + 7;
+    mapSelection = {markArea, 100, 98, 104, 103, 0, 0, false}; // both corners in view
+    randomLocationEditor.selectedLocationType = 23;            // the enemy, drawn turning
+    stairsEditor.selectedStairs = 3;
+    closetEditor.currentCloset = 5;
+    mission.closets[5].x = viewCentreCell;
+    mission.closets[5].y = viewCentreCell - 4;
+    liftEditor.currentLift = 7;
+    liftEditor.liftValueRow = 3;
+    parameterEditor.parameterRow = 4;
+    parameterEditor.parameterColumn = 4;
+    messageEditor.textRow = 9;
+}
+
+// The blink counters are set each frame so that the blinking items are drawn: the frames that show
+// them cost the most.
+void showBlinkingItems() {
+    parameterEditor.parameterBlink = 16;
+    messageEditor.textBlink = 16;
+    closetEditor.closetNameBlink = 16;
+}
+
+// One pass of the mode as the main loop runs it when the picture changed: the handler, the drawing,
+// and presentation's comparison and conversion. The pointer moves by one pixel within its cell from
+// pass to pass: every picture changes, at the pointer low in the picture, so the comparison walks
+// almost all of it before the conversion.
+[[gnu::noinline]] void passOfMode(EditorMode mode, int32_t pass, uint8_t* surface, int32_t pitch) {
+    showBlinkingItems();
+    editor.cursorX = pointerX + (pass & 1);
+    modeHandlers[mode]();
+    drawPicture();
+    if (!frameAlreadyShown(frameBuffer.pixels, frameWidth, frameHeight))
+        convertPixels32(surface, frameBuffer.pixels, pitch);
+}
+
 void WholeFrame(benchmark::State& state) {
     if (!prepare()) {
         state.SkipWithError("the game data or the frame buffer could not be set up");
         return;
     }
-    resetEditorState();
-    resetLayerEditState();
-    resetStairsEditor();
-    editor.mode = EditorMode(state.range(0));
-    editor.viewX = viewX;
-    editor.viewY = viewY;
-    editor.cursorX = 203;
-    editor.cursorY = 117;
-    editor.scrollLock = true; // its status word is printed too
-    layerEdit.selectedBlock = rawBlocks + 7;
-    stairsEditor.selectedStairs = 3;
-    cursorCell();
+    const EditorMode mode = EditorMode(state.range(0));
+    setUpEditors(mode);
+    setShownColours(palette.colourLookup);
 
     const int32_t pitch = 2 * frameWidth * 4;
     std::vector<uint8_t> surface(size_t(pitch) * 2 * frameHeight);
+    // The mode's first pass makes what the overlays keep from pass to pass; the passes timed are the
+    // ones after it.
+    int32_t pass = 0;
+    passOfMode(mode, pass++, surface.data(), pitch);
     for (auto _ : state) {
-        drawPicture();
-        convertPixels32(surface.data(), frameBuffer.pixels, pitch);
+        passOfMode(mode, pass++, surface.data(), pitch);
         benchmark::DoNotOptimize(surface.data());
         benchmark::ClobberMemory();
     }

@@ -164,3 +164,13 @@ bool objectScreenPoint(int32_t cellX, int32_t cellY, int32_t* screenX, int32_t* 
     *screenY = int32_t(y);
     return true;
 }
+
+ObjectCellWindow objectCellWindow() {
+    // A cell is in the window when -16 <= cell * 16 + 8 - view < 336, that is when cell * 16 lies in
+    // [view - 24, view + 328): from the first multiple of 16 at or above the start, in whole cells.
+    // The shifts round toward minus infinity, so a view left of the map works alike.
+    auto firstCell = [](int64_t view, int64_t from) { return (view + from + cellSize - 1) >> 4; };
+    int64_t firstX = firstCell(editor.viewX, -24), endX = firstCell(editor.viewX, 328);
+    int64_t firstY = firstCell(editor.viewY, -24), endY = firstCell(editor.viewY, 208);
+    return {firstX, firstY, uint64_t(endX - firstX), uint64_t(endY - firstY)};
+}

@@ -28,3 +28,17 @@ void drawActor(int32_t x, int32_t y, ActorType type, int32_t direction);
 // The screen point of an object at cell (cellX, cellY): the centre of the cell, less the view origin.
 // True when it lies in the window in which objects are drawn (-16 <= x < 336, -16 <= y < 216).
 bool objectScreenPoint(int32_t cellX, int32_t cellY, int32_t* screenX, int32_t* screenY);
+
+// The cells whose objects objectScreenPoint puts in its window, for the view of this frame: worked
+// out once, so that a walk over thousands of slots tests each cell with two subtractions.
+struct ObjectCellWindow {
+    int64_t firstX, firstY; // the first cell column and row in the window
+    uint64_t columns, rows; // how many follow
+};
+ObjectCellWindow objectCellWindow();
+
+// True when objectScreenPoint would find cell (cellX, cellY) in its window.
+inline bool cellInWindow(const ObjectCellWindow& window, int32_t cellX, int32_t cellY) {
+    return uint64_t(int64_t(cellX) - window.firstX) < window.columns &&
+           uint64_t(int64_t(cellY) - window.firstY) < window.rows;
+}

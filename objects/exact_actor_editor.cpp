@@ -74,13 +74,16 @@ void editExactActors() {
 void drawExactActorOverlay() {
     int32_t actorCount = 0;
     int32_t computerCount = 0;
+    const ObjectCellWindow window = objectCellWindow();
     for (const ExactActor& actor : mission.exactActors) {
         if (actor.type == 0 || actor.x == 0 || actor.y == 0) continue;
-        int32_t x, y;
-        if (objectScreenPoint(actor.x, actor.y, &x, &y))
+        if (cellInWindow(window, actor.x, actor.y)) {
+            int32_t x, y;
+            objectScreenPoint(actor.x, actor.y, &x, &y);
             drawActor(x, y, actor.type, actorDirectionIndex(actor.direction));
+        }
         actorCount++;
-        if (isComputerType(actor.type)) computerCount++;
+        computerCount += isComputerType(actor.type);
     }
 
     printNumber(220, 170, "EXACT ACTORS: %d", actorCount);

@@ -5,6 +5,7 @@
 #include "layers/layer_geometry.h"
 #include "layers/overlay_text.h"
 #include "objects/actor_types.h"
+#include "objects/location_index.h"
 #include "render/sprites.h"
 #include "render/text.h"
 
@@ -14,6 +15,7 @@ RandomLocationEditorState randomLocationEditor = {37, 0, -1};
 
 void resetRandomLocationEditor() {
     randomLocationEditor = {37, 0, -1};
+    resetRandomLocationIndex();
 }
 
 namespace {
@@ -35,8 +37,7 @@ constexpr TextPoint counterPoints[randomLocationTypeCount] = {
 };
 // clang-format on
 
-// The list index of each actor type, -1 for a type not in the list; built once, so that counting
-// the 32768 slots is one table look-up each.
+// The list index of each actor type, -1 for a type not in the list.
 struct ListIndexTable {
     int8_t index[actorTypeCount];
     constexpr ListIndexTable() : index() {
@@ -123,20 +124,27 @@ void editRandomLocations() {
     offerHelpPage(randomActorEditorMode);
 }
 
+namespace {
+
+// Draws the location of a slot in view, in the shared direction the context points to.
+void drawLocation(int32_t slot, void* direction) {
+    const RandomLocation& location = mission.randomLocations[slot];
+    int32_t x, y;
+    objectScreenPoint(location.x, location.y, &x, &y);
+    drawActor(x, y, location.type, *static_cast<const int32_t*>(direction));
+}
+
+} // namespace
+
 void drawRandomLocationOverlay() {
-    int32_t counts[randomLocationTypeCount] = {};
     int32_t direction = actorDirectionIndex(randomLocationEditor.locationSpin);
-    for (const RandomLocation& location : mission.randomLocations) {
-        if (location.type == 0 || location.x == 0 || location.y == 0) continue;
-        int32_t x, y;
-        if (objectScreenPoint(location.x, location.y, &x, &y)) drawActor(x, y, location.type, direction);
-        int32_t index = listIndex(location.type);
-        if (index >= 0) counts[index]++;
-    }
+    const LocationTally& tally =
+        indexRandomLocations(mission.randomLocations, objectCellWindow(), drawLocation, &direction);
 
     printText(220, 110, fontSlot, "RANDOM LOCATIONS");
     for (int32_t i = 0; i < randomLocationTypeCount; i++)
-        printNumber(counterPoints[i].x, counterPoints[i].y, randomLocationTypes[i].counterLabel, counts[i]);
+        printNumber(counterPoints[i].x, counterPoints[i].y, randomLocationTypes[i].counterLabel,
+                    tally.byType[randomLocationTypes[i].type]);
     printText(220, 8, fontSlot, "RANDOM ACTOR EDITOR");
     ActorType selected = randomLocationEditor.selectedLocationType;
     printNumber(32, 8, "%04d", selected);

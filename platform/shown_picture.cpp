@@ -1,7 +1,6 @@
-// The unchanged-picture test of presentation: the last frame handed over with its pixels' colour
-// classes, and a second frame with other bytes that shows the same colours (the layer modes
-// alternate two such frames), so that an idle editor costs one plain comparison per frame and a
-// changed frame one pass of table look-ups.
+// The unchanged-picture test of presentation: the last frame handed over, and a second frame with
+// other bytes that shows the same colours (the layer modes alternate two such frames), so that an
+// idle editor costs one plain comparison per frame and a changed frame a walk up to its first change.
 #include "platform/shown_picture.h"
 
 #include <cstddef>
@@ -46,19 +45,38 @@ void setShownColourEntries(const uint8_t entries[256][4]) {
 
 namespace {
 
-// The colour classes of the frame into colours; true when they are those of the shown frame. No
-// early exit: the classes of a frame that differs are kept as the new shown ones.
-bool classifyAndCompare(const uint8_t* frame, size_t count) {
+constexpr uint64_t lowBits = 0x0101010101010101ull;
+
+// True when two words of 8 pixels differ only where both hold 0 or 1: the two backgrounds the layer
+// modes alternate between.
+inline bool onlyBackgroundsDiffer(uint64_t a, uint64_t b) {
+    uint64_t d = a ^ b;
+    d |= d >> 4;
+    d |= d >> 2;
+    d |= d >> 1;
+    const uint64_t differing = (d & lowBits) * 0xFF; // 0xFF in each byte that differs
+    return ((a | b) & ~lowBits & differing) == 0;
+}
+
+// True when the frame shows the shown frame's colours. Words of 8 pixels with the same bytes show the
+// same colours, and so do words that differ only between the backgrounds 0 and 1 when the device
+// shows those alike; only the pixels of the other words are looked up, and the first pixel whose
+// colour differs ends the walk. A changed frame therefore costs a walk up to its first change.
+bool sameColours(const uint8_t* frame, const uint8_t* shown, size_t count) {
     const uint8_t* colourClass = shownPicture.colourClass;
-    const uint8_t* shown = shownPicture.shownColours;
-    uint8_t* colours = shownPicture.colours;
-    uint8_t differ = 0;
-    for (size_t i = 0; i < count; i++) {
-        uint8_t c = colourClass[frame[i]];
-        differ |= uint8_t(c ^ shown[i]);
-        colours[i] = c;
+    const bool backgroundsAlike = colourClass[0] == colourClass[1];
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, frame + i, 8);
+        std::memcpy(&b, shown + i, 8);
+        if (a == b || (backgroundsAlike && onlyBackgroundsDiffer(a, b))) continue;
+        for (size_t k = i; k < i + 8; k++)
+            if (colourClass[frame[k]] != colourClass[shown[k]]) return false;
     }
-    return differ == 0;
+    for (; i < count; i++)
+        if (colourClass[frame[i]] != colourClass[shown[i]]) return false;
+    return true;
 }
 
 } // namespace
@@ -70,17 +88,17 @@ bool frameAlreadyShown(const uint8_t* frame, uint32_t width, uint32_t height) {
         forgetShownPicture();
         return false;
     }
-    bool comparable = s.pictureKnown && s.width == width && s.height == height;
-    // The same bytes as the shown frame or its twin: a plain comparison settles it.
-    if (comparable && std::memcmp(frame, s.shown, count) == 0) return true;
-    if (comparable && s.twinKnown && std::memcmp(frame, s.twin, count) == 0) return true;
-    if (classifyAndCompare(frame, count) && comparable) {
-        std::memcpy(s.twin, frame, count);
-        s.twinKnown = 1;
-        return true;
+    if (s.pictureKnown && s.width == width && s.height == height) {
+        // The same bytes as the shown frame or its twin: a plain comparison settles it.
+        if (std::memcmp(frame, s.shown, count) == 0) return true;
+        if (s.twinKnown && std::memcmp(frame, s.twin, count) == 0) return true;
+        if (sameColours(frame, s.shown, count)) {
+            std::memcpy(s.twin, frame, count);
+            s.twinKnown = 1;
+            return true;
+        }
     }
     std::memcpy(s.shown, frame, count);
-    std::memcpy(s.shownColours, s.colours, count);
     s.width = width;
     s.height = height;
     s.pictureKnown = 1;

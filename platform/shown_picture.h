@@ -13,13 +13,11 @@ constexpr uint32_t shownPictureCapacity = 320 * 200;
 struct ShownPicture {
     int32_t coloursKnown;     // colourClass holds the device's current colours
     uint8_t colourClass[256]; // per palette index: the lowest index the device shows in the same colour
-    int32_t pictureKnown;     // shown and shownColours hold the frame on the screen
+    int32_t pictureKnown;     // shown holds the frame on the screen
     uint32_t width, height;
-    uint8_t shown[shownPictureCapacity];        // the frame last handed over
-    uint8_t shownColours[shownPictureCapacity]; // its pixels' colour classes
-    int32_t twinKnown;                          // twin holds another frame that shows the same colours
+    uint8_t shown[shownPictureCapacity]; // the frame last handed over
+    int32_t twinKnown;                   // twin holds another frame that shows the same colours
     uint8_t twin[shownPictureCapacity];
-    uint8_t colours[shownPictureCapacity]; // the colour classes of the frame being compared
 };
 
 extern ShownPicture shownPicture;

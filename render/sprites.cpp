@@ -92,7 +92,9 @@ void makeFrameViews(SpriteBank& bank, uint64_t* maskedRows, bool withMaskedRows)
     }
 }
 
-const SpriteFrame* findFrame(SpriteRef ref) {
+} // namespace
+
+const SpriteFrame* findSpriteFrame(SpriteRef ref) {
     uint32_t slot = ref >> 16;
     uint32_t frame = ref & 0xFFFF;
     if (slot >= uint32_t(spriteBankTable.slotCount)) return nullptr;
@@ -100,8 +102,6 @@ const SpriteFrame* findFrame(SpriteRef ref) {
     if (!bank.block || frame == 0 || frame - 1 >= bank.frameCount) return nullptr;
     return &bank.frames[frame - 1];
 }
-
-} // namespace
 
 void resetSpriteBanks() {
     for (int32_t slot = 0; slot < spriteBankTable.slotCount; slot++) freeSpriteBank(slot);
@@ -155,7 +155,7 @@ int loadSpriteBank(int32_t slot, const char* path) {
 }
 
 void spriteFrameInfo(SpriteRef ref) {
-    const SpriteFrame* frame = findFrame(ref);
+    const SpriteFrame* frame = findSpriteFrame(ref);
     if (!frame) {
         frameMetrics = {};
         return;
@@ -165,23 +165,26 @@ void spriteFrameInfo(SpriteRef ref) {
 
 void drawSprite(int32_t x, int32_t y, SpriteRef ref) {
     if (!frameBuffer.ready) return;
-    const SpriteFrame* frame = findFrame(ref);
+    const SpriteFrame* frame = findSpriteFrame(ref);
     if (!frame) return;
     frameMetrics = {frame->width, frame->height, frame->hotX, frame->hotY};
-    if (frame->width == 0 || frame->height == 0) return;
+    drawSpriteFrame(x, y, *frame, currentClipWindow());
+}
+
+void drawSpriteFrame(int32_t x, int32_t y, const SpriteFrame& frame, const ClipWindow& clip) {
+    if (frame.width == 0 || frame.height == 0) return;
     // In 64 bits: a drawing position near the ends of the 32-bit range must not overflow.
-    int64_t px = int64_t(x) - frame->hotX;
-    int64_t py = int64_t(y) - frame->hotY;
-    const ClipWindow& clip = currentClipWindow();
-    if (px >= clip.right || py >= clip.bottom || px + frame->width <= clip.left ||
-        py + frame->height <= clip.top)
+    int64_t px = int64_t(x) - frame.hotX;
+    int64_t py = int64_t(y) - frame.hotY;
+    if (px >= clip.right || py >= clip.bottom || px + frame.width <= clip.left ||
+        py + frame.height <= clip.top)
         return;
-    if (frame->maskedRows && maskedRowsFitAcross(clip, px, frame->width))
-        drawMaskedRows(frame->maskedRows, frame->width, frame->height, px, py, clip);
-    else if (wholeInside(clip, px, py, frame->width, frame->height))
-        decodeWholeRunLengthPicture(frame->picture, px, py);
+    if (frame.maskedRows && maskedRowsFitAcross(clip, px, frame.width))
+        drawMaskedRows(frame.maskedRows, frame.width, frame.height, px, py, clip);
+    else if (wholeInside(clip, px, py, frame.width, frame.height))
+        decodeWholeRunLengthPicture(frame.picture, px, py);
     else
-        decodeRunLengthPicture(frame->picture, px, py);
+        decodeRunLengthPicture(frame.picture, px, py);
 }
 
 void drawRunLengthPicture(const uint8_t* picture, int32_t x, int32_t y) {

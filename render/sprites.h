@@ -2,6 +2,8 @@
 // Sprite banks: ".spr" files of numbered run-length frames, held in 256 numbered slots.
 #include <cstdint>
 
+struct ClipWindow;
+
 using SpriteRef = uint32_t; // slot * 65536 + frame, frames from 1
 
 constexpr uint32_t spriteRef(uint32_t slot, uint32_t frame) {
@@ -66,6 +68,11 @@ int loadSpriteBank(int32_t slot, const char* path);
 void freeSpriteBank(int32_t slot);
 void spriteFrameInfo(SpriteRef ref);
 void drawSprite(int32_t x, int32_t y, SpriteRef ref);
+// The frame a reference names, or null: the look-up of drawSprite and spriteFrameInfo.
+const SpriteFrame* findSpriteFrame(SpriteRef ref);
+// The drawing of drawSprite once the frame is found, clipped to clip; sets no metrics. The frame
+// buffer must be ready.
+void drawSpriteFrame(int32_t x, int32_t y, const SpriteFrame& frame, const ClipWindow& clip);
 // Draws a run-length picture (already checked at load) with its top-left corner at (x, y).
 void drawRunLengthPicture(const uint8_t* picture, int32_t x, int32_t y);
 

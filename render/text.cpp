@@ -1,5 +1,7 @@
 #include "render/text.h"
 
+#include "render/primitives.h"
+
 const int32_t TextSpacing = -1;
 TextPosition TextEndPosition = {};
 
@@ -11,12 +13,36 @@ int32_t advance(int32_t pen, int32_t by) {
 }
 
 // Prints from pen; each glyph advances by the metrics left after drawing it, which for a
-// character without a glyph are still those of the character before.
+// character without a glyph are still those of the character before. The bank and the clip window
+// are looked up once per line, and the metrics are kept here and left behind at the end, as drawing
+// glyph by glyph would leave them.
 void printFrom(int32_t pen, int32_t y, uint32_t bank, const char* text) {
-    for (const char* c = text; *c; c++) {
-        drawSprite(pen, y, glyphFrame(bank, uint8_t(*c)));
-        pen = advance(pen, advance(frameMetrics.width, TextSpacing));
+    const bool inTable = bank < uint32_t(spriteBankTable.slotCount);
+    if (!frameBuffer.ready || !inTable || !spriteBankTable.slots[bank].block) {
+        for (const char* c = text; *c; c++) {
+            drawSprite(pen, y, glyphFrame(bank, uint8_t(*c)));
+            pen = advance(pen, advance(frameMetrics.width, TextSpacing));
+        }
+        TextEndPosition = {pen, y};
+        return;
     }
+    const SpriteBank& font = spriteBankTable.slots[bank];
+    const ClipWindow& clip = currentClipWindow();
+    FrameMetrics metrics = frameMetrics;
+    for (const char* c = text; *c; c++) {
+        const SpriteRef ref = glyphFrame(bank, uint8_t(*c));
+        const uint32_t number = ref & 0xFFFF;
+        // A character above 127 carries into another slot: looked up there, as drawSprite would.
+        const SpriteFrame* frame = (ref >> 16) != bank                           ? findSpriteFrame(ref)
+                                   : number != 0 && number - 1 < font.frameCount ? &font.frames[number - 1]
+                                                                                 : nullptr;
+        if (frame) {
+            metrics = {frame->width, frame->height, frame->hotX, frame->hotY};
+            drawSpriteFrame(pen, y, *frame, clip);
+        }
+        pen = advance(pen, advance(metrics.width, TextSpacing));
+    }
+    frameMetrics = metrics;
     TextEndPosition = {pen, y};
 }
 

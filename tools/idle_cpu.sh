@@ -3,7 +3,10 @@
 # real window: Xvfb on a display of its own, a fresh datakit folder (window, picture doubled), the
 # editor started and, once its window is shown and has settled, left alone for SECONDS (default 10).
 # Both processes are measured over that same idle period, start-up left out.
-#   tools/idle_cpu.sh [BUILD] [SECONDS]      BUILD (relative or absolute) defaults to build/release
+#   tools/idle_cpu.sh [--mission NAME] [BUILD] [SECONDS]
+# BUILD (relative or absolute) defaults to build/release. With --mission the editor starts on that
+# mission of the datakit folder (`--mission DEMO`: the demo mission, drawn as run.sh shows it);
+# without it, on the empty mission.
 # Needs xvfb and xdotool (Debian packages of the same names; installed when missing).
 # A run that cannot measure (no program, no window, the editor ended early) fails with a message.
 set -euo pipefail
@@ -15,7 +18,16 @@ fail() {
     exit 1
 }
 
-[ $# -le 2 ] || fail "usage: tools/idle_cpu.sh [BUILD] [SECONDS]"
+usage="usage: tools/idle_cpu.sh [--mission NAME] [BUILD] [SECONDS]"
+mission=""
+if [ "${1:-}" = "--mission" ]; then
+    [ $# -ge 2 ] || fail "$usage"
+    mission=$2
+    shift 2
+fi
+[ $# -le 2 ] || fail "$usage"
+# A mission name as the editor takes it: up to 12 characters, no path.
+[ -z "$mission" ] || [[ $mission =~ ^[A-Za-z0-9_-]{1,12}$ ]] || fail "no mission name: '$mission'"
 build_arg=${1:-$top/build/release}
 seconds=${2:-10}
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || fail "SECONDS must be a whole number above 0, not '$seconds'"
@@ -69,7 +81,13 @@ read -r -t 10 number <"$scratch/display" || fail "Xvfb did not start"
 export DISPLAY=":$number"
 
 "$datakit" "$scratch/workspace" >/dev/null || fail "the datakit could not write $scratch/workspace"
-(cd "$scratch/workspace" && exec "$editor") >"$scratch/editor.out" 2>&1 &
+if [ -n "$mission" ]; then
+    # The editor starts on an empty mission when the files are missing; that would measure the wrong thing.
+    [ -f "$scratch/workspace/missions/$mission.mis" ] || fail "the datakit folder has no mission $mission"
+    (cd "$scratch/workspace" && exec "$editor" "$mission") >"$scratch/editor.out" 2>&1 &
+else
+    (cd "$scratch/workspace" && exec "$editor") >"$scratch/editor.out" 2>&1 &
+fi
 editor_pid=$!
 
 timeout 15 xdotool search --sync --onlyvisible --name '^QARN Editor$' >/dev/null 2>&1 ||
@@ -89,8 +107,8 @@ kill -INT "$editor_pid"
 wait "$editor_pid" 2>/dev/null || true
 editor_pid=""
 
-awk -v e=$((editor_after - editor_before)) -v x=$((xvfb_after - xvfb_before)) -v t="$seconds" 'BEGIN {
+awk -v m="${mission:+ on $mission}" -v e=$((editor_after - editor_before)) -v x=$((xvfb_after - xvfb_before)) -v t="$seconds" 'BEGIN {
     share = 1e7 * t # nanoseconds in one percent of one core over the period
-    printf "over %d s idle: editor %.2f %%, display server (Xvfb) %.2f %%, together %.2f %% of one core\n",
-        t, e / share, x / share, (e + x) / share
+    printf "over %d s idle%s: editor %.2f %%, display server (Xvfb) %.2f %%, together %.2f %% of one core\n",
+        t, m, e / share, x / share, (e + x) / share
 }'

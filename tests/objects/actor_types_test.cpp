@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -90,6 +91,42 @@ TEST(ObjectScreenPoint, CentreOfTheCellInsideTheWindow) {
     EXPECT_TRUE(objectScreenPoint(5, 12, &x, &y)); // y = 200: inside up to 215
     EXPECT_FALSE(objectScreenPoint(5, 13, &x, &y));
     EXPECT_FALSE(objectScreenPoint(INT32_MAX, INT32_MAX, &x, &y));
+    resetEditorState();
+}
+
+// The window worked out once per frame must take exactly the cells objectScreenPoint takes: every
+// cell near the four edges, for views on and off the block grid, left of the map and at the ends of
+// the 32-bit range.
+TEST(ObjectScreenPoint, CellWindowTakesTheSameCells) {
+    const int32_t views[] = {0, 5, 15, 16, 17, -1, -16, -17, -100, 1531, INT32_MAX, INT32_MIN, INT32_MAX - 7};
+    for (int32_t viewX : views) {
+        for (int32_t viewY : views) {
+            resetEditorState();
+            editor.viewX = viewX;
+            editor.viewY = viewY;
+            const ObjectCellWindow window = objectCellWindow();
+            // The cells around the window's corners, and the extreme cells.
+            const int64_t originX = int64_t(viewX) / 16, originY = int64_t(viewY) / 16;
+            std::vector<int32_t> xs = {0, 1, INT32_MIN, INT32_MAX}, ys = xs;
+            for (int64_t d = -4; d <= 26; d++) {
+                if (originX + d >= INT32_MIN && originX + d <= INT32_MAX) xs.push_back(int32_t(originX + d));
+                if (originY + d >= INT32_MIN && originY + d <= INT32_MAX) ys.push_back(int32_t(originY + d));
+            }
+            int32_t inside = 0;
+            for (int32_t x : xs) {
+                for (int32_t y : ys) {
+                    int32_t sx, sy;
+                    const bool plain = objectScreenPoint(x, y, &sx, &sy);
+                    ASSERT_EQ(cellInWindow(window, x, y), plain)
+                        << "view " << viewX << "," << viewY << " cell " << x << "," << y;
+                    inside += plain;
+                }
+            }
+            if (viewX >= 0 && viewX < INT32_MAX - 400 && viewY >= 0 && viewY < INT32_MAX - 300) {
+                EXPECT_GT(inside, 0) << "view " << viewX << "," << viewY;
+            }
+        }
+    }
     resetEditorState();
 }
 

@@ -151,4 +151,35 @@ TEST_F(TextTest, LongTextRunsOffTheRightEdge) {
     EXPECT_EQ(TextEndPosition.x, 500);
 }
 
+// Printing looks the font up once per line and keeps the metrics to itself until the end; drawing
+// each glyph with drawSprite and advancing by the metrics it leaves must give the same picture, pen
+// and metrics, for every character code, in a narrowed clip window and across its edges.
+TEST_F(TextTest, PrintingMatchesDrawingGlyphByGlyph) {
+    std::string text;
+    for (int c = 1; c < 256; c++) text += char(c);
+    setClipWindow(13, 5, 301, 190);
+    for (int32_t x : {-700, 3, 14, 250}) {
+        for (int32_t y : {5, 6, 100, 190}) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            clearFrame(0xEE);
+            spriteFrameInfo(glyphFrame(fontSlot, 'Q'));
+            int32_t pen = x;
+            for (char c : text) {
+                drawSprite(pen, y, glyphFrame(fontSlot, uint8_t(c)));
+                pen += frameMetrics.width + TextSpacing;
+            }
+            const std::vector<uint8_t> drawn(frameBuffer.pixels, frameBuffer.pixels + 320 * 200);
+            const FrameMetrics metricsDrawn = frameMetrics;
+
+            clearFrame(0xEE);
+            spriteFrameInfo(glyphFrame(fontSlot, 'Q'));
+            printText(x, y, fontSlot, text.c_str());
+            EXPECT_EQ(std::vector<uint8_t>(frameBuffer.pixels, frameBuffer.pixels + 320 * 200), drawn);
+            EXPECT_EQ(TextEndPosition.x, pen);
+            EXPECT_EQ(frameMetrics.width, metricsDrawn.width);
+            EXPECT_EQ(frameMetrics.height, metricsDrawn.height);
+        }
+    }
+}
+
 } // namespace
