@@ -162,11 +162,24 @@ void checkLift(Findings& f, int32_t i) {
     f.check(l.speed >= 0 && l.startDelay >= 0, at("lifts", i) + ": negative speed or start delay");
 }
 
+// Most of the random location list is usually empty: runs of free slots are passed over a block at a
+// time, so the check stays cheap after every pass even under the sanitizers.
+constexpr int32_t slotsPerRun = 1024;
+
+bool freeRun(const RandomLocation* first) {
+    static const RandomLocation zeros[slotsPerRun] = {};
+    return std::memcmp(first, zeros, sizeof zeros) == 0;
+}
+
 void checkObjects(Findings& f) {
     for (int32_t i = 0; i < exactActorCapacity; i++)
         if (!exactActorHolds(mission.exactActors[i])) checkExactActor(f, i);
-    for (int32_t i = 0; i < randomLocationCapacity; i++)
-        if (!randomLocationHolds(mission.randomLocations[i])) checkRandomLocation(f, i);
+    static_assert(randomLocationCapacity % slotsPerRun == 0);
+    for (int32_t run = 0; run < randomLocationCapacity; run += slotsPerRun) {
+        if (freeRun(&mission.randomLocations[run])) continue;
+        for (int32_t i = run; i < run + slotsPerRun; i++)
+            if (!randomLocationHolds(mission.randomLocations[i])) checkRandomLocation(f, i);
+    }
     for (int32_t i = 0; i < stairsCapacity; i++) {
         const StairsRecord& s = mission.stairs[i];
         if (!stairsInUse(s)) {
