@@ -164,14 +164,21 @@ uint32_t rgbOf(const uint8_t entry[4]) {
     return uint32_t(entry[0]) << 16 | uint32_t(entry[1]) << 8 | entry[2];
 }
 
-// One channel of a desktop pixel, widened to 8 bits.
-uint32_t channel(uint32_t pixel, uint32_t mask) {
-    if (!mask) return 0;
-    uint32_t shift = 0;
-    while (!((mask >> shift) & 1)) shift++;
-    uint32_t maximum = mask >> shift;
-    return uint32_t(uint64_t((pixel & mask) >> shift) * 255 / maximum);
-}
+// One channel of a desktop pixel, widened to 8 bits. Worked out once per picture, as every pixel of
+// a picture is read through the same masks.
+struct Channel {
+    uint32_t mask, shift, maximum;
+    explicit Channel(uint32_t channelMask) : mask(channelMask), shift(0), maximum(0) {
+        if (!mask) return;
+        while (!((mask >> shift) & 1)) shift++;
+        maximum = mask >> shift;
+    }
+    uint32_t of(uint32_t pixel) const {
+        if (!mask) return 0;
+        uint32_t v = (pixel & mask) >> shift;
+        return maximum == 255 ? v : uint32_t(uint64_t(v) * 255 / maximum);
+    }
+};
 
 // A picture of a surface buffer read as the screen would show it.
 SimPicture readSurface(const HostSurface* surface, const std::vector<uint8_t>& memory, HostRect area,
@@ -190,6 +197,21 @@ SimPicture readSurface(const HostSurface* surface, const std::vector<uint8_t>& m
              blueMask = sim.desktop.blueMask;
     if (surface->bytesPerPixel >= 3 && !redMask && !greenMask && !blueMask)
         redMask = 0xFF0000, greenMask = 0xFF00, blueMask = 0xFF;
+    const Channel red(redMask), green(greenMask), blue(blueMask);
+    // The usual desktop: 32-bit pixels whose low three bytes already are red, green and blue.
+    if (surface->bytesPerPixel == 4 && redMask == 0xFF0000 && greenMask == 0xFF00 && blueMask == 0xFF) {
+        for (int32_t y = 0; y < picture.height; y++) {
+            const uint8_t* row =
+                memory.data() + size_t(area.top + y) * surface->pitch + size_t(area.left) * 4;
+            uint32_t* out = picture.rgb.data() + size_t(y) * picture.width;
+            for (int32_t x = 0; x < picture.width; x++) {
+                uint32_t pixel;
+                std::memcpy(&pixel, row + size_t(x) * 4, 4); // little-endian host
+                out[x] = pixel & 0xFFFFFF;
+            }
+        }
+        return picture;
+    }
     for (int32_t y = 0; y < picture.height; y++) {
         const uint8_t* row = memory.data() + size_t(area.top + y) * surface->pitch;
         for (int32_t x = 0; x < picture.width; x++) {
@@ -204,8 +226,7 @@ SimPicture readSurface(const HostSurface* surface, const std::vector<uint8_t>& m
             } else {
                 uint32_t pixel = 0;
                 std::memcpy(&pixel, p, surface->bytesPerPixel); // little-endian host
-                value =
-                    channel(pixel, redMask) << 16 | channel(pixel, greenMask) << 8 | channel(pixel, blueMask);
+                value = red.of(pixel) << 16 | green.of(pixel) << 8 | blue.of(pixel);
             }
             picture.rgb[size_t(y) * picture.width + x] = value;
         }

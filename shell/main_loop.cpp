@@ -76,6 +76,12 @@ void drawBackground() {
 
 } // namespace
 
+MainLoopHooks mainLoopHooks = {};
+
+void resetMainLoopHooks() {
+    mainLoopHooks = {};
+}
+
 void switchMode(ScanCode key) {
     if (key < keyF1 || key > keyF9) return;
     editor.mode = EditorMode(key - keyF1);
@@ -165,5 +171,6 @@ void runMainLoop() {
 
         drawPicture();
         presentFrame();
+        if (mainLoopHooks.afterPass) mainLoopHooks.afterPass();
     }
 }

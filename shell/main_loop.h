@@ -5,6 +5,14 @@
 // Runs passes until Esc.
 void runMainLoop();
 
+// What runs after each pass has presented its picture: nothing in the program; a test sets it to
+// look at the editor between two passes, without changing what a pass does or in which order.
+struct MainLoopHooks {
+    void (*afterPass)();
+};
+extern MainLoopHooks mainLoopHooks;
+void resetMainLoopHooks(); // no hook
+
 // Steps of a pass, in the order the loop runs them.
 void switchMode(ScanCode key); // F1..F9
 void movePointer();            // adds the mouse movement, clamped to the picture

@@ -52,6 +52,7 @@ void resetEditorProcess() {
     resetStartup();
     initialiseMission();
     resetMissionCommands();
+    resetMainLoopHooks();
     resetAtomicFileCalls();
     resetStairsEditor();
     resetClosetEditor();

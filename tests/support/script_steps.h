@@ -7,7 +7,7 @@
 
 // One step of a scenario script, taken by pass `frame` of the main loop.
 struct ScriptStep {
-    enum Kind { key, left, right, holdLeft, releaseLeft, pointAt, type } kind;
+    enum Kind { key, left, right, holdLeft, releaseLeft, pointAt, pointAtPixel, type } kind;
     int32_t frame;
     int32_t a = 0, b = 0;
 };
@@ -30,6 +30,10 @@ inline ScriptStep releaseLeft(int32_t frame) {
 inline ScriptStep pointAt(int32_t frame, int32_t cellX, int32_t cellY) {
     return {ScriptStep::pointAt, frame, cellX, cellY};
 }
+// The pointer onto pixel (x, y) of the picture.
+inline ScriptStep pointAtPixel(int32_t frame, int32_t x, int32_t y) {
+    return {ScriptStep::pointAtPixel, frame, x, y};
+}
 inline ScriptStep type(int32_t frame, char character) {
     return {ScriptStep::type, frame, uint8_t(character)};
 }
@@ -38,6 +42,26 @@ std::vector<ScriptStep> keys(int32_t firstFrame, const std::vector<int32_t>& sca
 std::vector<ScriptStep> typed(int32_t firstFrame, const std::string& characters);
 // The steps of several lists in one.
 std::vector<ScriptStep> joined(std::initializer_list<std::vector<ScriptStep>> lists);
+
+// A script written in the order the user acts, each step two passes after the one before (a key or a
+// click is let go in the pass after it, so the next one is fresh). A long way for the pointer is gone
+// in several passes: the held cursor is kept inside the window, so one large move would stop at its edge.
+struct ScriptBuilder {
+    std::vector<ScriptStep> steps;
+    int32_t frame = 3;
+    int32_t pointerX = 160, pointerY = 100;
+
+    void keys(std::initializer_list<int32_t> scanCodes);
+    void key(int32_t scanCode, int32_t times = 1);
+    void typed(const std::string& characters); // typed characters only, as text fields take them
+    void enter();                              // the Enter key and its typed character
+    void pointAt(int32_t cellX, int32_t cellY);
+    void pointAtPixel(int32_t x, int32_t y);
+    void leftClick();
+    void rightClick();
+    void holdLeft();
+    void releaseLeft();
+};
 
 // Queues the steps (the pointer starts on (160, 100), cell (10, 6)), quits passesAfter passes after
 // the last one and runs the editor up to there without shutting it down, so the frame buffer still
