@@ -5,7 +5,10 @@ Checks that the picture reaches the window with the pointer at the centre, that 
 motion moves the pointer by its raw distance, that F10 shows the map editor's help page exactly as
 the editor's own drawing code renders it, that a key dismisses it, that Esc ends the process with
 status 0 within a second, and that start-up failures end with status 666 and say why on standard
-error. Only Python's standard library; Xvfb, xdotool and xwd do the rest.
+error. Then two editing sessions on the demo mission, each saved under a new name with F12: a cell
+painted in the map editor must be the only change in the saved map; an actor placed, a parameter
+changed and a briefing line typed must be in the saved mission file and nothing else must change.
+Only Python's standard library; Xvfb, xdotool and xwd do the rest.
 
 usage: real_window_test.py EDITOR DATAKIT REFERENCE [ESC_SECONDS]
 ESC_SECONDS (default 1) bounds the exit after Esc; the sanitizer build's leak scan at exit needs more.
@@ -54,7 +57,9 @@ class XServer:
     def __enter__(self):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-noreset", "-nolisten", "tcp"],
+            # Auto-repeat off (-r): a key held until the editor shows what it did is one press.
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-noreset", "-nolisten", "tcp",
+             "-r"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
@@ -175,11 +180,11 @@ def make_workspace(datakit, parent, name):
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan_suppressions.txt")
 
 
-def start_editor(editor, folder, env):
+def start_editor(editor, folder, env, *args):
     # In the sanitizer build the leak checker runs at exit; the system libraries' own leaks are not ours.
     options = env.get("LSAN_OPTIONS", "")
     env = dict(env, LSAN_OPTIONS=(options + ":" if options else "") + f"suppressions={SUPPRESSIONS}:print_suppressions=0")
-    return subprocess.Popen([editor], cwd=folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+    return subprocess.Popen([editor, *args], cwd=folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             stdin=subprocess.DEVNULL)
 
 
@@ -238,6 +243,228 @@ def test_session(x, editor, folder, help_page, pointer, esc_seconds):
         check(status == 0, f"Esc ended the editor with status {status}: {err}")
     finally:
         stop(process)
+
+
+# ---- Editing in the real window -------------------------------------------------------------
+
+
+BLINK_SECONDS = 1.0  # two blink cycles of 32 frames: long enough to see every picture a blinking page shows
+
+
+def client_bytes(image, client):
+    """The window's client area of a screenshot as bytes, for telling pictures apart quickly."""
+    left, top = client
+    start, width = left * image.bytes_per_pixel, 320 * SCALE * image.bytes_per_pixel
+    rows = (image.pixels[(top + y) * image.bytes_per_line + start:][:width] for y in range(200 * SCALE))
+    return b"".join(rows)
+
+
+# xdotool's names of the keys that type what the tests type.
+KEY_NAMES = {" ": "space", ".": "period", ",": "comma"}
+
+
+class Session:
+    """The real editor started on a mission and driven one visible step at a time: every key and button
+    is held until the picture shows that the editor took it, so a loaded machine neither drops a press
+    (a key released within one frame may be) nor, with auto-repeat off, repeats it."""
+
+    def __init__(self, x, editor, folder, pointer, mission):
+        self.x, self.editor, self.folder, self.pointer, self.mission = x, editor, folder, pointer, mission
+
+    def __enter__(self):
+        x = self.x
+        self.process = start_editor(self.editor, self.folder, x.env(), self.mission)
+        try:
+            wid = x.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITLE}$", timeout=15).split()[0]
+            x.xdotool("windowfocus", "--sync", wid)
+            self.client, size = window_client(x, wid)
+            check(size == (320 * SCALE, 200 * SCALE), f"window client area is {size}, not the doubled picture")
+            wait_for("the pointer at the centre of the picture",
+                     lambda: pointer_shown_at(x.screenshot(), self.client, self.pointer, 160, 100), 10)
+            time.sleep(0.3)  # the activation captures the mouse within a few frames
+        except BaseException:
+            stop(self.process)
+            raise
+        self.pointer_at = (160, 100)
+        return self
+
+    def __exit__(self, *exc):
+        stop(self.process)
+
+    def picture(self):
+        return client_bytes(self.x.screenshot(), self.client)
+
+    def act(self, what, press, release, blinking):
+        """Presses, waits for a picture the screen did not show before, releases. On a blinking page
+        the pictures of a whole blink cycle count as before."""
+        before = {self.picture()}
+        deadline = time.monotonic() + (BLINK_SECONDS if blinking else 0)
+        while time.monotonic() < deadline:
+            before.add(self.picture())
+        press()
+        try:
+            wait_for(what, lambda: self.picture() not in before, 10)
+        finally:
+            release()
+        check(self.process.poll() is None, f"the editor ended while {what}")
+
+    def key(self, name, what, blinking=False):
+        self.act(what, lambda: self.x.xdotool("keydown", name), lambda: self.x.xdotool("keyup", name), blinking)
+
+    def type_text(self, text, what, blinking=False):
+        for character in text:
+            self.key(KEY_NAMES.get(character, character), f"{what}: {character!r}", blinking)
+
+    def click(self, what, button=1):
+        self.act(what, lambda: self.x.xdotool("mousedown", str(button)),
+                 lambda: self.x.xdotool("mouseup", str(button)), False)
+
+    def move_pointer(self, dx, dy):
+        x, y = self.pointer_at[0] + dx, self.pointer_at[1] + dy
+        self.x.xdotool("mousemove_relative", "--", str(dx), str(dy))
+        wait_for(f"the pointer at ({x}, {y})",
+                 lambda: pointer_shown_at(self.x.screenshot(), self.client, self.pointer, x, y), 10)
+        self.pointer_at = (x, y)
+
+    def save_as(self, old_name, new_name, blinking=False):
+        """F12, the old name taken back, the new one typed, Enter; then the three files written."""
+        self.key("F12", "the save prompt", blinking)
+        for _ in old_name:
+            self.key("BackSpace", "a character of the old name taken back")
+        self.type_text(new_name, "the new name")
+        self.key("Return", "the prompt to close")
+        base = os.path.join(self.folder, "missions", new_name.upper())
+        wait_for(f"{base}.map, .inf and .mis",
+                 lambda: all(os.path.exists(base + extension) for extension in (".map", ".inf", ".mis")), 10)
+
+    def quit(self):
+        self.x.xdotool("keydown", "Escape")
+        time.sleep(0.1)
+        self.x.xdotool("keyup", "Escape")
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("Esc did not end the editor")
+        status, err = stop(self.process)
+        check(status == 0, f"Esc ended the editor with status {status}: {err}")
+        recovery = os.path.join(self.folder, "recovery")
+        check(not os.path.isdir(recovery) or not os.listdir(recovery), "a saved mission left a recovery copy")
+
+
+def read_bytes(folder, name):
+    with open(os.path.join(folder, "missions", name), "rb") as file:
+        return file.read()
+
+
+# The demo opens with its view at the bottom right corner, (272, 208): the pointer moved 48 pixels left
+# of the centre is on cell (24, 19), the carpet of the open-plan office, where no actor stands.
+POINTER_TO_CELL = (-48, 0)
+CELL = (24, 19)
+
+
+def test_paint_and_save(x, editor, folder, pointer):
+    with Session(x, editor, folder, pointer, "DEMO") as session:
+        session.key("s", "block 10 selected")
+        session.key("x", "block 11 selected")
+        session.move_pointer(*POINTER_TO_CELL)
+        session.click("the cell painted")
+        session.save_as("DEMO", "painted")
+        session.quit()
+    demo, saved = read_bytes(folder, "DEMO.map"), read_bytes(folder, "PAINTED.map")
+    check(len(saved) == len(demo), f"the saved map has {len(saved)} bytes, the demo's {len(demo)}")
+    # Layer 1's cells follow the 26 name bytes and its 12-byte header, row by row, 16 bits each.
+    x_size = int.from_bytes(demo[26:30], "little", signed=True)
+    cell = 38 + 2 * (CELL[1] * x_size + CELL[0])
+    differing = [i for i in range(len(demo)) if demo[i] != saved[i]]
+    check(differing and set(differing) <= {cell, cell + 1},
+          f"bytes {differing[:10]} of the map differ; only the two at {cell} of cell {CELL} may")
+    painted = int.from_bytes(saved[cell:cell + 2], "little")
+    check(painted == 11, f"cell {CELL} holds block {painted}, not the selected block 11")
+    check(read_bytes(folder, "PAINTED.inf") == read_bytes(folder, "DEMO.inf"), "the block info changed")
+    check(read_bytes(folder, "PAINTED.mis") == read_bytes(folder, "DEMO.mis"), "the mission file changed")
+
+
+class MissionReader:
+    """Reads a mission file field by field: 32-bit little-endian integers and NUL-ended strings."""
+
+    def __init__(self, data):
+        self.data, self.pos = data, 0
+
+    def ints(self, count):
+        check(self.pos + 4 * count <= len(self.data), f"the mission file ends inside a field at {self.pos}")
+        values = [int.from_bytes(self.data[self.pos + 4 * i:self.pos + 4 * i + 4], "little", signed=True)
+                  for i in range(count)]
+        self.pos += 4 * count
+        return values
+
+    def string(self):
+        end = self.data.find(b"\0", self.pos)
+        check(end >= 0, f"the mission file ends inside a string at {self.pos}")
+        text = self.data[self.pos:end].decode("latin-1")
+        self.pos = end + 1
+        return text
+
+
+def parse_mission(data):
+    """Every field of a mission file: the parameters, the two texts, the per-level values, then the
+    stairs, closets, lifts, exact actors and the twelve random location groups, each up to its end."""
+    r = MissionReader(data)
+    m = {"parameters": r.ints(8)}
+    for text in ("briefing", "victory"):
+        lines = []
+        while not (line := r.string()).startswith("$"):
+            lines.append(line)
+        m[text] = lines
+    m["levels"] = r.ints(1 + 25 * 5)  # the first damaged block, 19 per-level arrays, 6 attack arrays
+    m["stairs"] = []
+    while (stairs := r.ints(6))[:2] != [0, 0]:
+        m["stairs"].append(stairs)
+    m["closets"] = []
+    while (head := r.ints(3))[:2] != [0, 0]:
+        m["closets"].append(head + [r.string()] + r.ints(9))
+    m["lifts"] = []
+    while (head := r.ints(5))[0] != 0:
+        m["lifts"].append(head + r.ints(2 * head[0]))
+    m["exact actors"] = []
+    while (actor := r.ints(4))[2] != 0:
+        m["exact actors"].append(actor)
+    m["random locations"] = []
+    for _ in range(12):
+        group = []
+        while (pair := r.ints(2)) != [0, 0]:
+            group.append(pair)
+        m["random locations"].append(group)
+    check(r.pos == len(data), f"{len(data) - r.pos} bytes follow the last random location group")
+    return m
+
+
+def test_objects_parameter_briefing_and_save(x, editor, folder, pointer):
+    with Session(x, editor, folder, pointer, "DEMO") as session:
+        session.key("F3", "the exact actor editor")
+        session.key("x", "actor type 2 selected")
+        session.move_pointer(*POINTER_TO_CELL)
+        session.click(f"an actor placed on cell {CELL}")
+        session.key("F8", "the parameter page")
+        # The first value of the page, the start column, blinks while it is selected.
+        session.key("x", "the start column one up", blinking=True)
+        session.key("F9", "the message editor", blinking=True)
+        session.key("Down", "the briefing's second line", blinking=True)
+        session.key("Down", "the briefing's third line, which is empty", blinking=True)
+        session.type_text("no alarms", "typed into the briefing", blinking=True)
+        session.key("Return", "the next line", blinking=True)
+        session.save_as("DEMO", "placed", blinking=True)
+        session.quit()
+    expected = parse_mission(read_bytes(folder, "DEMO.mis"))
+    expected["parameters"][0] += 1
+    check(expected["briefing"][2] == "", "the demo's third briefing line is no longer empty")
+    expected["briefing"][2] = "NO ALARMS"
+    expected["exact actors"].append([CELL[0], CELL[1], 2, 0])
+    saved = parse_mission(read_bytes(folder, "PLACED.mis"))
+    wrong = [f"{field}: {saved[field]} instead of {expected[field]}" for field in expected
+             if saved[field] != expected[field]]
+    check(not wrong, "the saved mission differs: " + "; ".join(wrong))
+    check(read_bytes(folder, "PLACED.map") == read_bytes(folder, "DEMO.map"), "the map changed")
+    check(read_bytes(folder, "PLACED.inf") == read_bytes(folder, "DEMO.inf"), "the block info changed")
 
 
 def test_missing_palette_with_display(x, editor, folder):
@@ -301,6 +528,11 @@ def main():
             tests.append(("picture, mouse, help page and Esc in a real window",
                           lambda: test_session(x, editor, make_workspace(datakit, scratch, "session"),
                                                help_page, pointer, esc_seconds)))
+            tests.append(("a cell painted on the demo and saved under a new name changes that cell only",
+                          lambda: test_paint_and_save(x, editor, make_workspace(datakit, scratch, "paint"), pointer)))
+            tests.append(("an actor, a parameter and a briefing line added to the demo are in the saved mission",
+                          lambda: test_objects_parameter_briefing_and_save(
+                              x, editor, make_workspace(datakit, scratch, "objects"), pointer)))
             tests.append(("a missing palette shows its message and ends with 666",
                           lambda: test_missing_palette_with_display(x, editor,
                                                                     make_workspace(datakit, scratch, "nopal"))))

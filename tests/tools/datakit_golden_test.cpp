@@ -1,32 +1,22 @@
 // The golden picture: a short text, the editor's markers, people, machines and blocks of our own
 // game data, drawn by the editor's own code into the 320 x 200 frame buffer and compared byte for
 // byte with tests/golden/datakit_scene.raw, so that any change to the art or to the drawing is a
-// deliberate one.
-//
-// To accept a deliberate change, run this test with QARN_UPDATE_GOLDEN=1 in the environment: it
-// then rewrites the golden file instead of comparing. Refresh the PNG copy for humans with
-//   qarn-datakit KIT
-//   qarn-contact-sheet KIT docs/datakit_contact_sheet.png --golden tests/golden/datakit_scene.raw
-//       tests/golden/datakit_scene.png
+// deliberate one. To accept a deliberate change, see tests/support/golden_picture.h.
 #include "tools/datakit/datakit.h"
 
 #include "render/block_set.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
+#include "tests/support/golden_picture.h"
 #include "tests/support/scenario.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
-
-const std::string goldenPath = std::string(QARN_SOURCE_DIR) + "/tests/golden/datakit_scene.raw";
 
 struct Placed {
     int32_t x, y;
@@ -123,11 +113,6 @@ void drawScene() {
     for (const Placed& s : sprites) drawSprite(s.x, s.y, spriteRef(s.slot, s.frame));
 }
 
-std::vector<uint8_t> readGolden() {
-    std::ifstream in(goldenPath, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 TEST(DataKitGolden, SceneMatchesTheCheckedInPicture) {
     resetSpriteBanks();
     resetBlockSet();
@@ -144,27 +129,7 @@ TEST(DataKitGolden, SceneMatchesTheCheckedInPicture) {
     resetBlockSet();
     resetFrameBuffer();
 
-    const char* update = std::getenv("QARN_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        std::ofstream out(goldenPath, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(picture.data()), std::streamsize(picture.size()));
-        ASSERT_TRUE(out.good()) << "cannot write " << goldenPath;
-        GTEST_SKIP() << "golden picture rewritten: " << goldenPath;
-    }
-
-    std::vector<uint8_t> golden = readGolden();
-    ASSERT_EQ(golden.size(), picture.size()) << "missing or damaged " << goldenPath;
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < picture.size(); i++)
-        if (picture[i] != golden[i] && differing++ == 0) first = i;
-    if (differing) {
-        // Leave the new picture beside the build for a look with qarn-contact-sheet --golden.
-        std::string actual = std::string(QARN_BINARY_DIR) + "/datakit_scene.actual.raw";
-        std::ofstream(actual, std::ios::binary)
-            .write(reinterpret_cast<const char*>(picture.data()), std::streamsize(picture.size()));
-        ADD_FAILURE() << differing << " pixels differ, the first at (" << first % 320 << ", " << first / 320
-                      << "); the new picture is in " << actual;
-    }
+    expectGoldenPicture("datakit_scene", picture);
 }
 
 } // namespace

@@ -3,7 +3,27 @@
 #include <png.h>
 
 #include <cstdio>
+#include <fstream>
 #include <vector>
+
+bool readPaletteFile(const char* path, uint8_t colours[256][3]) {
+    std::ifstream in(path, std::ios::binary);
+    uint8_t bytes[768];
+    if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes)) {
+        std::fprintf(stderr, "cannot read the palette %s\n", path);
+        return false;
+    }
+    for (int i = 0; i < 256; i++)
+        for (int c = 0; c < 3; c++) {
+            uint8_t v = bytes[i * 3 + c] & 63;
+            colours[i][c] = uint8_t(v * 4 | v >> 4);
+        }
+    for (int c = 0; c < 3; c++) {
+        colours[0][c] = 0;
+        colours[255][c] = 255;
+    }
+    return true;
+}
 
 bool writeIndexedPng(const char* path, const uint8_t* pixels, uint32_t width, uint32_t height,
                      const uint8_t palette[256][3], uint32_t scale) {
@@ -11,7 +31,7 @@ bool writeIndexedPng(const char* path, const uint8_t* pixels, uint32_t width, ui
     std::vector<png_byte> row(size_t(width) * scale);
     FILE* file = std::fopen(path, "wb");
     if (!file) {
-        std::fprintf(stderr, "qarn-contact-sheet: cannot write %s\n", path);
+        std::fprintf(stderr, "cannot write %s\n", path);
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -19,7 +39,7 @@ bool writeIndexedPng(const char* path, const uint8_t* pixels, uint32_t width, ui
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
-        std::fprintf(stderr, "qarn-contact-sheet: libpng failed on %s\n", path);
+        std::fprintf(stderr, "libpng failed on %s\n", path);
         return false;
     }
     png_init_io(png, file);
