@@ -1,6 +1,5 @@
 #include "objects/actor_types.h"
 
-#include "layers/editor_state.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
 
@@ -156,9 +155,14 @@ void drawActor(int32_t x, int32_t y, ActorType type, int32_t direction) {
     drawSprite(x, y, spriteRef(picture.bank, frame));
 }
 
-bool objectScreenPoint(int32_t cellX, int32_t cellY, int32_t* screenX, int32_t* screenY) {
-    int64_t x = int64_t(cellX) * cellSize + cellSize / 2 - editor.viewX;
-    int64_t y = int64_t(cellY) * cellSize + cellSize / 2 - editor.viewY;
+int64_t objectCellCentre(int32_t cell) {
+    return int64_t(cell) * cellSize + cellSize / 2;
+}
+
+bool objectScreenPointFrom(int32_t cellX, int32_t cellY, int32_t viewX, int32_t viewY, int32_t* screenX,
+                           int32_t* screenY) {
+    int64_t x = objectCellCentre(cellX) - viewX;
+    int64_t y = objectCellCentre(cellY) - viewY;
     if (x < -16 || x >= 336 || y < -16 || y >= 216) return false;
     *screenX = int32_t(x);
     *screenY = int32_t(y);

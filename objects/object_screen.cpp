@@ -1,6 +1,7 @@
 #include "objects/object_screen.h"
 
 #include "layers/editor_state.h"
+#include "objects/actor_types.h"
 
 #include <algorithm>
 
@@ -23,4 +24,8 @@ int32_t cellScreenCoordinate(int32_t cell, int32_t offset, int32_t view) {
 void centreViewOnCell(int32_t cellX, int32_t cellY) {
     editor.viewX = saturate(int64_t(cellX) * cellSize - screenCentreX);
     editor.viewY = saturate(int64_t(cellY) * cellSize - screenCentreY);
+}
+
+bool objectScreenPoint(int32_t cellX, int32_t cellY, int32_t* screenX, int32_t* screenY) {
+    return objectScreenPointFrom(cellX, cellY, editor.viewX, editor.viewY, screenX, screenY);
 }

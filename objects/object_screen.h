@@ -7,6 +7,10 @@
 // cell * 16 + offset - view: the screen coordinate of a point offset pixels into a cell.
 int32_t cellScreenCoordinate(int32_t cell, int32_t offset, int32_t view);
 
+// The screen point of an object at cell (cellX, cellY) in the editor's view: objectScreenPointFrom
+// (objects/actor_types.h) with the view origin of the frame. True when the object is drawn.
+bool objectScreenPoint(int32_t cellX, int32_t cellY, int32_t* screenX, int32_t* screenY);
+
 // Moves the view so that the top-left corner of cell (cellX, cellY) lies at the screen centre
 // (160, 100). The frame is drawn with this view; the main loop clamps it from the next frame on.
 void centreViewOnCell(int32_t cellX, int32_t cellY);

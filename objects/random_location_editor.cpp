@@ -5,6 +5,7 @@
 #include "layers/layer_geometry.h"
 #include "layers/overlay_text.h"
 #include "objects/actor_types.h"
+#include "objects/object_screen.h"
 #include "render/sprites.h"
 #include "render/text.h"
 

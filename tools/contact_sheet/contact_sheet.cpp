@@ -10,7 +10,7 @@
 #include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
-#include "tools/contact_sheet/png_writer.h"
+#include "tools/png/indexed_png.h"
 
 #include <cstdio>
 #include <cstring>
@@ -116,28 +116,7 @@ int32_t layOut(bool drawing) {
     return y;
 }
 
-bool readPalette(const std::string& path, uint8_t colours[256][3]) {
-    std::ifstream in(path, std::ios::binary);
-    uint8_t bytes[768];
-    if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes)) {
-        std::fprintf(stderr, "qarn-contact-sheet: cannot read %s\n", path.c_str());
-        return false;
-    }
-    // As the editor shows it: 6-bit levels widened by repeating their top bits, entry 0 black and
-    // entry 255 white whatever the file says.
-    for (int i = 0; i < 256; i++)
-        for (int c = 0; c < 3; c++) {
-            uint8_t v = bytes[i * 3 + c] & 63;
-            colours[i][c] = uint8_t(v * 4 | v >> 4);
-        }
-    for (int c = 0; c < 3; c++) {
-        colours[0][c] = 0;
-        colours[255][c] = 255;
-    }
-    return true;
-}
-
-bool convertGolden(const char* rawPath, const char* pngPath, const uint8_t colours[256][3]) {
+bool convertGolden(const char* rawPath, const char* pngPath, const PngColours colours) {
     std::ifstream in(rawPath, std::ios::binary);
     std::vector<uint8_t> pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (pixels.size() != 320 * 200) {
@@ -157,8 +136,12 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc != 3 && !(argc == 6 && std::strcmp(argv[3], "--golden") == 0)) return usage();
     const std::string folder = argv[1];
-    uint8_t colours[256][3];
-    if (!readPalette(folder + "/data/qarn.pal", colours)) return 1;
+    PngColours colours;
+    std::string error;
+    if (!readGameColours((folder + "/data/qarn.pal").c_str(), colours, &error)) {
+        std::fprintf(stderr, "qarn-contact-sheet: %s\n", error.c_str());
+        return 1;
+    }
     int32_t loaded = loadEditorSpriteBanks((folder + "/data/").c_str());
     if (loaded != editorSpriteBankCount) {
         std::fprintf(stderr, "qarn-contact-sheet: cannot load %s/data/%s\n", folder.c_str(),
