@@ -39,7 +39,9 @@ int runLoad(const std::string& json, const std::string& mission, std::FILE* err)
 int runDiff(const std::string& a, const std::string& b, const std::string& png, const std::string& data,
             std::FILE* out, std::FILE* err);
 
-// pack-blocks IMAGE.png -o NAME.blk [--transparent INDEX]; unpack-blocks NAME.blk -o IMAGE.png.
-int runPackBlocks(const std::string& image, const std::string& output, int32_t transparent, std::FILE* err);
+// pack-blocks IMAGE.png -o NAME.blk [--transparent INDEX]; unpack-blocks NAME.blk -o IMAGE.png. The
+// palette is the data folder's beside the block set's folder, or data.
+int runPackBlocks(const std::string& image, const std::string& output, int32_t transparent,
+                  const std::string& data, std::FILE* err);
 int runUnpackBlocks(const std::string& blocks, const std::string& output, const std::string& data,
                     std::FILE* err);

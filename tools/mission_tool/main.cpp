@@ -61,6 +61,8 @@ int run(int argc, char** argv) {
     pack->add_option("-o,--output", output, "the block set to write")->required();
     pack->add_option("--transparent", transparent, "the palette index that is transparent")
         ->check(CLI::Range(0, 255));
+    pack->add_option("--data", data,
+                     "the data folder (palette) when it is not beside the block set's folder");
 
     CLI::App* unpack = app.add_subcommand("unpack-blocks", "a block set to a PNG sheet of its tiles");
     unpack->add_option("BLOCKS", image, "the block set (.blk)")->required();
@@ -87,7 +89,7 @@ int run(int argc, char** argv) {
     if (dump->parsed()) return runDump(mission, output, stdout, stderr);
     if (load->parsed()) return runLoad(json, mission, stderr);
     if (diff->parsed()) return runDiff(mission, second, png, data, stdout, stderr);
-    if (pack->parsed()) return runPackBlocks(image, output, transparent, stderr);
+    if (pack->parsed()) return runPackBlocks(image, output, transparent, data, stderr);
     if (unpack->parsed()) return runUnpackBlocks(image, output, data, stderr);
     return exitUsage;
 }

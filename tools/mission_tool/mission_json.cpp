@@ -623,7 +623,7 @@ bool readMissionPart(JsonReader& r, const Json& j, Mission& m) {
 
 } // namespace
 
-std::string missionToJson(const Mission& m, const MissionJsonParts& parts) {
+Json missionJsonValue(const Mission& m, const MissionJsonParts& parts) {
     Json j;
     j["format"] = formatName;
     if (parts.map) {
@@ -645,9 +645,17 @@ std::string missionToJson(const Mission& m, const MissionJsonParts& parts) {
         j["blockInfo"] = nullptr; // a whole mission without a block-info file
     }
     if (parts.mission) j["mission"] = missionPartJson(m);
+    return j;
+}
+
+std::string missionToJson(const Mission& m, const MissionJsonParts& parts) {
     std::string text;
-    layOut(j, 0, text);
+    layOut(missionJsonValue(m, parts), 0, text);
     return text + "\n";
+}
+
+std::string jsonOnOneLine(const Json& value) {
+    return inlineText(value);
 }
 
 bool missionFromJson(const std::string& text, Mission& m, MissionJsonParts* parts, std::string* error) {

@@ -6,6 +6,8 @@
 // writes for that mission.
 #include "mission/mission.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 // Which of the three files a JSON text carries (a dump of one file carries only that one).
@@ -15,8 +17,14 @@ struct MissionJsonParts {
     bool mission = true;
 };
 
+// The JSON value of m's files (the parts given), members in file order.
+nlohmann::ordered_json missionJsonValue(const Mission& m, const MissionJsonParts& parts);
+
 // The JSON text of m's files (the parts given), ending with a newline.
 std::string missionToJson(const Mission& m, const MissionJsonParts& parts);
+
+// A JSON value on one line, members separated by ", " (as the dump lays out small records).
+std::string jsonOnOneLine(const nlohmann::ordered_json& value);
 
 // Fills m (a record from newToolMission) from JSON text. False, with a message naming the member,
 // for text that is not JSON or that breaks the format; parts says which files the text carries.
