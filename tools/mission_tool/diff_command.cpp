@@ -198,7 +198,7 @@ void diffMissionPart(Differences& d, const Json& a, const Json& b) {
 
 bool writeDiffPicture(const ToolMission& b, Differences& d, const std::string& png, const std::string& data,
                       std::FILE* err) {
-    // B's block set, loaded last, is the one in force; the picture is B's map as the editor shows it.
+    // B's block set, loaded last, is the one in force; the picture is B's map, layers 1 and 2.
     PngColours colours;
     std::string error;
     const std::string folder = dataFolderFor(b.base, data);
@@ -210,17 +210,19 @@ bool writeDiffPicture(const ToolMission& b, Differences& d, const std::string& p
         std::fprintf(err, "qarn-mission: %s\n", error.c_str());
         return false;
     }
+    // With the editor's banks at hand the objects are drawn too, so a moved actor shows where it went.
     MapPictureOptions options;
+    if (loadEditorSpriteBanks((folder + "/").c_str()) == editorSpriteBankCount)
+        options.overlays = overlayActors | overlayRandom | overlayStairs | overlayClosets | overlayLifts;
     MarkedCells marks;
     marks.columns = d.columns;
     marks.rows = d.rows;
     marks.marked = d.cells;
     marks.colour = nearestColour(colours, 255, 0, 255);
-    if (!writeMapPicture(*b.mission, options, colours, &marks, png, err, &error)) {
-        std::fprintf(err, "qarn-mission: %s\n", error.c_str());
-        return false;
-    }
-    return true;
+    const bool written = writeMapPicture(*b.mission, options, colours, &marks, png, err, &error);
+    resetSpriteBanks();
+    if (!written) std::fprintf(err, "qarn-mission: %s\n", error.c_str());
+    return written;
 }
 
 } // namespace

@@ -99,7 +99,7 @@ void checkMapFile(Checker& c) {
         f.offset = int64_t(r.refusedLayer.firstOffset);
         f.record = format("layer %d", r.refusedLayer.firstRecord);
     }
-    if (r.trailingBytes)
+    if (r.trailingBytes && !r.refusedLayer.count) // after a refused layer nothing more is read anyway
         add(c, Severity::warning, "trailing-bytes", c.mapFile,
             format("%llu bytes after the last layer are ignored (and dropped by the next save)",
                    static_cast<unsigned long long>(r.trailingBytes)))
