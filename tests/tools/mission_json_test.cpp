@@ -186,6 +186,13 @@ TEST_F(MissionJson, RefusesJsonThatBreaksTheFormatNamingTheMember) {
         for (const char* extension : {".map", ".inf", ".mis"})
             EXPECT_EQ(fileBytes(std::string("missions/COPY") + extension), "");
     }
+    // -0 is a JSON integer like any other: the cell holds 0.
+    std::string minusZero = fileBytes("demo.json");
+    minusZero.replace(minusZero.find("[31, 18"), 3, "[-0");
+    writeBytes("zero.json", minusZero);
+    ASSERT_EQ(load("zero.json", "missions/ZERO").status, 0);
+    EXPECT_EQ(getU32(fileBytes("missions/ZERO.map"), 38) & 0xFFFF, 0u);
+
     writeBytes("broken.json", fileBytes("demo.json").substr(0, 500));
     CommandResult cut = load("broken.json", "missions/COPY");
     EXPECT_EQ(cut.status, exitFailed);

@@ -26,6 +26,7 @@ class MissionRender : public ::testing::Test {
         CommandResult result =
             runCaptured([&](std::FILE*, std::FILE* err) { return runRender(options, err); });
         EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, ""); // no progress where the output is no terminal
         PngPicture picture;
         std::string error;
         EXPECT_TRUE(readPng(options.output.c_str(), &picture, uint64_t(1) << 26, &error)) << error;

@@ -27,11 +27,12 @@ void printBlocks(const ToolMission& tool, std::FILE* out) {
     char named[nameBytes + 1] = {};
     for (int32_t i = 0; i < nameBytes; i++) named[i] = m.mapHeaderNames.blockFileName[i];
     if (!tool.load.blockSetLoaded) {
-        std::fprintf(out, "Block set: %s.blk %s (map names \"%s\")\n", tool.name.c_str(),
+        std::fprintf(out, "Block set: %s.blk %s; the map names \"%s\" as its block set\n", tool.name.c_str(),
                      tool.load.blockSetOpened ? "is damaged" : "is missing", named);
         return;
     }
-    std::fprintf(out, "Block set: %s.blk, %d blocks of %u x %u pixels (map names \"%s\")\n",
+    std::fprintf(out,
+                 "Block set: %s.blk, %d blocks of %u x %u pixels; the map names \"%s\" as its block set\n",
                  tool.name.c_str(), m.blockCount, blockSet.blockWidth, blockSet.blockHeight, named);
     std::vector<uint64_t> uses = blockUseCounts(m);
     std::vector<int32_t> unused;

@@ -1,6 +1,5 @@
 #include "tools/mission_tool/map_picture.h"
 
-#include "mission/mission_file.h"
 #include "objects/actor_types.h"
 #include "platform/frame_buffer.h"
 #include "render/block_set.h"

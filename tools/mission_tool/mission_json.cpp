@@ -400,12 +400,14 @@ bool readLayer(JsonReader& r, const Json& j, const std::string& path, Layer& lay
         if (!arrayOf(r, row, rowPath, size_t(h.xSize), size_t(h.xSize))) return false;
         for (size_t x = 0; x < size_t(h.xSize); x++) {
             const Json& cell = row[x];
-            if (!cell.is_number_unsigned() || cell.get<uint64_t>() > 65535) {
-                int64_t ignored;
-                integerIn(r, cell, rowPath + "[" + std::to_string(x) + "]", 0, 65535, &ignored);
+            // The common case first, without building the member's name; anything else (say -0) the
+            // general check takes or refuses by name.
+            int64_t number;
+            if (cell.is_number_unsigned() && cell.get<uint64_t>() <= 65535)
+                number = int64_t(cell.get<uint64_t>());
+            else if (!integerIn(r, cell, rowPath + "[" + std::to_string(x) + "]", 0, 65535, &number))
                 return false;
-            }
-            layer.cells[y * size_t(h.xSize) + x] = uint16_t(cell.get<uint64_t>());
+            layer.cells[y * size_t(h.xSize) + x] = uint16_t(number);
         }
     }
     layer.header = h;

@@ -1,8 +1,6 @@
 #include "tools/mission_tool/tool_mission.h"
 
 #include <cstdlib>
-#include <cstring>
-#include <new>
 #include <sys/stat.h>
 
 namespace {
