@@ -12,11 +12,12 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-600}
 build="$PWD/build/fuzz" # absolute: a target may change its current folder
-targets=(mission_file_fuzz map_file_fuzz block_info_fuzz config_fuzz palette_fuzz sprite_bank_fuzz block_set_fuzz)
+targets=(mission_file_fuzz map_file_fuzz block_info_fuzz config_fuzz palette_fuzz sprite_bank_fuzz block_set_fuzz
+    mission_json_fuzz)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQARN_FUZZ=ON -DQARN_TESTS=OFF \
     -DQARN_SANITIZE=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target qarn-datakit "${targets[@]}"
+cmake --build "$build" -j"$(nproc)" --target qarn-datakit qarn-mission "${targets[@]}"
 
 # The seeds: our own game data, as the editor reads it.
 kit="$build/kit"
@@ -32,6 +33,11 @@ cp "$kit/qarn.cfg" "$corpus/config_fuzz/"
 cp "$kit/data/qarn.pal" "$corpus/palette_fuzz/"
 cp "$kit"/data/*.spr "$corpus/sprite_bank_fuzz/"
 cp "$kit/missions/DEMO.blk" "$corpus/block_set_fuzz/"
+# The JSON of qarn-mission: the whole demo mission, and its mission file alone.
+ASAN_OPTIONS=detect_leaks=0 "$build/tools/mission_tool/qarn-mission" dump "$kit/missions/DEMO" \
+    -o "$corpus/mission_json_fuzz/DEMO.json"
+ASAN_OPTIONS=detect_leaks=0 "$build/tools/mission_tool/qarn-mission" dump "$kit/missions/DEMO.mis" \
+    -o "$corpus/mission_json_fuzz/DEMO.mis.json"
 
 status=0
 for target in "${targets[@]}"; do

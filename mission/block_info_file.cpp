@@ -11,10 +11,11 @@ size_t blockInfoEntryCount(const Mission& m) {
     return m.blockCount > 0 ? size_t(m.blockCount) + 1 : 1;
 }
 
-bool readBlockInfoFile(Mission& m, const char* path) {
+bool readBlockInfoFile(Mission& m, const char* path, BlockInfoReadReport* report) {
     std::free(m.blockInfo);
     m.blockInfo = nullptr;
     const size_t bytes = blockInfoEntryCount(m) * sizeof(BlockInfo);
+    if (report) *report = {false, 0, bytes};
     m.blockInfo = static_cast<BlockInfo*>(missionAllocate(bytes));
     if (!m.blockInfo) return false;
 
@@ -29,6 +30,11 @@ bool readBlockInfoFile(Mission& m, const char* path) {
             int32_t got = readVirtualFile(file, table + done, uint32_t(piece));
             if (got <= 0) break;
             done += size_t(got);
+        }
+        if (report) {
+            report->opened = true;
+            int32_t end = seekVirtualFile(file, 0, 2);
+            report->size = end > 0 ? uint64_t(end) : 0;
         }
         closeVirtualFile(file);
     }

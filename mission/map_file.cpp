@@ -41,29 +41,59 @@ size_t storedCells(const LayerHeader& header) {
 
 } // namespace
 
-bool readMapFile(Mission& m, const char* path) {
+bool readMapFile(Mission& m, const char* path, MapReadReport* report) {
     // The bytes of each layer's buffer that the file filled; the rest is cleared at the end.
     size_t filled[layerCount] = {};
     VirtualFile file = openVirtualFile(path);
+    if (report) {
+        *report = {};
+        report->endedEarlyLayer = -1;
+        report->opened = file != -1;
+    }
     if (file != -1) {
+        uint64_t at = 0; // the offset read up to, for the report
         // Each read lands on the values the reset left, so whatever a short file does not hold keeps them.
-        readVirtualFile(file, &m.mapHeaderNames, mapNameBytes);
-        for (int32_t i = 0; i < layerCount; i++) {
+        int32_t got = readVirtualFile(file, &m.mapHeaderNames, mapNameBytes);
+        bool whole = got == int32_t(mapNameBytes);
+        at += got > 0 ? uint64_t(got) : 0;
+        for (int32_t i = 0; whole && i < layerCount; i++) {
             Layer& layer = m.layers[i];
             uint8_t image[layerHeaderBytes];
             encodeLayerHeader(layer.header, image);
-            readVirtualFile(file, image, layerHeaderBytes);
+            got = readVirtualFile(file, image, layerHeaderBytes);
+            at += got > 0 ? uint64_t(got) : 0;
+            whole = got == int32_t(layerHeaderBytes);
             LayerHeader header = decodeLayerHeader(image);
             // Sizes the buffers cannot hold: this layer's cells, and so every byte after them, are unknown.
-            if (!sizeFits(header.xSize) || !sizeFits(header.ySize)) break;
+            if (!sizeFits(header.xSize) || !sizeFits(header.ySize)) {
+                if (report && whole) {
+                    noteFinding(&report->refusedLayer, at - layerHeaderBytes, i + 1);
+                    report->refusedXSize = header.xSize;
+                    report->refusedYSize = header.ySize;
+                } else if (report) {
+                    report->endedEarlyLayer = i + 1;
+                }
+                break;
+            }
             layer.header = header;
+            if (!whole && report) report->endedEarlyLayer = i + 1;
             size_t cells = storedCells(header);
-            if (cells == 0) continue;
-            int32_t got = readVirtualFile(file, layer.cells, uint32_t(cells * 2));
+            if (!whole || cells == 0) continue;
+            got = readVirtualFile(file, layer.cells, uint32_t(cells * 2));
             filled[i] = got > 0 ? size_t(got) : 0;
+            at += filled[i];
+            whole = filled[i] == cells * 2;
+            if (!whole && report) report->endedEarlyLayer = i + 1;
             if constexpr (std::endian::native == std::endian::big)
                 for (size_t c = 0; c < filled[i] / 2; c++)
                     layer.cells[c] = readLittle16(reinterpret_cast<const uint8_t*>(layer.cells + c));
+        }
+        if (report) {
+            if (at < mapNameBytes) report->endedEarlyLayer = 0;
+            int32_t end = seekVirtualFile(file, 0, 2);
+            report->size = end > 0 ? uint64_t(end) : 0;
+            if (report->endedEarlyLayer >= 0) report->endedEarlyAt = report->size;
+            report->trailingBytes = report->size > at && report->endedEarlyLayer < 0 ? report->size - at : 0;
         }
         closeVirtualFile(file);
     }

@@ -2,6 +2,7 @@
 // The map file (".map"): the map header's two names, then the four tile layers, each a 12-byte header
 // followed by its cells (16-bit block numbers, row by row) when both its sizes are nonzero.
 #include "mission/mission.h"
+#include "mission/read_report.h"
 #include "platform/atomic_file.h"
 
 #include <string>
@@ -13,7 +14,8 @@ constexpr size_t layerHeaderBytes = 12;
 // just put back (resetMission or resetMissionKeepingCells); every cell the file does not fill is cleared.
 // False when it cannot be opened. A short file leaves the rest as the reset left it. A layer whose size
 // is negative or above 520 ends the reading: that layer and the ones after it stay as the reset left them.
-bool readMapFile(Mission& m, const char* path);
+// With a report, also records where the file ended early, a refused layer and bytes after the end.
+bool readMapFile(Mission& m, const char* path, MapReadReport* report = nullptr);
 
 // Appends the map file of m: every header, and the cells of each layer whose sizes are both nonzero.
 void writeMapFile(const Mission& m, std::string& bytes);

@@ -53,6 +53,10 @@ void resetMission() {
 }
 
 void resetMissionKeepingCells() {
+    resetMissionRecordKeepingCells(mission);
+}
+
+void resetMissionRecordKeepingCells(Mission& mission) {
     std::memset(&mission.mapHeaderNames, 0, sizeof mission.mapHeaderNames);
     for (Layer& layer : mission.layers) {
         if (!layer.cells) {

@@ -170,6 +170,9 @@ void resetMission();
 // The same without clearing the cells, for a load: the map reader fills them from the file and clears
 // the rest, which leaves what resetMission and the read would, without clearing the layers twice.
 void resetMissionKeepingCells();
+// What resetMissionKeepingCells does, for any mission record (the tools hold missions of their own):
+// names cleared, headers put back, layer buffers and the work area obtained on the first call.
+void resetMissionRecordKeepingCells(Mission& m);
 
 // Puts the whole mission back to its start-up values (parameters, texts, objects, name)
 // and resets the layers; buffers already obtained are kept.

@@ -117,7 +117,21 @@ struct Reader {
     const uint8_t* bytes;
     size_t size;
     size_t at;
+    MissionReadReport* report; // null for the editor
+    MissionSection section;    // the section being read, for the report
 };
+
+// The file ran out while more was expected: the first time is reported.
+void noteEnded(Reader& r) {
+    if (!r.report || r.report->endedEarly) return;
+    r.report->endedEarly = true;
+    r.report->endedIn = r.section;
+    r.report->endedEarlyAt = r.size;
+}
+
+void note(Reader& r, ReadFinding MissionReadReport::*kind, size_t offset, int32_t record) {
+    if (r.report) noteFinding(&(r.report->*kind), offset, record);
+}
 
 bool atEnd(const Reader& r) {
     return r.at >= r.size;
@@ -134,22 +148,33 @@ inline int32_t takeInteger(Reader& r) {
     uint32_t value = 0;
     for (size_t i = 0; i < left; i++) value |= uint32_t(r.bytes[r.at + i]) << (8 * i);
     r.at = r.size;
+    noteEnded(r);
     return int32_t(value);
 }
 
 // The next string up to and including its NUL, of which out (limit + 1 bytes) keeps the first limit
 // characters and a NUL. False when the file ended before the NUL.
-bool takeString(Reader& r, char* out, size_t limit) {
+// With cut, reports a string longer than limit as one finding of that kind for record.
+bool takeString(Reader& r, char* out, size_t limit, ReadFinding MissionReadReport::*cut = nullptr,
+                int32_t record = -1) {
+    const size_t start = r.at;
     size_t kept = 0;
+    bool over = false;
     while (!atEnd(r)) {
         char c = char(r.bytes[r.at++]);
         if (c == 0) {
             out[kept] = 0;
+            if (over && cut) note(r, cut, start, record);
             return true;
         }
-        if (kept < limit) out[kept++] = c;
+        if (kept < limit)
+            out[kept++] = c;
+        else
+            over = true;
     }
     out[kept] = 0;
+    if (over && cut) note(r, cut, start, record);
+    noteEnded(r);
     return false;
 }
 
@@ -158,9 +183,16 @@ bool takeString(Reader& r, char* out, size_t limit) {
 void takeText(Reader& r, char* text) {
     std::memset(text, 0, textBytes);
     char dropped[lineSlotBytes];
-    for (int32_t slot = 0; !atEnd(r); slot++) {
+    for (int32_t slot = 0;; slot++) {
+        if (atEnd(r)) {
+            noteEnded(r); // no end marker
+            return;
+        }
         char* line = slot < lineSlotCount ? text + slot * lineSlotBytes : dropped;
-        bool whole = takeString(r, line, textLineLimit);
+        const size_t start = r.at;
+        bool whole = takeString(r, line, textLineLimit, &MissionReadReport::longTextLines, slot);
+        if (slot >= lineSlotCount && line[0] != '$')
+            note(r, &MissionReadReport::linesBeyondSlots, start, slot);
         if (line[0] == '$') {
             std::memset(line, 0, lineSlotBytes);
             return;
@@ -172,6 +204,7 @@ void takeText(Reader& r, char* text) {
 void takeStairs(Reader& r, Mission& m) {
     std::memset(m.stairs, 0, sizeof m.stairs);
     for (int32_t slot = 0;; slot++) {
+        const size_t start = r.at;
         StairsRecord s;
         s.startX = takeInteger(r);
         s.startY = takeInteger(r);
@@ -181,20 +214,23 @@ void takeStairs(Reader& r, Mission& m) {
         s.endDirection = takeInteger(r);
         if (slot < stairsCapacity) m.stairs[slot] = s;
         if (s.startX == 0 && s.startY == 0) return;
+        if (slot >= stairsCapacity) note(r, &MissionReadReport::stairsBeyond, start, slot);
     }
 }
 
 void takeClosets(Reader& r, Mission& m) {
     std::memset(m.closets, 0, sizeof m.closets);
     for (int32_t slot = 0;; slot++) {
+        const size_t start = r.at;
         NetworkCloset c = {};
         c.x = takeInteger(r);
         c.y = takeInteger(r);
         c.animated = takeInteger(r);
         if (c.x == 0 && c.y == 0) return;
-        takeString(r, c.name, closetNameLimit);
+        takeString(r, c.name, closetNameLimit, &MissionReadReport::longClosetNames, slot);
         for (int32_t& piece : c.equipment) piece = takeInteger(r);
         if (slot < closetCapacity) m.closets[slot] = c;
+        if (slot >= closetCapacity) note(r, &MissionReadReport::closetsBeyond, start, slot);
     }
 }
 
@@ -203,7 +239,8 @@ void takeClosets(Reader& r, Mission& m) {
 // with no floor in that range is dropped; its positions are read all the same.
 void takeLifts(Reader& r, Mission& m) {
     std::memset(m.lifts, 0, sizeof m.lifts);
-    for (int32_t slot = 0;;) {
+    for (int32_t slot = 0, record = 0;; record++) {
+        const size_t start = r.at;
         Lift l = {};
         l.floorCount = takeInteger(r);
         l.speed = takeInteger(r);
@@ -222,10 +259,16 @@ void takeLifts(Reader& r, Mission& m) {
             int64_t floor = first + k;
             if (floor >= lowest && floor <= highest) l.floorPositions[floor - lowest] = position;
         }
-        if (highest < lowest) continue;
+        if (highest < lowest) {
+            note(r, &MissionReadReport::liftsWithoutFloors, start, record);
+            continue;
+        }
+        if (lowest != first || highest != first + count - 1)
+            note(r, &MissionReadReport::liftFloorsOutside, start, record);
         l.firstFloor = int32_t(lowest);
         l.floorCount = int32_t(highest - lowest + 1);
         if (slot < liftCapacity) m.lifts[slot] = l;
+        if (slot >= liftCapacity) note(r, &MissionReadReport::liftsBeyond, start, record);
         slot++;
     }
 }
@@ -234,6 +277,7 @@ void takeLifts(Reader& r, Mission& m) {
 void takeExactActors(Reader& r, Mission& m) {
     int32_t slot = 0;
     for (;; slot++) {
+        const size_t start = r.at;
         ExactActor a;
         a.x = takeInteger(r);
         a.y = takeInteger(r);
@@ -241,6 +285,7 @@ void takeExactActors(Reader& r, Mission& m) {
         a.direction = takeInteger(r);
         if (slot < exactActorCapacity) m.exactActors[slot] = a;
         if (a.type == 0) break;
+        if (slot >= exactActorCapacity) note(r, &MissionReadReport::exactActorsBeyond, start, slot);
     }
     if (slot < exactActorCapacity)
         std::memset(m.exactActors + slot + 1, 0, sizeof(ExactActor) * size_t(exactActorCapacity - slot - 1));
@@ -262,7 +307,10 @@ void takeRandomLocations(Reader& r, Mission& m) {
                 y = takeInteger(r);
             }
             if ((x | y) == 0) break;
-            if (slot < randomLocationCapacity) m.randomLocations[slot++] = {x, y, type};
+            if (slot < randomLocationCapacity)
+                m.randomLocations[slot++] = {x, y, type};
+            else
+                note(r, &MissionReadReport::randomLocationsBeyond, r.at - 8, randomLocationCapacity);
         }
     }
     std::memset(m.randomLocations + slot, 0, sizeof(RandomLocation) * size_t(randomLocationCapacity - slot));
@@ -368,22 +416,36 @@ size_t writeMissionFileInto(const Mission& m, uint8_t* out) {
     return size_t(w.at - out);
 }
 
-void readMissionFile(Mission& m, const uint8_t* bytes, size_t size) {
-    Reader r = {bytes, bytes ? size : 0, 0};
+void readMissionFile(Mission& m, const uint8_t* bytes, size_t size, MissionReadReport* report) {
+    Reader r = {bytes, bytes ? size : 0, 0, report, MissionSection::parameters};
+    if (report) {
+        *report = {};
+        report->size = r.size;
+        report->endedIn = MissionSection::end;
+    }
     MissionParameters& p = m.parameters;
     for (int32_t* field : {&p.startX, &p.startY, &p.startDirection, &p.serverRoomLeft, &p.serverRoomTop,
                            &p.serverRoomRight, &p.serverRoomBottom, &p.victoryCondition})
         *field = takeInteger(r);
+    r.section = MissionSection::briefing;
     takeText(r, m.texts.briefing);
+    r.section = MissionSection::victory;
     takeText(r, m.texts.victory);
+    r.section = MissionSection::levelValues;
     p.firstDamagedBlock = takeInteger(r);
     for (LevelRow row : plainLevelRows)
         for (int32_t& value : p.levelValues.*row) value = takeInteger(r);
     for (LevelRow row : attackLevelRows)
         for (int32_t& value : p.levelValues.*row) value = attackInFile(takeInteger(r));
+    r.section = MissionSection::stairs;
     takeStairs(r, m);
+    r.section = MissionSection::closets;
     takeClosets(r, m);
+    r.section = MissionSection::lifts;
     takeLifts(r, m);
+    r.section = MissionSection::exactActors;
     takeExactActors(r, m);
+    r.section = MissionSection::randomLocations;
     takeRandomLocations(r, m);
+    if (report && r.at < r.size) report->trailingBytes = r.size - r.at;
 }

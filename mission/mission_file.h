@@ -2,6 +2,7 @@
 // The mission file (".mis"): parameters, the two texts and every object list, as a plain sequence of
 // little-endian integers and NUL-terminated strings with no lengths: each list ends at its terminator.
 #include "mission/mission.h"
+#include "mission/read_report.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,4 +31,6 @@ size_t writeMissionFileInto(const Mission& m, uint8_t* out);
 // first). Never stores beyond a capacity or a string's slot: records beyond a list's capacity, text
 // lines beyond the 51 slots and characters beyond a string's limit are read and dropped, so the
 // fields after them still read in step. Integers past the end read as 0.
-void readMissionFile(Mission& m, const uint8_t* bytes, size_t size);
+// With a report, also records where the file ended early, what was cut or dropped, and bytes after
+// the end; what is stored is the same.
+void readMissionFile(Mission& m, const uint8_t* bytes, size_t size, MissionReadReport* report = nullptr);

@@ -25,21 +25,35 @@ void encodeMissionFiles(MissionFileSet* files) {
 
 bool loadMissionFiles(const char* name) {
     const std::string base = std::string("missions\\") + (name ? name : "");
-    resetMissionKeepingCells(); // the map reader clears every cell it does not fill
-    readMapFile(mission, (base + ".map").c_str());
+    return loadMissionFilesInto(mission, base.c_str(), nullptr);
+}
+
+bool loadMissionFilesInto(Mission& m, const char* basePath, MissionLoadReport* report) {
+    const std::string base = basePath ? basePath : "";
+    if (report) *report = {};
+    resetMissionRecordKeepingCells(m); // the map reader clears every cell it does not fill
+    readMapFile(m, (base + ".map").c_str(), report ? &report->map : nullptr);
     // A block set that cannot be opened keeps the current one; a broken one leaves none (count 0).
-    loadBlockSet((base + ".blk").c_str());
-    mission.blockCount = blockSet.count > uint32_t(INT32_MAX) ? INT32_MAX : int32_t(blockSet.count);
-    readBlockInfoFile(mission, (base + ".inf").c_str());
+    const int blockSetLoaded = loadBlockSet((base + ".blk").c_str());
+    if (report) {
+        report->blockSetLoaded = blockSetLoaded != 0;
+        VirtualFile file = openVirtualFile((base + ".blk").c_str());
+        report->blockSetOpened = file != -1;
+        closeVirtualFile(file);
+    }
+    m.blockCount = blockSet.count > uint32_t(INT32_MAX) ? INT32_MAX : int32_t(blockSet.count);
+    readBlockInfoFile(m, (base + ".inf").c_str(), report ? &report->blockInfo : nullptr);
 
     // A mission file that cannot be read whole counts as missing: the mission's parameters, texts and
     // objects stay as they were rather than being read from nothing.
     uint8_t* bytes;
     uint32_t size;
-    if (readWholeVirtualFile((base + ".mis").c_str(), nullptr, &bytes, &size) != WholeFileRead::read)
-        return false;
-    readMissionFile(mission, bytes, size);
+    WholeFileRead result = readWholeVirtualFile((base + ".mis").c_str(), nullptr, &bytes, &size);
+    if (report) report->missionOpened = result != WholeFileRead::notOpened;
+    if (result != WholeFileRead::read) return false;
+    readMissionFile(m, bytes, size, report ? &report->mission : nullptr);
     std::free(bytes);
+    if (report) report->missionRead = true;
     return true;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The four files of a mission as a whole: what a save writes, loading them into the mission in
 // memory, and writing them atomically. The name prompt and the view belong to the shell.
+#include "mission/mission.h"
+#include "mission/read_report.h"
+
 #include <string>
 
 // The bytes a save writes for the mission in memory.
@@ -18,6 +21,22 @@ void encodeMissionFiles(MissionFileSet* files);
 // reset first; a file that cannot be opened is skipped (a missing block set keeps the current one).
 // True when the ".mis" file was read, so the caller centres the view on the start cell.
 bool loadMissionFiles(const char* name);
+
+// What a load met in each file, for the tools; the editor loads without one.
+struct MissionLoadReport {
+    MapReadReport map;
+    bool blockSetOpened; // the ".blk" file exists
+    bool blockSetLoaded; // and was taken (a broken one is refused)
+    BlockInfoReadReport blockInfo;
+    bool missionOpened; // the ".mis" file exists
+    bool missionRead;   // and was read whole
+    MissionReadReport mission;
+};
+
+// loadMissionFiles for any mission record and the editor path base ("missions\DEMO"): the same steps
+// in the same order. The block set goes to the one blockSet, whose count becomes m's blockCount.
+// With a report, also records what each reader met.
+bool loadMissionFilesInto(Mission& m, const char* base, MissionLoadReport* report);
 
 // Writes the files to the editor path base followed by ".map", ".inf" (only with a block-info table)
 // and ".mis" ("missions\DEMO" or "recovery\UNNAMED-20261215-101500"), each one atomically: a file is

@@ -1,6 +1,5 @@
 #include "objects/actor_types.h"
 
-#include "layers/editor_state.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
 
@@ -156,21 +155,16 @@ void drawActor(int32_t x, int32_t y, ActorType type, int32_t direction) {
     drawSprite(x, y, spriteRef(picture.bank, frame));
 }
 
-bool objectScreenPoint(int32_t cellX, int32_t cellY, int32_t* screenX, int32_t* screenY) {
-    int64_t x = int64_t(cellX) * cellSize + cellSize / 2 - editor.viewX;
-    int64_t y = int64_t(cellY) * cellSize + cellSize / 2 - editor.viewY;
+int64_t objectCellCentre(int32_t cell) {
+    return int64_t(cell) * cellSize + cellSize / 2;
+}
+
+bool objectScreenPointFrom(int32_t cellX, int32_t cellY, int32_t viewX, int32_t viewY, int32_t* screenX,
+                           int32_t* screenY) {
+    int64_t x = objectCellCentre(cellX) - viewX;
+    int64_t y = objectCellCentre(cellY) - viewY;
     if (x < -16 || x >= 336 || y < -16 || y >= 216) return false;
     *screenX = int32_t(x);
     *screenY = int32_t(y);
     return true;
-}
-
-ObjectCellWindow objectCellWindow() {
-    // A cell is in the window when -16 <= cell * 16 + 8 - view < 336, that is when cell * 16 lies in
-    // [view - 24, view + 328): from the first multiple of 16 at or above the start, in whole cells.
-    // The shifts round toward minus infinity, so a view left of the map works alike.
-    auto firstCell = [](int64_t view, int64_t from) { return (view + from + cellSize - 1) >> 4; };
-    int64_t firstX = firstCell(editor.viewX, -24), endX = firstCell(editor.viewX, 328);
-    int64_t firstY = firstCell(editor.viewY, -24), endY = firstCell(editor.viewY, 208);
-    return {firstX, firstY, uint64_t(endX - firstX), uint64_t(endY - firstY)};
 }

@@ -25,20 +25,24 @@ int32_t turnedAngle(int32_t angle, int32_t by);
 // pixel of colour 6. Types without a picture, and types outside 0..63, draw nothing.
 void drawActor(int32_t x, int32_t y, ActorType type, int32_t direction);
 
-// The screen point of an object at cell (cellX, cellY): the centre of the cell, less the view origin.
-// True when it lies in the window in which objects are drawn (-16 <= x < 336, -16 <= y < 216).
-bool objectScreenPoint(int32_t cellX, int32_t cellY, int32_t* screenX, int32_t* screenY);
-
-// The cells whose objects objectScreenPoint puts in its window, for the view of this frame: worked
-// out once, so that a walk over thousands of slots tests each cell with two subtractions.
+// The cells whose objects are drawn for a view, worked out once per frame, so that a walk over
+// thousands of slots tests each cell with two subtractions (objectCellWindow, objects/object_screen.h).
 struct ObjectCellWindow {
     int64_t firstX, firstY; // the first cell column and row in the window
     uint64_t columns, rows; // how many follow
 };
-ObjectCellWindow objectCellWindow();
 
-// True when objectScreenPoint would find cell (cellX, cellY) in its window.
+// True when cell (cellX, cellY) lies in the window.
 inline bool cellInWindow(const ObjectCellWindow& window, int32_t cellX, int32_t cellY) {
     return uint64_t(int64_t(cellX) - window.firstX) < window.columns &&
            uint64_t(int64_t(cellY) - window.firstY) < window.rows;
 }
+
+// The picture coordinate at which an object at a cell coordinate is drawn: the centre of its block.
+int64_t objectCellCentre(int32_t cell);
+
+// The screen point of an object at cell (cellX, cellY) seen from the view origin (viewX, viewY): the
+// centre of the cell, less the view origin. True when it lies in the window in which objects are drawn
+// (-16 <= x < 336, -16 <= y < 216). The editor's own view is objectScreenPoint (objects/object_screen.h).
+bool objectScreenPointFrom(int32_t cellX, int32_t cellY, int32_t viewX, int32_t viewY, int32_t* screenX,
+                           int32_t* screenY);

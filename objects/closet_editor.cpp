@@ -27,7 +27,7 @@ constexpr int32_t nameLimit = closetNameBytes - 1; // 15 characters and the term
 constexpr int32_t equipmentKinds = 6;              // 0 empty, 1 to 5 a piece of equipment
 constexpr uint8_t backspace = 8;
 constexpr uint8_t enter = 13;
-constexpr SpriteRef closetMarker = spriteRef(editorSlot, 23);
+constexpr SpriteRef closetMarker = spriteRef(editorSlot, closetMarkerFrame);
 constexpr SpriteRef closetSideView = spriteRef(closetSlot, 2);
 
 NetworkCloset& currentCloset() {

@@ -6,6 +6,7 @@
 #include "layers/overlay_text.h"
 #include "layers/selection_keys.h"
 #include "objects/actor_types.h"
+#include "objects/object_screen.h"
 #include "render/sprites.h"
 #include "render/text.h"
 

@@ -1,5 +1,7 @@
 #include "objects/location_index.h"
 
+#include "objects/object_screen.h"
+
 #include <bit>
 #include <cstring>
 

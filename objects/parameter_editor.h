@@ -1,28 +1,9 @@
 #pragma once
 // The parameter editor (mode 7): every mission parameter on one page, laid out and limited by one
 // fixed table that the handler and the overlay walk.
+#include "objects/parameter_table.h"
+
 #include <cstdint>
-
-constexpr int32_t parameterRowCount = 29;
-constexpr int32_t parameterCellsPerRow = 5; // one per difficulty level
-
-// One editable value: where its text stands, its inclusive limits and the parameter it edits.
-struct ParameterCell {
-    int32_t x;
-    int32_t minimum, maximum;
-    int32_t* value;    // a field of mission.parameters
-    bool victoryWords; // shown as the victory condition's words instead of a number
-};
-
-// One line of the page: its label at x 8, its y, and 1 to 5 cells.
-struct ParameterRow {
-    const char* label;
-    int32_t y;
-    int32_t cellCount;
-    ParameterCell cells[parameterCellsPerRow];
-};
-
-extern const ParameterRow parameterTable[parameterRowCount];
 
 struct ParameterEditorState {
     int32_t parameterRow;    // 0..28

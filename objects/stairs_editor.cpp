@@ -19,8 +19,6 @@ void resetStairsEditor() {
 namespace {
 
 constexpr int32_t turnStep = 128; // one eighth of a turn
-constexpr uint32_t startMarkerFrame = 7;
-constexpr uint32_t endMarkerFrame = 15;
 
 bool endSet(const StairsRecord& s) {
     return s.endX != 0 && s.endY != 0;
@@ -112,10 +110,10 @@ void drawStairsOverlay() {
     int32_t stairsCount = 0, incompleteCount = 0;
     for (const StairsRecord& s : mission.stairs) {
         if (!stairsInUse(s)) continue;
-        drawMarker(s.startX, s.startY, startMarkerFrame, s.startDirection);
+        drawMarker(s.startX, s.startY, stairsStartMarkerFrame, s.startDirection);
         stairsCount++;
         if (endSet(s))
-            drawMarker(s.endX, s.endY, endMarkerFrame, s.endDirection);
+            drawMarker(s.endX, s.endY, stairsEndMarkerFrame, s.endDirection);
         else
             incompleteCount++;
     }

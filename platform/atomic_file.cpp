@@ -103,13 +103,20 @@ int createTemporary(const std::string& target, std::string* temporary) {
     return -1;
 }
 
-bool stage(const NewFile& file, StagedFile* staged) {
-    if (!targetFor(file.path, &staged->target)) return false;
+// The temporary file for a new file at the editor path, with the old file's permissions; -1 when none.
+int openStaging(const char* path, StagedFile* staged) {
+    if (!targetFor(path, &staged->target)) return -1;
     int handle = createTemporary(staged->target, &staged->temporary);
-    if (handle < 0) return false;
+    if (handle < 0) return -1;
     // The replacement keeps the permissions the old file had.
     struct stat old;
     if (::stat(staged->target.c_str(), &old) == 0) ::fchmod(handle, old.st_mode & 07777);
+    return handle;
+}
+
+bool stage(const NewFile& file, StagedFile* staged) {
+    int handle = openStaging(file.path, staged);
+    if (handle < 0) return false;
     bool written = true;
     for (int32_t i = 0; written && i < file.pieceCount; i++)
         written = writeAll(handle, static_cast<const uint8_t*>(file.pieces[i].bytes), file.pieces[i].size);
@@ -151,4 +158,48 @@ int32_t replaceFilesTogether(const NewFile* files, int32_t count) {
         if (!flushed) atomicFileCalls.flushFolder(folder.c_str()); // the renames themselves, made lasting
     }
     return failures;
+}
+
+bool beginStreamedFile(StreamedFile* file, const char* path) {
+    file->handle = -1;
+    file->failed = false;
+    StagedFile staged;
+    int handle = openStaging(path, &staged);
+    if (handle < 0) return false;
+    if (staged.target.size() + 1 > sizeof file->target ||
+        staged.temporary.size() + 1 > sizeof file->temporary) {
+        atomicFileCalls.close(handle);
+        ::unlink(staged.temporary.c_str());
+        return false;
+    }
+    std::snprintf(file->target, sizeof file->target, "%s", staged.target.c_str());
+    std::snprintf(file->temporary, sizeof file->temporary, "%s", staged.temporary.c_str());
+    file->handle = handle;
+    return true;
+}
+
+bool writeStreamedFile(StreamedFile* file, const void* bytes, size_t size) {
+    if (file->handle < 0 || file->failed) return false;
+    if (!writeAll(file->handle, static_cast<const uint8_t*>(bytes), size)) file->failed = true;
+    return !file->failed;
+}
+
+bool commitStreamedFile(StreamedFile* file) {
+    if (file->handle < 0) return false;
+    bool written = !file->failed && atomicFileCalls.flush(file->handle) == 0;
+    bool closed = atomicFileCalls.close(file->handle) == 0;
+    file->handle = -1;
+    if (written && closed && atomicFileCalls.rename(file->temporary, file->target) == 0) {
+        atomicFileCalls.flushFolder(folderOf(file->target).c_str());
+        return true;
+    }
+    ::unlink(file->temporary);
+    return false;
+}
+
+void abandonStreamedFile(StreamedFile* file) {
+    if (file->handle < 0) return;
+    atomicFileCalls.close(file->handle);
+    ::unlink(file->temporary);
+    file->handle = -1;
 }

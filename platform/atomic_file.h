@@ -40,3 +40,24 @@ struct NewFile {
 // renames replaces none of them and removes every temporary file. Gives the number of files not
 // replaced: 0 when all were, count when a write failed (or a folder is missing).
 int32_t replaceFilesTogether(const NewFile* files, int32_t count);
+
+// A new file too large to hold in memory, written piece by piece to a temporary file beside its
+// target and renamed over it at the end, like one file of replaceFilesTogether: until the commit the
+// old file stays whole, and an abandoned or failed file leaves nothing behind.
+struct StreamedFile {
+    int handle;           // -1 when not begun (or already finished)
+    bool failed;          // a write failed: the commit refuses
+    char target[4096];    // the host path replaced at the commit
+    char temporary[4200]; // the temporary file beside it
+};
+
+// Begins a new file for the editor path; false when there is nothing a file can replace there (a
+// missing folder, a folder of that name) or no temporary file can be made.
+bool beginStreamedFile(StreamedFile* file, const char* path);
+// Appends bytes; false (and the file is marked failed) when they could not all be written.
+bool writeStreamedFile(StreamedFile* file, const void* bytes, size_t size);
+// Flushes, closes and renames the file over its target; false when anything failed, and then the
+// temporary file is removed and the old file stays.
+bool commitStreamedFile(StreamedFile* file);
+// Removes the temporary file; the old file stays. Does nothing for a file not begun or finished.
+void abandonStreamedFile(StreamedFile* file);

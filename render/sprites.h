@@ -27,6 +27,14 @@ enum SpriteSlot : uint32_t {
     editorSlot = 12,
 };
 
+// Frames of the editor's own bank (slot 12) that mark objects on the map: the start and end arrows of
+// stairs, one per direction index 0..7 from these, and the marker of a network closet.
+enum EditorMarkerFrame : uint32_t {
+    stairsStartMarkerFrame = 7,
+    stairsEndMarkerFrame = 15,
+    closetMarkerFrame = 23,
+};
+
 // The banks the editor loads at start-up, by file name in slot order, ended by an empty entry.
 constexpr int32_t editorSpriteBankCount = 13;
 extern const char* const editorSpriteBanks[editorSpriteBankCount + 1];

@@ -2,6 +2,7 @@
 // point of a map cell.
 #include "layers/editor_state.h"
 #include "objects/actor_types.h"
+#include "objects/object_screen.h"
 #include "render/primitives.h"
 #include "tests/support/editor_fixtures.h"
 #include "tests/support/picture_check.h"

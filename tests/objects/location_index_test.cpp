@@ -4,6 +4,7 @@
 // in place, and the view moved.
 #include "layers/editor_state.h"
 #include "objects/location_index.h"
+#include "objects/object_screen.h"
 
 #include <gtest/gtest.h>
 

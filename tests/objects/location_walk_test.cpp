@@ -4,6 +4,7 @@
 // 32-bit range (where the plain walk takes over).
 #include "layers/editor_state.h"
 #include "objects/location_walk.h"
+#include "objects/object_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,6 +49,43 @@ TEST(AtomicFile, AFolderInAFilesPlaceReplacesNothing) {
     EXPECT_EQ(readFile("A.map"), "old map");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()),
               2);
+}
+
+// A file written piece by piece replaces the old one only at the commit; a failed write or an
+// abandoned file leaves the old file whole and no temporary file behind.
+TEST(AtomicFile, AStreamedFileReplacesTheOldOneOnlyWhenCommitted) {
+    WorkingFolder folder;
+    resetAtomicFileCalls();
+    auto entries = [] {
+        return std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator());
+    };
+    writeBytes("big.png", "old");
+    StreamedFile file;
+    ASSERT_TRUE(beginStreamedFile(&file, "big.png"));
+    ASSERT_TRUE(writeStreamedFile(&file, "ne", 2));
+    ASSERT_TRUE(writeStreamedFile(&file, "w", 1));
+    EXPECT_EQ(readFile("big.png"), "old"); // nothing replaced before the commit
+    ASSERT_TRUE(commitStreamedFile(&file));
+    EXPECT_EQ(readFile("big.png"), "new");
+    EXPECT_EQ(entries(), 1);
+
+    ASSERT_TRUE(beginStreamedFile(&file, "big.png"));
+    abandonStreamedFile(&file);
+    EXPECT_EQ(readFile("big.png"), "new");
+    EXPECT_EQ(entries(), 1);
+
+    ASSERT_TRUE(beginStreamedFile(&file, "big.png"));
+    atomicFileCalls.write = [](int, const void*, size_t) -> long {
+        errno = ENOSPC;
+        return -1;
+    };
+    EXPECT_FALSE(writeStreamedFile(&file, "lost", 4));
+    EXPECT_FALSE(commitStreamedFile(&file));
+    resetAtomicFileCalls();
+    EXPECT_EQ(readFile("big.png"), "new");
+    EXPECT_EQ(entries(), 1);
+
+    EXPECT_FALSE(beginStreamedFile(&file, "no-such-folder/big.png"));
 }
 
 } // namespace

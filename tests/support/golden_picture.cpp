@@ -1,11 +1,12 @@
 #include "tests/support/golden_picture.h"
 
 #ifdef QARN_GOLDEN_PNG
-#include "tools/contact_sheet/png_writer.h"
+#include "tools/png/indexed_png.h"
 #endif
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -26,9 +27,13 @@ bool writeRaw(const std::string& path, const IndexPicture& picture) {
 // The PNG copy for people; without libpng in the build there is none, and the raw picture still holds.
 bool writePng(const std::string& path, const IndexPicture& picture) {
 #ifdef QARN_GOLDEN_PNG
-    uint8_t colours[256][3];
-    return readPaletteFile("data/qarn.pal", colours) &&
-           writeIndexedPng(path.c_str(), picture.data(), width, height, colours, pngScale);
+    PngColours colours;
+    std::string error;
+    if (!readGameColours("data/qarn.pal", colours, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    return writeIndexedPng(path.c_str(), picture.data(), width, height, colours, pngScale);
 #else
     (void)path;
     (void)picture;

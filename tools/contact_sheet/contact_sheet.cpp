@@ -10,7 +10,7 @@
 #include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
-#include "tools/contact_sheet/png_writer.h"
+#include "tools/png/indexed_png.h"
 
 #include <cstdio>
 #include <cstring>
@@ -116,7 +116,7 @@ int32_t layOut(bool drawing) {
     return y;
 }
 
-bool convertGolden(const char* rawPath, const char* pngPath, const uint8_t colours[256][3]) {
+bool convertGolden(const char* rawPath, const char* pngPath, const PngColours colours) {
     std::ifstream in(rawPath, std::ios::binary);
     std::vector<uint8_t> pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (pixels.size() != 320 * 200) {
@@ -136,8 +136,12 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc != 3 && !(argc == 6 && std::strcmp(argv[3], "--golden") == 0)) return usage();
     const std::string folder = argv[1];
-    uint8_t colours[256][3];
-    if (!readPaletteFile((folder + "/data/qarn.pal").c_str(), colours)) return 1;
+    PngColours colours;
+    std::string error;
+    if (!readGameColours((folder + "/data/qarn.pal").c_str(), colours, &error)) {
+        std::fprintf(stderr, "qarn-contact-sheet: %s\n", error.c_str());
+        return 1;
+    }
     int32_t loaded = loadEditorSpriteBanks((folder + "/data/").c_str());
     if (loaded != editorSpriteBankCount) {
         std::fprintf(stderr, "qarn-contact-sheet: cannot load %s/data/%s\n", folder.c_str(),

@@ -1,0 +1,67 @@
+// check MISSION [--json]: every finding with its place; the exit status says the worst.
+#include "tools/mission_tool/commands.h"
+#include "tools/mission_tool/mission_checks.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+constexpr int checkClean = 0, checkWarnings = 1, checkErrors = 2;
+
+std::string placeText(const Finding& f) {
+    std::string place = f.file;
+    if (f.offset >= 0) place += " offset " + std::to_string(f.offset);
+    if (!f.record.empty()) place += ", " + f.record;
+    if (f.hasCell) place += ", cell (" + std::to_string(f.cellX) + ", " + std::to_string(f.cellY) + ")";
+    return place;
+}
+
+nlohmann::ordered_json findingJson(const Finding& f) {
+    nlohmann::ordered_json j;
+    j["severity"] = f.severity == Severity::error ? "error" : "warning";
+    j["code"] = f.code;
+    j["file"] = f.file;
+    if (f.offset >= 0) j["offset"] = f.offset;
+    if (!f.record.empty()) j["record"] = f.record;
+    if (f.hasCell) j["cell"] = {f.cellX, f.cellY};
+    j["message"] = f.message;
+    return j;
+}
+
+} // namespace
+
+int runCheck(const std::string& path, bool json, std::FILE* out, std::FILE* err) {
+    ToolMission tool;
+    std::string error;
+    std::vector<Finding> findings;
+    if (!loadToolMission(path, &tool, &error)) {
+        Finding f;
+        f.severity = Severity::error;
+        f.code = "no-mission";
+        f.file = lastComponent(path);
+        f.message = error;
+        findings.push_back(f);
+    } else {
+        findings = checkMission(tool);
+        releaseToolMission(&tool);
+    }
+    int errors = 0, warnings = 0;
+    for (const Finding& f : findings) (f.severity == Severity::error ? errors : warnings)++;
+    if (json) {
+        nlohmann::ordered_json report;
+        report["mission"] = path;
+        report["errors"] = errors;
+        report["warnings"] = warnings;
+        report["findings"] = nlohmann::ordered_json::array();
+        for (const Finding& f : findings) report["findings"].push_back(findingJson(f));
+        std::fprintf(out, "%s\n", report.dump(2).c_str());
+    } else {
+        for (const Finding& f : findings)
+            std::fprintf(out, "%s: %s: %s [%s]\n", f.severity == Severity::error ? "error" : "warning",
+                         placeText(f).c_str(), f.message.c_str(), f.code.c_str());
+        std::fprintf(out, "%s: %d error%s, %d warning%s\n", path.c_str(), errors, errors == 1 ? "" : "s",
+                     warnings, warnings == 1 ? "" : "s");
+    }
+    (void)err;
+    return errors ? checkErrors : warnings ? checkWarnings : checkClean;
+}

@@ -1,0 +1,105 @@
+// info MISSION: what a mission holds, at a glance.
+#include "mission/mission_file.h"
+#include "objects/parameter_table.h"
+#include "render/block_set.h"
+#include "tools/mission_tool/commands.h"
+#include "tools/mission_tool/mission_summary.h"
+#include "tools/mission_tool/tool_mission.h"
+
+namespace {
+
+const char* yesNo(uint8_t flag) {
+    return flag ? "yes" : "no";
+}
+
+void printLayers(const Mission& m, std::FILE* out) {
+    std::fprintf(out, "Layers (cells, scroll divisors x/y, wrap x/y):\n");
+    for (int32_t i = 0; i < layerCount; i++) {
+        const LayerHeader& h = m.layers[i].header;
+        std::fprintf(out, "  layer %d: %3d x %-3d  divisors %d/%d  wrap %s/%s%s\n", i + 1, h.xSize, h.ySize,
+                     h.xDivisor, h.yDivisor, yesNo(h.xWrap), yesNo(h.yWrap),
+                     layerPresent(h) ? "" : "  (absent)");
+    }
+}
+
+void printBlocks(const ToolMission& tool, std::FILE* out) {
+    const Mission& m = *tool.mission;
+    char named[nameBytes + 1] = {};
+    for (int32_t i = 0; i < nameBytes; i++) named[i] = m.mapHeaderNames.blockFileName[i];
+    if (!tool.load.blockSetLoaded) {
+        std::fprintf(out, "Block set: %s.blk %s; the map names \"%s\" as its block set\n", tool.name.c_str(),
+                     tool.load.blockSetOpened ? "is damaged" : "is missing", named);
+        return;
+    }
+    std::fprintf(out,
+                 "Block set: %s.blk, %d blocks of %u x %u pixels; the map names \"%s\" as its block set\n",
+                 tool.name.c_str(), m.blockCount, blockSet.blockWidth, blockSet.blockHeight, named);
+    std::vector<uint64_t> uses = blockUseCounts(m);
+    std::vector<int32_t> unused;
+    int32_t used = 0;
+    for (size_t n = 1; n < uses.size(); n++) {
+        if (uses[n])
+            used++;
+        else
+            unused.push_back(int32_t(n));
+    }
+    std::fprintf(out, "  blocks used: %d of %d; unused: %s\n", used, m.blockCount,
+                 numberRanges(unused).c_str());
+}
+
+void printObjects(const Mission& m, std::FILE* out) {
+    ObjectCounts c = countObjects(m);
+    std::fprintf(out, "Objects:\n");
+    std::fprintf(out, "  exact actors: %d (computers %d, others %d)\n", c.exactActors, c.computers,
+                 c.exactActors - c.computers);
+    std::fprintf(out, "  random locations: %d\n", c.randomLocations);
+    for (int32_t g = 0; g < randomLocationGroupCount; g++)
+        if (c.randomByGroup[g])
+            std::fprintf(out, "    %-12s %d\n", randomLocationName(randomLocationGroupTypes[g]),
+                         c.randomByGroup[g]);
+    std::fprintf(out, "  stairs: %d (incomplete %d)\n", c.stairs, c.incompleteStairs);
+    std::fprintf(out, "  network closets: %d\n", c.closets);
+    std::fprintf(out, "  lifts: %d\n", c.lifts);
+}
+
+void printParameters(Mission& m, std::FILE* out) {
+    std::fprintf(out, "Parameters:\n");
+    for (const ParameterRow& row : parameterTable) {
+        if (row.cellCount == levelCount) continue;
+        std::fprintf(out, "  %-30s", row.label);
+        for (int32_t k = 0; k < row.cellCount; k++)
+            std::fprintf(out, " %6d", *parameterField(m.parameters, row.cells[k]));
+        std::fprintf(out, "\n");
+    }
+    std::fprintf(out, "  %-30s %6s %6s %6s %6s %6s\n", "", "PRACT", "EASY", "MEDIUM", "HARD", "INSANE");
+    for (const ParameterRow& row : parameterTable) {
+        if (row.cellCount != levelCount) continue;
+        std::fprintf(out, "  %-30s", row.label);
+        for (int32_t k = 0; k < levelCount; k++)
+            std::fprintf(out, " %6d", *parameterField(m.parameters, row.cells[k]));
+        std::fprintf(out, "\n");
+    }
+}
+
+} // namespace
+
+int runInfo(const std::string& path, std::FILE* out, std::FILE* err) {
+    ToolMission tool;
+    std::string error;
+    if (!loadToolMission(path, &tool, &error)) {
+        std::fprintf(err, "qarn-mission: %s\n", error.c_str());
+        return exitFailed;
+    }
+    std::fprintf(out, "Mission %s\n", path.c_str());
+    printLayers(*tool.mission, out);
+    printBlocks(tool, out);
+    if (tool.load.missionRead) {
+        printObjects(*tool.mission, out);
+        printParameters(*tool.mission, out);
+    } else {
+        std::fprintf(out, "Objects and parameters: %s.mis %s\n", tool.name.c_str(),
+                     tool.load.missionOpened ? "cannot be read" : "is missing");
+    }
+    releaseToolMission(&tool);
+    return exitDone;
+}

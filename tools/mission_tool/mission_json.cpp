@@ -1,0 +1,695 @@
+#include "tools/mission_tool/mission_json.h"
+
+#include "mission/block_info_file.h"
+#include "mission/mission_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* formatName = "qarn-mission 1";
+constexpr int32_t textLinesWritten = 10; // the lines a save writes
+constexpr size_t textLineLimit = lineSlotBytes - 1;
+constexpr size_t closetNameLimit = closetNameBytes - 1;
+constexpr size_t inlineWidth = 120; // objects and arrays of plain values up to this width stay on one line
+
+using LevelRow = int32_t (LevelValues::*)[levelCount];
+struct NamedLevelRow {
+    const char* name;
+    LevelRow row;
+};
+// The 25 per-level arrays in file order; the attack probabilities as the editor holds them (0..64).
+const NamedLevelRow levelRows[levelValueRows] = {
+    {"timeLimit", &LevelValues::timeLimit},
+    {"bombs", &LevelValues::bombs},
+    {"randomEnemies", &LevelValues::randomEnemies},
+    {"randomPistolmen", &LevelValues::randomPistolmen},
+    {"randomShotgunmen", &LevelValues::randomShotgunmen},
+    {"randomUzimen", &LevelValues::randomUzimen},
+    {"randomSadists", &LevelValues::randomSadists},
+    {"randomLeaders", &LevelValues::randomLeaders},
+    {"randomWhips", &LevelValues::randomWhips},
+    {"randomDrills", &LevelValues::randomDrills},
+    {"randomCrossbows", &LevelValues::randomCrossbows},
+    {"randomPistols", &LevelValues::randomPistols},
+    {"unnamedLevelValues", &LevelValues::unnamedLevelValues},
+    {"randomUzis", &LevelValues::randomUzis},
+    {"randomGrenades", &LevelValues::randomGrenades},
+    {"randomBazookas", &LevelValues::randomBazookas},
+    {"randomScanners", &LevelValues::randomScanners},
+    {"randomSmallMedikits", &LevelValues::randomSmallMedikits},
+    {"randomBigMedikits", &LevelValues::randomBigMedikits},
+    {"fistmanAttack", &LevelValues::fistmanAttack},
+    {"pistolmanAttack", &LevelValues::pistolmanAttack},
+    {"shotgunmanAttack", &LevelValues::shotgunmanAttack},
+    {"uzimanAttack", &LevelValues::uzimanAttack},
+    {"sadistAttack", &LevelValues::sadistAttack},
+    {"leaderAttack", &LevelValues::leaderAttack},
+};
+
+struct NamedScalar {
+    const char* name;
+    int32_t MissionParameters::*field;
+};
+const NamedScalar scalarParameters[] = {
+    {"startX", &MissionParameters::startX},
+    {"startY", &MissionParameters::startY},
+    {"startDirection", &MissionParameters::startDirection},
+    {"serverRoomLeft", &MissionParameters::serverRoomLeft},
+    {"serverRoomTop", &MissionParameters::serverRoomTop},
+    {"serverRoomRight", &MissionParameters::serverRoomRight},
+    {"serverRoomBottom", &MissionParameters::serverRoomBottom},
+    {"victoryCondition", &MissionParameters::victoryCondition},
+    {"firstDamagedBlock", &MissionParameters::firstDamagedBlock},
+};
+
+// ---- Bytes as text: each byte one code point (0x80..0xFF as U+0080..U+00FF), so any byte survives ----
+
+std::string bytesAsText(const char* bytes, size_t length) {
+    std::string text;
+    for (size_t i = 0; i < length; i++) {
+        uint8_t b = uint8_t(bytes[i]);
+        if (b < 0x80) {
+            text.push_back(char(b));
+        } else {
+            text.push_back(char(0xC0 | (b >> 6)));
+            text.push_back(char(0x80 | (b & 0x3F)));
+        }
+    }
+    return text;
+}
+
+// The bytes of a text written by bytesAsText; false for a code point above U+00FF.
+bool textAsBytes(const std::string& text, std::string* bytes) {
+    bytes->clear();
+    for (size_t i = 0; i < text.size(); i++) {
+        uint8_t b = uint8_t(text[i]);
+        if (b < 0x80) {
+            bytes->push_back(char(b));
+        } else if ((b == 0xC2 || b == 0xC3) && i + 1 < text.size() && (uint8_t(text[i + 1]) & 0xC0) == 0x80) {
+            bytes->push_back(char(((b & 0x03) << 6) | (uint8_t(text[i + 1]) & 0x3F)));
+            i++;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A NUL-padded name field: its text when every byte after the first NUL is 0, else all its bytes.
+Json nameJson(const char* field, size_t size) {
+    size_t length = strnlen(field, size);
+    bool padded = true;
+    for (size_t i = length; i < size; i++) padded = padded && field[i] == 0;
+    if (padded && length < size) return bytesAsText(field, length);
+    Json bytes = Json::array();
+    for (size_t i = 0; i < size; i++) bytes.push_back(uint8_t(field[i]));
+    return bytes;
+}
+
+// ---- Layout --------------------------------------------------------------------------------
+
+bool plain(const Json& j) {
+    return j.is_primitive();
+}
+
+bool flat(const Json& j) {
+    if (plain(j)) return true;
+    if (!j.is_array()) return false;
+    for (const Json& e : j)
+        if (!plain(e)) return false;
+    return true;
+}
+
+std::string scalarText(const Json& j) {
+    return j.dump(-1, ' ', true);
+}
+
+std::string inlineText(const Json& j) {
+    if (plain(j)) return scalarText(j);
+    std::string text = j.is_array() ? "[" : "{";
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!first) text += ", ";
+        first = false;
+        if (j.is_object()) text += Json(it.key()).dump(-1, ' ', true) + ": ";
+        text += inlineText(*it);
+    }
+    return text + (j.is_array() ? "]" : "}");
+}
+
+// One line for plain values, arrays of them and small records of them; the rest one member a line.
+bool fitsOnALine(const Json& j) {
+    if (flat(j) && j.is_array()) return true; // a row of cells, however long
+    if (plain(j)) return true;
+    for (const Json& e : j)
+        if (!flat(e)) return false;
+    return inlineText(j).size() <= inlineWidth;
+}
+
+void layOut(const Json& j, int32_t depth, std::string& out) {
+    if (fitsOnALine(j)) {
+        out += inlineText(j);
+        return;
+    }
+    const std::string indent(size_t(depth + 1) * 2, ' ');
+    out += j.is_array() ? "[\n" : "{\n";
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!first) out += ",\n";
+        first = false;
+        out += indent;
+        if (j.is_object()) out += Json(it.key()).dump(-1, ' ', true) + ": ";
+        layOut(*it, depth + 1, out);
+    }
+    out += "\n" + std::string(size_t(depth) * 2, ' ') + (j.is_array() ? "]" : "}");
+}
+
+// ---- Mission to JSON -----------------------------------------------------------------------
+
+Json layerJson(const Layer& layer) {
+    const LayerHeader& h = layer.header;
+    Json j;
+    j["xSize"] = h.xSize;
+    j["ySize"] = h.ySize;
+    j["xDivisor"] = h.xDivisor;
+    j["yDivisor"] = h.yDivisor;
+    j["xWrap"] = h.xWrap;
+    j["yWrap"] = h.yWrap;
+    Json rows = Json::array();
+    if (h.xSize > 0 && h.ySize > 0 && h.xSize <= layerSide && h.ySize <= layerSide)
+        for (int32_t y = 0; y < h.ySize; y++) {
+            Json row = Json::array();
+            for (int32_t x = 0; x < h.xSize; x++)
+                row.push_back(layer.cells[size_t(y) * size_t(h.xSize) + size_t(x)]);
+            rows.push_back(std::move(row));
+        }
+    j["cells"] = std::move(rows);
+    return j;
+}
+
+Json textJson(const char* text) {
+    Json lines = Json::array();
+    int32_t used = 0;
+    for (int32_t line = 0; line < textLinesWritten; line++)
+        if (text[line * lineSlotBytes]) used = line + 1;
+    for (int32_t line = 0; line < used; line++) {
+        const char* slot = text + line * lineSlotBytes;
+        std::string bytes(slot, strnlen(slot, textLineLimit));
+        if (!bytes.empty() && bytes[0] == '$') bytes[0] = textLineDollarReplacement; // as a save writes it
+        lines.push_back(bytesAsText(bytes.data(), bytes.size()));
+    }
+    return lines;
+}
+
+Json missionPartJson(const Mission& m) {
+    Json j;
+    Json parameters;
+    for (const NamedScalar& s : scalarParameters) parameters[s.name] = m.parameters.*s.field;
+    Json levels;
+    for (const NamedLevelRow& r : levelRows) {
+        Json values = Json::array();
+        for (int32_t v : m.parameters.levelValues.*r.row) values.push_back(v);
+        levels[r.name] = std::move(values);
+    }
+    parameters["levelValues"] = std::move(levels);
+    j["parameters"] = std::move(parameters);
+    j["briefing"] = textJson(m.texts.briefing);
+    j["victory"] = textJson(m.texts.victory);
+
+    Json stairs = Json::array();
+    for (const StairsRecord& s : m.stairs)
+        if (stairsInUse(s))
+            stairs.push_back({{"startX", s.startX},
+                              {"startY", s.startY},
+                              {"startDirection", s.startDirection},
+                              {"endX", s.endX},
+                              {"endY", s.endY},
+                              {"endDirection", s.endDirection}});
+    j["stairs"] = std::move(stairs);
+
+    Json closets = Json::array();
+    for (const NetworkCloset& c : m.closets) {
+        if (!closetInUse(c)) continue;
+        Json equipment = Json::array();
+        for (int32_t e : c.equipment) equipment.push_back(e);
+        closets.push_back({{"x", c.x},
+                           {"y", c.y},
+                           {"animated", c.animated},
+                           {"name", bytesAsText(c.name, strnlen(c.name, closetNameLimit))},
+                           {"equipment", std::move(equipment)}});
+    }
+    j["closets"] = std::move(closets);
+
+    Json lifts = Json::array();
+    for (const Lift& l : m.lifts) {
+        if (!liftInUse(l)) continue;
+        int32_t floors = l.floorCount > liftFloorSlots ? liftFloorSlots : l.floorCount;
+        Json positions = Json::array();
+        for (int32_t k = 0; k < floors; k++)
+            positions.push_back({l.floorPositions[k].x, l.floorPositions[k].y});
+        lifts.push_back({{"floorCount", floors},
+                         {"speed", l.speed},
+                         {"startDelay", l.startDelay},
+                         {"firstFloor", l.firstFloor},
+                         {"reserved", l.reserved},
+                         {"floorPositions", std::move(positions)}});
+    }
+    j["lifts"] = std::move(lifts);
+
+    Json actors = Json::array();
+    for (const ExactActor& a : m.exactActors)
+        if (exactActorInUse(a))
+            actors.push_back({{"x", a.x}, {"y", a.y}, {"type", a.type}, {"direction", a.direction}});
+    j["exactActors"] = std::move(actors);
+
+    // Grouped as the file groups them; a location at (0, 0) or of a type without a group is not saved.
+    Json groups = Json::array();
+    for (ActorType type : randomLocationGroupTypes) {
+        Json cells = Json::array();
+        for (const RandomLocation& r : m.randomLocations)
+            if (r.type == type && !(r.x == 0 && r.y == 0)) cells.push_back({r.x, r.y});
+        groups.push_back({{"type", type}, {"cells", std::move(cells)}});
+    }
+    j["randomLocations"] = std::move(groups);
+    return j;
+}
+
+// ---- JSON to mission -----------------------------------------------------------------------
+
+// Reading checks every member before it takes it, so no access throws; the first problem is kept.
+struct JsonReader {
+    std::string error;
+};
+
+bool fail(JsonReader& r, const std::string& path, const std::string& problem) {
+    if (r.error.empty()) r.error = path + ": " + problem;
+    return false;
+}
+
+// An object with exactly the members named (in any order).
+bool expectObject(JsonReader& r, const Json& j, const std::string& path,
+                  std::initializer_list<const char*> members) {
+    if (!j.is_object()) return fail(r, path, "expected an object");
+    for (const char* name : members)
+        if (!j.contains(name)) return fail(r, path, std::string("the member \"") + name + "\" is missing");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        for (const char* name : members) known = known || it.key() == name;
+        if (!known) return fail(r, path, "unknown member \"" + it.key() + "\"");
+    }
+    return true;
+}
+
+bool integerIn(JsonReader& r, const Json& j, const std::string& path, int64_t low, int64_t high,
+               int64_t* value) {
+    if (!j.is_number_integer()) return fail(r, path, "expected an integer");
+    if (j.is_number_unsigned()) {
+        uint64_t u = j.get<uint64_t>();
+        if (u > uint64_t(high))
+            return fail(r, path,
+                        std::to_string(u) + " is outside " + std::to_string(low) + ".." +
+                            std::to_string(high));
+        *value = int64_t(u);
+        return true;
+    }
+    int64_t v = j.get<int64_t>();
+    if (v < low || v > high)
+        return fail(r, path,
+                    std::to_string(v) + " is outside " + std::to_string(low) + ".." + std::to_string(high));
+    *value = v;
+    return true;
+}
+
+bool int32Member(JsonReader& r, const Json& j, const std::string& path, int32_t* out, int64_t low = INT32_MIN,
+                 int64_t high = INT32_MAX) {
+    int64_t v;
+    if (!integerIn(r, j, path, low, high, &v)) return false;
+    *out = int32_t(v);
+    return true;
+}
+
+bool arrayOf(JsonReader& r, const Json& j, const std::string& path, size_t low, size_t high) {
+    if (!j.is_array()) return fail(r, path, "expected an array");
+    if (j.size() < low || j.size() > high) {
+        std::string expected =
+            low == high ? std::to_string(low) : std::to_string(low) + " to " + std::to_string(high);
+        return fail(r, path, "expected " + expected + " entries, found " + std::to_string(j.size()));
+    }
+    return true;
+}
+
+bool stringMember(JsonReader& r, const Json& j, const std::string& path, size_t limit, std::string* bytes) {
+    if (!j.is_string()) return fail(r, path, "expected a string");
+    if (!textAsBytes(j.get_ref<const std::string&>(), bytes))
+        return fail(r, path, "holds a character above U+00FF (each character stands for one byte)");
+    if (bytes->find('\0') != std::string::npos) return fail(r, path, "holds a NUL character");
+    if (bytes->size() > limit)
+        return fail(r, path,
+                    "has " + std::to_string(bytes->size()) + " characters, at most " + std::to_string(limit) +
+                        " fit");
+    return true;
+}
+
+bool readName(JsonReader& r, const Json& j, const std::string& path, char* field) {
+    std::memset(field, 0, nameBytes);
+    if (j.is_array()) {
+        if (!arrayOf(r, j, path, nameBytes, nameBytes)) return false;
+        for (int32_t i = 0; i < nameBytes; i++) {
+            int64_t b;
+            if (!integerIn(r, j[size_t(i)], path + "[" + std::to_string(i) + "]", 0, 255, &b)) return false;
+            field[i] = char(b);
+        }
+        return true;
+    }
+    std::string bytes;
+    if (!stringMember(r, j, path, nameBytes - 1, &bytes)) return false;
+    std::memcpy(field, bytes.data(), bytes.size());
+    return true;
+}
+
+bool readLayer(JsonReader& r, const Json& j, const std::string& path, Layer& layer) {
+    if (!expectObject(r, j, path, {"xSize", "ySize", "xDivisor", "yDivisor", "xWrap", "yWrap", "cells"}))
+        return false;
+    LayerHeader h = {};
+    int32_t divisorX, divisorY, wrapX, wrapY;
+    if (!int32Member(r, j["xSize"], path + ".xSize", &h.xSize, 0, layerSide) ||
+        !int32Member(r, j["ySize"], path + ".ySize", &h.ySize, 0, layerSide) ||
+        !int32Member(r, j["xDivisor"], path + ".xDivisor", &divisorX, -128, 127) ||
+        !int32Member(r, j["yDivisor"], path + ".yDivisor", &divisorY, -128, 127) ||
+        !int32Member(r, j["xWrap"], path + ".xWrap", &wrapX, 0, 255) ||
+        !int32Member(r, j["yWrap"], path + ".yWrap", &wrapY, 0, 255))
+        return false;
+    h.xDivisor = int8_t(divisorX);
+    h.yDivisor = int8_t(divisorY);
+    h.xWrap = uint8_t(wrapX);
+    h.yWrap = uint8_t(wrapY);
+    const bool cellsStored = h.xSize > 0 && h.ySize > 0;
+    const size_t rows = cellsStored ? size_t(h.ySize) : 0;
+    const Json& cells = j["cells"];
+    if (!arrayOf(r, cells, path + ".cells", rows, rows)) return false;
+    for (size_t y = 0; y < rows; y++) {
+        const std::string rowPath = path + ".cells[" + std::to_string(y) + "]";
+        const Json& row = cells[y];
+        if (!arrayOf(r, row, rowPath, size_t(h.xSize), size_t(h.xSize))) return false;
+        for (size_t x = 0; x < size_t(h.xSize); x++) {
+            const Json& cell = row[x];
+            // The common case first, without building the member's name; anything else (say -0) the
+            // general check takes or refuses by name.
+            int64_t number;
+            if (cell.is_number_unsigned() && cell.get<uint64_t>() <= 65535)
+                number = int64_t(cell.get<uint64_t>());
+            else if (!integerIn(r, cell, rowPath + "[" + std::to_string(x) + "]", 0, 65535, &number))
+                return false;
+            layer.cells[y * size_t(h.xSize) + x] = uint16_t(number);
+        }
+    }
+    layer.header = h;
+    return true;
+}
+
+bool readMapPart(JsonReader& r, const Json& j, Mission& m) {
+    if (!expectObject(r, j, "map", {"blockFileName", "reservedName", "layers"})) return false;
+    if (!readName(r, j["blockFileName"], "map.blockFileName", m.mapHeaderNames.blockFileName) ||
+        !readName(r, j["reservedName"], "map.reservedName", m.mapHeaderNames.reservedName))
+        return false;
+    if (!arrayOf(r, j["layers"], "map.layers", layerCount, layerCount)) return false;
+    for (int32_t i = 0; i < layerCount; i++)
+        if (!readLayer(r, j["layers"][size_t(i)], "map.layers[" + std::to_string(i) + "]", m.layers[i]))
+            return false;
+    return true;
+}
+
+bool readBlockInfoPart(JsonReader& r, const Json& j, Mission& m) {
+    // Entries for block numbers 0..blockCount: the count is the entries less one.
+    if (!arrayOf(r, j, "blockInfo", 1, size_t(65536))) return false;
+    const size_t entries = j.size();
+    std::free(m.blockInfo);
+    m.blockInfo = static_cast<BlockInfo*>(std::calloc(entries, sizeof(BlockInfo)));
+    if (!m.blockInfo) return fail(r, "blockInfo", "no memory for the table");
+    m.blockCount = int32_t(entries - 1);
+    for (size_t i = 0; i < entries; i++) {
+        const std::string path = "blockInfo[" + std::to_string(i) + "]";
+        if (!arrayOf(r, j[i], path, 16, 16)) return false;
+        for (size_t q = 0; q < 16; q++) {
+            int64_t flags;
+            if (!integerIn(r, j[i][q], path + "[" + std::to_string(q) + "]", 0, 255, &flags)) return false;
+            m.blockInfo[i].quarter[q] = uint8_t(flags);
+        }
+    }
+    return true;
+}
+
+bool readText(JsonReader& r, const Json& j, const std::string& path, char* text) {
+    std::memset(text, 0, textBytes);
+    if (!arrayOf(r, j, path, 0, textLinesWritten)) return false;
+    for (size_t line = 0; line < j.size(); line++) {
+        const std::string linePath = path + "[" + std::to_string(line) + "]";
+        std::string bytes;
+        if (!stringMember(r, j[line], linePath, textLineLimit, &bytes)) return false;
+        if (!bytes.empty() && bytes[0] == '$')
+            return fail(r, linePath, "a line cannot start with \"$\", which ends a text");
+        std::memcpy(text + line * lineSlotBytes, bytes.data(), bytes.size());
+    }
+    return true;
+}
+
+bool readParameters(JsonReader& r, const Json& j, MissionParameters& p) {
+    if (!expectObject(r, j, "mission.parameters",
+                      {"startX", "startY", "startDirection", "serverRoomLeft", "serverRoomTop",
+                       "serverRoomRight", "serverRoomBottom", "victoryCondition", "firstDamagedBlock",
+                       "levelValues"}))
+        return false;
+    for (const NamedScalar& s : scalarParameters)
+        if (!int32Member(r, j[s.name], std::string("mission.parameters.") + s.name, &(p.*s.field)))
+            return false;
+    const Json& levels = j["levelValues"];
+    if (!levels.is_object()) return fail(r, "mission.parameters.levelValues", "expected an object");
+    if (levels.size() != size_t(levelValueRows) && r.error.empty()) {
+        for (auto it = levels.begin(); it != levels.end(); ++it) {
+            bool known = false;
+            for (const NamedLevelRow& row : levelRows) known = known || it.key() == row.name;
+            if (!known)
+                return fail(r, "mission.parameters.levelValues", "unknown member \"" + it.key() + "\"");
+        }
+    }
+    for (const NamedLevelRow& row : levelRows) {
+        const std::string path = std::string("mission.parameters.levelValues.") + row.name;
+        if (!levels.contains(row.name)) return fail(r, path, "the member is missing");
+        const Json& values = levels[row.name];
+        if (!arrayOf(r, values, path, levelCount, levelCount)) return false;
+        for (int32_t k = 0; k < levelCount; k++)
+            if (!int32Member(r, values[size_t(k)], path + "[" + std::to_string(k) + "]",
+                             &(p.levelValues.*row.row)[k]))
+                return false;
+    }
+    return true;
+}
+
+bool readPair(JsonReader& r, const Json& j, const std::string& path, int32_t* x, int32_t* y) {
+    return arrayOf(r, j, path, 2, 2) && int32Member(r, j[0], path + "[0]", x) &&
+           int32Member(r, j[1], path + "[1]", y);
+}
+
+bool readLists(JsonReader& r, const Json& j, Mission& m) {
+    const Json& stairs = j["stairs"];
+    if (!arrayOf(r, stairs, "mission.stairs", 0, stairsCapacity)) return false;
+    for (size_t i = 0; i < stairs.size(); i++) {
+        const std::string path = "mission.stairs[" + std::to_string(i) + "]";
+        const Json& s = stairs[i];
+        StairsRecord& out = m.stairs[i];
+        if (!expectObject(r, s, path,
+                          {"startX", "startY", "startDirection", "endX", "endY", "endDirection"}) ||
+            !int32Member(r, s["startX"], path + ".startX", &out.startX) ||
+            !int32Member(r, s["startY"], path + ".startY", &out.startY) ||
+            !int32Member(r, s["startDirection"], path + ".startDirection", &out.startDirection) ||
+            !int32Member(r, s["endX"], path + ".endX", &out.endX) ||
+            !int32Member(r, s["endY"], path + ".endY", &out.endY) ||
+            !int32Member(r, s["endDirection"], path + ".endDirection", &out.endDirection))
+            return false;
+        if (!stairsInUse(out))
+            return fail(r, path, "startX and startY must both be nonzero (a zero ends the list)");
+    }
+
+    const Json& closets = j["closets"];
+    if (!arrayOf(r, closets, "mission.closets", 0, closetCapacity)) return false;
+    for (size_t i = 0; i < closets.size(); i++) {
+        const std::string path = "mission.closets[" + std::to_string(i) + "]";
+        const Json& c = closets[i];
+        NetworkCloset& out = m.closets[i];
+        std::string name;
+        if (!expectObject(r, c, path, {"x", "y", "animated", "name", "equipment"}) ||
+            !int32Member(r, c["x"], path + ".x", &out.x) || !int32Member(r, c["y"], path + ".y", &out.y) ||
+            !int32Member(r, c["animated"], path + ".animated", &out.animated) ||
+            !stringMember(r, c["name"], path + ".name", closetNameLimit, &name) ||
+            !arrayOf(r, c["equipment"], path + ".equipment", closetEquipmentSlots, closetEquipmentSlots))
+            return false;
+        std::memcpy(out.name, name.data(), name.size());
+        for (int32_t k = 0; k < closetEquipmentSlots; k++)
+            if (!int32Member(r, c["equipment"][size_t(k)], path + ".equipment[" + std::to_string(k) + "]",
+                             &out.equipment[k]))
+                return false;
+        if (!closetInUse(out)) return fail(r, path, "x and y must both be nonzero (zeros end the list)");
+    }
+
+    const Json& lifts = j["lifts"];
+    if (!arrayOf(r, lifts, "mission.lifts", 0, liftCapacity)) return false;
+    for (size_t i = 0; i < lifts.size(); i++) {
+        const std::string path = "mission.lifts[" + std::to_string(i) + "]";
+        const Json& l = lifts[i];
+        Lift& out = m.lifts[i];
+        if (!expectObject(
+                r, l, path,
+                {"floorCount", "speed", "startDelay", "firstFloor", "reserved", "floorPositions"}) ||
+            !int32Member(r, l["floorCount"], path + ".floorCount", &out.floorCount, 1, liftFloorSlots) ||
+            !int32Member(r, l["speed"], path + ".speed", &out.speed) ||
+            !int32Member(r, l["startDelay"], path + ".startDelay", &out.startDelay) ||
+            !int32Member(r, l["firstFloor"], path + ".firstFloor", &out.firstFloor, 0, liftFloorSlots - 1) ||
+            !int32Member(r, l["reserved"], path + ".reserved", &out.reserved))
+            return false;
+        if (out.floorCount + out.firstFloor > liftFloorSlots)
+            return fail(r, path,
+                        "floorCount + firstFloor is " + std::to_string(out.floorCount + out.firstFloor) +
+                            ", above 10: floors are numbered 0..9");
+        const Json& positions = l["floorPositions"];
+        if (!arrayOf(r, positions, path + ".floorPositions", size_t(out.floorCount), size_t(out.floorCount)))
+            return false;
+        for (int32_t k = 0; k < out.floorCount; k++)
+            if (!readPair(r, positions[size_t(k)], path + ".floorPositions[" + std::to_string(k) + "]",
+                          &out.floorPositions[k].x, &out.floorPositions[k].y))
+                return false;
+    }
+
+    const Json& actors = j["exactActors"];
+    if (!arrayOf(r, actors, "mission.exactActors", 0, exactActorCapacity)) return false;
+    for (size_t i = 0; i < actors.size(); i++) {
+        const std::string path = "mission.exactActors[" + std::to_string(i) + "]";
+        const Json& a = actors[i];
+        ExactActor& out = m.exactActors[i];
+        if (!expectObject(r, a, path, {"x", "y", "type", "direction"}) ||
+            !int32Member(r, a["x"], path + ".x", &out.x) || !int32Member(r, a["y"], path + ".y", &out.y) ||
+            !int32Member(r, a["type"], path + ".type", &out.type) ||
+            !int32Member(r, a["direction"], path + ".direction", &out.direction))
+            return false;
+        if (out.type == 0) return fail(r, path + ".type", "type 0 ends the list");
+    }
+
+    const Json& groups = j["randomLocations"];
+    if (!arrayOf(r, groups, "mission.randomLocations", randomLocationGroupCount, randomLocationGroupCount))
+        return false;
+    size_t slot = 0;
+    for (int32_t g = 0; g < randomLocationGroupCount; g++) {
+        const std::string path = "mission.randomLocations[" + std::to_string(g) + "]";
+        const Json& group = groups[size_t(g)];
+        int32_t type;
+        if (!expectObject(r, group, path, {"type", "cells"}) ||
+            !int32Member(r, group["type"], path + ".type", &type))
+            return false;
+        if (type != randomLocationGroupTypes[g])
+            return fail(r, path + ".type",
+                        "group " + std::to_string(g) + " holds type " +
+                            std::to_string(randomLocationGroupTypes[g]) + ", not " + std::to_string(type));
+        const Json& cells = group["cells"];
+        if (!arrayOf(r, cells, path + ".cells", 0, size_t(randomLocationCapacity) - slot)) return false;
+        for (size_t k = 0; k < cells.size(); k++) {
+            RandomLocation& out = m.randomLocations[slot++];
+            const std::string cellPath = path + ".cells[" + std::to_string(k) + "]";
+            if (!readPair(r, cells[k], cellPath, &out.x, &out.y)) return false;
+            if (out.x == 0 && out.y == 0) return fail(r, cellPath, "(0, 0) ends the group");
+            out.type = type;
+        }
+    }
+    return true;
+}
+
+bool readMissionPart(JsonReader& r, const Json& j, Mission& m) {
+    if (!expectObject(r, j, "mission",
+                      {"parameters", "briefing", "victory", "stairs", "closets", "lifts", "exactActors",
+                       "randomLocations"}))
+        return false;
+    std::memset(m.stairs, 0, sizeof m.stairs);
+    std::memset(m.closets, 0, sizeof m.closets);
+    std::memset(m.lifts, 0, sizeof m.lifts);
+    std::memset(m.exactActors, 0, sizeof m.exactActors);
+    std::memset(m.randomLocations, 0, sizeof m.randomLocations);
+    return readParameters(r, j["parameters"], m.parameters) &&
+           readText(r, j["briefing"], "mission.briefing", m.texts.briefing) &&
+           readText(r, j["victory"], "mission.victory", m.texts.victory) && readLists(r, j, m);
+}
+
+} // namespace
+
+Json missionJsonValue(const Mission& m, const MissionJsonParts& parts) {
+    Json j;
+    j["format"] = formatName;
+    if (parts.map) {
+        Json layers = Json::array();
+        for (const Layer& layer : m.layers) layers.push_back(layerJson(layer));
+        j["map"] = {{"blockFileName", nameJson(m.mapHeaderNames.blockFileName, nameBytes)},
+                    {"reservedName", nameJson(m.mapHeaderNames.reservedName, nameBytes)},
+                    {"layers", std::move(layers)}};
+    }
+    if (parts.blockInfo && m.blockInfo) {
+        Json entries = Json::array();
+        for (size_t i = 0; i < blockInfoEntryCount(m); i++) {
+            Json quarters = Json::array();
+            for (uint8_t q : m.blockInfo[i].quarter) quarters.push_back(q);
+            entries.push_back(std::move(quarters));
+        }
+        j["blockInfo"] = std::move(entries);
+    } else if (parts.map && parts.mission) {
+        j["blockInfo"] = nullptr; // a whole mission without a block-info file
+    }
+    if (parts.mission) j["mission"] = missionPartJson(m);
+    return j;
+}
+
+std::string missionToJson(const Mission& m, const MissionJsonParts& parts) {
+    std::string text;
+    layOut(missionJsonValue(m, parts), 0, text);
+    return text + "\n";
+}
+
+std::string jsonOnOneLine(const Json& value) {
+    return inlineText(value);
+}
+
+bool missionFromJson(const std::string& text, Mission& m, MissionJsonParts* parts, std::string* error) {
+    try {
+        Json j = Json::parse(text);
+        JsonReader r;
+        if (!j.is_object()) {
+            *error = "the JSON is not an object";
+            return false;
+        }
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (it.key() != "format" && it.key() != "map" && it.key() != "blockInfo" &&
+                it.key() != "mission") {
+                *error = "unknown member \"" + it.key() + "\"";
+                return false;
+            }
+        if (!j.contains("format") || j["format"] != formatName) {
+            *error = std::string("format: expected \"") + formatName + "\"";
+            return false;
+        }
+        parts->map = j.contains("map");
+        parts->blockInfo = j.contains("blockInfo") && !j["blockInfo"].is_null();
+        parts->mission = j.contains("mission");
+        bool read = (!parts->map || readMapPart(r, j["map"], m)) &&
+                    (!parts->blockInfo || readBlockInfoPart(r, j["blockInfo"], m)) &&
+                    (!parts->mission || readMissionPart(r, j["mission"], m));
+        if (!read) *error = r.error;
+        return read;
+    } catch (const nlohmann::json::parse_error& e) {
+        *error = std::string("not JSON: ") + e.what();
+    } catch (const std::exception& e) {
+        *error = std::string("JSON: ") + e.what();
+    }
+    return false;
+}

@@ -1,0 +1,111 @@
+// pack-blocks IMAGE.png -o NAME.blk [--transparent INDEX]: a PNG sheet of tiles to a block set.
+#include "render/block_set.h"
+#include "tools/mission_tool/block_sheet.h"
+#include "tools/mission_tool/commands.h"
+#include "tools/mission_tool/tool_files.h"
+#include "tools/mission_tool/tool_mission.h"
+
+namespace {
+
+constexpr uint64_t sheetPixelLimit = uint64_t(1) << 26; // 65535 blocks of 16 x 16 and then some
+
+void showPackProgress(void* context, uint64_t done, uint64_t total) {
+    showProgress(static_cast<Progress*>(context), done, total);
+}
+
+// The block set's base path: the output without its extension.
+std::string basePath(const std::string& path) {
+    return hasExtension(path, ".blk") ? path.substr(0, path.size() - 4) : path;
+}
+
+} // namespace
+
+int runPackBlocks(const std::string& image, const std::string& output, int32_t transparent,
+                  const std::string& data, std::FILE* err) {
+    PngColours colours;
+    std::string error;
+    const std::string folder = dataFolderFor(basePath(output), data);
+    if (!readGameColours((folder + "/qarn.pal").c_str(), colours, &error)) {
+        std::fprintf(err, "qarn-mission: %s (the data folder is %s; --data names another)\n", error.c_str(),
+                     folder.c_str());
+        return exitFailed;
+    }
+    PngPicture picture;
+    if (!readPng(image.c_str(), &picture, sheetPixelLimit, &error)) {
+        std::fprintf(err, "qarn-mission: %s\n", error.c_str());
+        return exitFailed;
+    }
+    std::string file;
+    std::vector<std::string> problems;
+    Progress progress = startProgress(err, "pack-blocks");
+    bool packed =
+        packSheet(picture, colours, transparent, &file, &problems, &error, showPackProgress, &progress);
+    endProgress(&progress);
+    for (const std::string& problem : problems) std::fprintf(err, "%s: %s\n", image.c_str(), problem.c_str());
+    if (!packed) {
+        std::fprintf(err, "qarn-mission: %s: %s; nothing was written\n", image.c_str(), error.c_str());
+        return exitFailed;
+    }
+    if (!writeFileAtomically(output, file)) {
+        std::fprintf(err, "qarn-mission: cannot write %s\n", output.c_str());
+        return exitFailed;
+    }
+    return exitDone;
+}
+
+int runUnpackBlocks(const std::string& blocks, const std::string& output, const std::string& data,
+                    std::FILE* err) {
+    PngColours colours;
+    std::string error;
+    const std::string folder = dataFolderFor(basePath(blocks), data);
+    if (!readGameColours((folder + "/qarn.pal").c_str(), colours, &error)) {
+        std::fprintf(err, "qarn-mission: %s (the data folder is %s; --data names another)\n", error.c_str(),
+                     folder.c_str());
+        return exitFailed;
+    }
+    std::string original;
+    if (!readWholeFile(blocks, &original)) {
+        std::fprintf(err, "qarn-mission: cannot read %s\n", blocks.c_str());
+        return exitFailed;
+    }
+    // The editor's own loader decides whether the file is a block set.
+    if (!loadBlockSet(blocks.c_str())) {
+        std::fprintf(err, "qarn-mission: %s is not a block set the editor can read\n", blocks.c_str());
+        return exitFailed;
+    }
+    BlockSheet sheet;
+    bool drawn = sheetFromBlockSet(&sheet, &error);
+    resetBlockSet();
+    if (!drawn) {
+        std::fprintf(err, "qarn-mission: %s: %s\n", blocks.c_str(), error.c_str());
+        return exitFailed;
+    }
+    const std::vector<PngText> texts = {
+        {blockCountKey, std::to_string(sheet.blockCount)},
+        {blockSizeKey, std::to_string(sheet.blockWidth) + "x" + std::to_string(sheet.blockHeight)}};
+    IndexedPngWriter png;
+    if (!beginIndexedPng(&png, output.c_str(), sheet.width, sheet.height, colours, sheet.transparentIndex,
+                         texts, &error)) {
+        std::fprintf(err, "qarn-mission: %s\n", error.c_str());
+        return exitFailed;
+    }
+    for (uint32_t y = 0; y < sheet.height; y++)
+        writeIndexedPngRow(&png, &sheet.pixels[size_t(y) * sheet.width]);
+    if (!finishIndexedPng(&png, &error)) {
+        std::fprintf(err, "qarn-mission: %s\n", error.c_str());
+        return exitFailed;
+    }
+    // Whether packing the sheet gives this very file: it does for every block set laid out as the
+    // packer lays it out (run-length exactly where a block has transparent pixels).
+    PngPicture picture;
+    std::string repacked;
+    std::vector<std::string> problems;
+    if (readPng(output.c_str(), &picture, sheetPixelLimit, &error) &&
+        packSheet(picture, colours, -1, &repacked, &problems, &error) && repacked != original)
+        std::fprintf(
+            err,
+            "qarn-mission: note: %s is not laid out as pack-blocks lays it out (from byte %lld on): packing "
+            "the sheet gives the same pictures in a different file\n",
+            blocks.c_str(), static_cast<long long>(firstDifference(original, repacked)));
+    return exitDone;
+}

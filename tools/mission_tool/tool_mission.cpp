@@ -1,0 +1,66 @@
+#include "tools/mission_tool/tool_mission.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace {
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+Mission* newToolMission() {
+    // Zero, like the editor's one mission before its start-up: the loader puts the layers back.
+    Mission* m = static_cast<Mission*>(std::calloc(1, sizeof(Mission)));
+    if (m) resetMissionRecordKeepingCells(*m);
+    return m;
+}
+
+void freeToolMission(Mission* m) {
+    if (!m) return;
+    for (Layer& layer : m->layers) std::free(layer.cells);
+    std::free(m->workArea);
+    std::free(m->blockInfo);
+    std::free(m);
+}
+
+std::string lastComponent(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string dataFolderFor(const std::string& base, const std::string& dataOption) {
+    if (!dataOption.empty()) return dataOption;
+    // The mission's folder, then the folder that holds it.
+    size_t slash = base.find_last_of('/');
+    std::string missions = slash == std::string::npos ? "." : base.substr(0, slash == 0 ? 1 : slash);
+    size_t up = missions.find_last_of('/');
+    if (missions == "." || missions == "/") return missions == "/" ? "/data" : "../data";
+    if (up == std::string::npos) return "data";
+    return missions.substr(0, up == 0 ? 1 : up) + (up == 0 ? "data" : "/data");
+}
+
+bool loadToolMission(const std::string& base, ToolMission* out, std::string* error) {
+    out->mission = nullptr;
+    out->base = base;
+    out->name = lastComponent(base);
+    if (!fileExists(base + ".map") && !fileExists(base + ".mis")) {
+        *error = "no mission at " + base + " (neither " + base + ".map nor " + base + ".mis exists)";
+        return false;
+    }
+    out->mission = newToolMission();
+    if (!out->mission) {
+        *error = "no memory for a mission";
+        return false;
+    }
+    loadMissionFilesInto(*out->mission, base.c_str(), &out->load);
+    return true;
+}
+
+void releaseToolMission(ToolMission* tool) {
+    freeToolMission(tool->mission);
+    tool->mission = nullptr;
+}
