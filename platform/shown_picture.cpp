@@ -3,8 +3,11 @@
 // idle editor costs one plain comparison per frame and a changed frame a walk up to its first change.
 #include "platform/shown_picture.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
+
+#include <emmintrin.h>
 
 ShownPicture shownPicture;
 
@@ -44,6 +47,26 @@ void setShownColourEntries(const uint8_t entries[256][4]) {
 }
 
 namespace {
+
+// The index of the first byte at which a and b differ, or count when they hold the same bytes: a
+// changed frame is walked once, 64 bytes a step, and only its part from there on is looked at again.
+size_t firstDifference(const uint8_t* a, const uint8_t* b, size_t count) {
+    size_t i = 0;
+    for (; i + 64 <= count; i += 64) {
+        uint32_t same[4];
+        for (int k = 0; k < 4; k++) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + 16 * k));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 16 * k));
+            same[k] = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+        }
+        if ((same[0] & same[1] & same[2] & same[3]) == 0xFFFF) continue;
+        for (int k = 0; k < 4; k++)
+            if (same[k] != 0xFFFF) return i + 16 * size_t(k) + size_t(std::countr_one(same[k]));
+    }
+    for (; i < count; i++)
+        if (a[i] != b[i]) return i;
+    return count;
+}
 
 constexpr uint64_t lowBits = 0x0101010101010101ull;
 
@@ -88,17 +111,19 @@ bool frameAlreadyShown(const uint8_t* frame, uint32_t width, uint32_t height) {
         forgetShownPicture();
         return false;
     }
+    size_t unchanged = 0; // the leading bytes the frame shares with the shown one
     if (s.pictureKnown && s.width == width && s.height == height) {
         // The same bytes as the shown frame or its twin: a plain comparison settles it.
-        if (std::memcmp(frame, s.shown, count) == 0) return true;
-        if (s.twinKnown && std::memcmp(frame, s.twin, count) == 0) return true;
-        if (sameColours(frame, s.shown, count)) {
+        unchanged = firstDifference(frame, s.shown, count);
+        if (unchanged == count) return true;
+        if (s.twinKnown && firstDifference(frame, s.twin, count) == count) return true;
+        if (sameColours(frame + unchanged, s.shown + unchanged, count - unchanged)) {
             std::memcpy(s.twin, frame, count);
             s.twinKnown = 1;
             return true;
         }
     }
-    std::memcpy(s.shown, frame, count);
+    std::memcpy(s.shown + unchanged, frame + unchanged, count - unchanged);
     s.width = width;
     s.height = height;
     s.pictureKnown = 1;
