@@ -5,15 +5,24 @@
 #   fuzz/run_fuzzers.sh          the campaign: ten minutes per target
 #   fuzz/run_fuzzers.sh 60       a minute per target
 #   fuzz/run_fuzzers.sh 5        a few seconds each, as ./test.sh runs them
+#   fuzz/run_fuzzers.sh 600 block_set_fuzz mission_json_fuzz    only the targets named
 # An input that crashes a target is left in build/fuzz/crashes/TARGET/ and the script ends with
 # status 1 after the other targets have run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-600}
+[[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "usage: fuzz/run_fuzzers.sh [SECONDS [TARGET...]]" >&2; exit 2; }
 build="$PWD/build/fuzz" # absolute: a target may change its current folder
-targets=(mission_file_fuzz map_file_fuzz block_info_fuzz config_fuzz palette_fuzz sprite_bank_fuzz block_set_fuzz
+all_targets=(mission_file_fuzz map_file_fuzz block_info_fuzz config_fuzz palette_fuzz sprite_bank_fuzz block_set_fuzz
     mission_json_fuzz)
+targets=("${all_targets[@]}")
+if [ $# -gt 1 ]; then
+    for named in "${@:2}"; do
+        [[ " ${all_targets[*]} " == *" $named "* ]] || { echo "no fuzz target $named" >&2; exit 2; }
+    done
+    targets=("${@:2}")
+fi
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQARN_FUZZ=ON -DQARN_TESTS=OFF \
     -DQARN_SANITIZE=ON >/dev/null
@@ -24,7 +33,7 @@ kit="$build/kit"
 rm -rf "$kit"
 ASAN_OPTIONS=detect_leaks=0 "$build/tools/datakit/qarn-datakit" "$kit"
 corpus="$build/corpus"
-for target in "${targets[@]}"; do mkdir -p "$corpus/$target" "$build/crashes/$target"; done
+for target in "${all_targets[@]}"; do mkdir -p "$corpus/$target" "$build/crashes/$target"; done
 cp "$kit/missions/DEMO.mis" "$corpus/mission_file_fuzz/"
 cp "$kit/missions/DEMO.map" "$corpus/map_file_fuzz/"
 # The block-info target takes its block count from the input's first two bytes: the demo's 84.
