@@ -1,26 +1,19 @@
 // The drawing a pass of the main loop does: two layer windows of 21 x 14 blocks (raw floors under
 // run-length overlays), and lines of text.
+#include "bench/bench_fixtures.h"
 #include "mission/mission.h"
-#include "render/block_set.h"
+#include "platform/frame_buffer.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
+#include "render/tile_layer.h"
 #include "tests/support/fixture_files.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <fstream>
-#include <string>
-#include <unistd.h>
+#include <vector>
 
 namespace {
-
-std::string writeTemporary(const std::string& name, const std::string& bytes) {
-    std::string path = "/tmp/qarn-bench-" + std::to_string(::getpid()) + "-" + name;
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    return path;
-}
 
 // 32 raw floor blocks and 32 run-length overlays whose gaps show the floor through them.
 void loadDemoBlocks() {
@@ -39,13 +32,11 @@ void loadDemoBlocks() {
                     overlay.pixels[y * 16 + x] = transparentPixel;
         blocks.push_back({false, overlay});
     }
-    std::string path = writeTemporary("demo.blk", encodeBlockSet(16, 16, blocks));
-    loadBlockSet(path.c_str());
-    std::remove(path.c_str());
+    loadBenchBlockSet(blocks);
 }
 
 void setUp() {
-    createFrameBuffer(320, 200, nullptr);
+    setUpBenchScreen();
     resetMission();
     loadDemoBlocks();
     for (int32_t layer = 0; layer < 2; layer++) {
@@ -71,17 +62,7 @@ void TwoLayerWindows(benchmark::State& state) {
 BENCHMARK(TwoLayerWindows);
 
 void TextLines(benchmark::State& state) {
-    setUp();
-    std::vector<Picture> glyphs;
-    for (uint8_t f = 1; f <= 64; f++) {
-        Picture glyph = solidPicture(6, 6, f);
-        for (uint32_t p = 0; p < 36; p++)
-            if (p % 6 == 5 || p >= 30 || (p + f) % 3 == 0) glyph.pixels[p] = transparentPixel;
-        glyphs.push_back(glyph);
-    }
-    std::string path = writeTemporary("font.spr", encodeSpriteBank(glyphs));
-    loadSpriteBank(fontSlot, path.c_str());
-    std::remove(path.c_str());
+    setUp(); // the font of the game's glyph size is in its slot
     for (auto _ : state) {
         for (int32_t row = 0; row < 200; row += 10)
             printCentred(row, fontSlot, "CURSOR UP,DOWN - SELECT VALUE TO CHANGE");
