@@ -26,8 +26,9 @@ class ShownPictureTest : public testing::Test {
 };
 
 TEST_F(ShownPictureTest, AgreesWithThePlainRuleWhereverTheFramesDiffer) {
-    // 16 x 4 frames are whole words; 5 x 3 leaves a part word at the end.
-    const uint32_t sizes[][2] = {{16, 4}, {5, 3}};
+    // 16 x 4 frames are whole words; 5 x 3 leaves a part word at the end; 40 x 5 is three 64-byte
+    // steps of the byte comparison and a part step.
+    const uint32_t sizes[][2] = {{16, 4}, {5, 3}, {40, 5}};
     const uint8_t values[] = {0, 1, 9, 2, 200, 3};
     uint32_t random = 12345;
     auto next = [&random](uint32_t below) {
