@@ -127,6 +127,7 @@ void fillObjects() {
         spreadCell(i, layerSide - 1, &r.x, &r.y);
         r.type = randomLocationTypes[i % randomLocationTypeCount].type;
     }
+    randomLocationWrites++;
     for (int32_t i = 0; i < stairsCapacity; i++) {
         StairsRecord& s = mission.stairs[i];
         spreadCell(i, 64, &s.startX, &s.startY);
@@ -180,6 +181,7 @@ void objectsOnCursorCell() {
     RandomLocation& location = mission.randomLocations[randomLocationEditable - 1];
     location.x = x;
     location.y = y;
+    randomLocationWrites++;
     StairsRecord& stairs = mission.stairs[stairsCapacity - 1];
     stairs.endX = x;
     stairs.endY = y;

@@ -61,6 +61,7 @@ void RandomLocationOverlay(benchmark::State& state) {
         slotCell(i, allInView, &location.x, &location.y);
         location.type = randomLocationTypes[i % randomLocationTypeCount].type;
     }
+    randomLocationWrites++;
     randomLocationEditor.hoveredLocation = 7;
     for (auto _ : state) {
         clearFrame(0);

@@ -37,6 +37,7 @@ MissionParameters startupParameters() {
 } // namespace
 
 Mission mission = {};
+uint64_t randomLocationWrites = 0;
 
 namespace {
 // The mission is zero before any code runs; the parameters get their start-up values here.
@@ -82,6 +83,7 @@ void initialiseMission() {
     std::free(mission.blockInfo);
 
     std::memset(&mission, 0, sizeof mission);
+    randomLocationWrites++;
     mission.parameters = startupParameters();
     for (int32_t i = 0; i < layerCount; i++) mission.layers[i].cells = cells[i];
     mission.workArea = workArea;

@@ -159,6 +159,11 @@ struct Mission {
 
 extern Mission mission;
 
+// Counts the writes of random location lists: a mission's initialisation, a mission file read, an
+// edit. The random actor overlay keeps what it works out from the 32768 slots from frame to frame and
+// makes it again only when this count has moved, so code that writes the slots counts its write here.
+extern uint64_t randomLocationWrites;
+
 // Where the layer buffers, the work area and the block-info table come from (freed with std::free);
 // tests put a failing one in its place.
 #include <cstddef>

@@ -314,6 +314,7 @@ void takeRandomLocations(Reader& r, Mission& m) {
         }
     }
     std::memset(m.randomLocations + slot, 0, sizeof(RandomLocation) * size_t(randomLocationCapacity - slot));
+    randomLocationWrites++;
 }
 
 } // namespace

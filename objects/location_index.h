@@ -1,8 +1,8 @@
 #pragma once
 // What the random actor overlay needs from the 32768 location slots in every frame, kept from the
 // frames before: the count of each type, and the slots in use grouped by map row. The index is made
-// anew only when the slots differ from the copy it was made from, so a frame whose list is unchanged
-// costs one comparison of the slots instead of a walk over them, and finds the slots in view among
+// anew only when the count of writes to the slots (randomLocationWrites) has moved since it was made,
+// so a frame whose list is unchanged costs no pass over the slots, and finds the slots in view among
 // the rows in view.
 #include "mission/mission.h"
 #include "objects/actor_types.h"
@@ -15,8 +15,8 @@
 constexpr int32_t locationIndexGroups = layerSide + 1;
 
 struct RandomLocationIndex {
-    bool known; // kept, tally, groupStart and bySlotRow were made from the slots as kept
-    RandomLocation kept[randomLocationCapacity];
+    bool known;            // tally, groupStart and bySlotRow were made from the slots
+    uint64_t madeAtWrites; // the count of writes to the slots when they were made
     LocationTally tally;
     int32_t groupStart[locationIndexGroups + 1];  // group g is bySlotRow[groupStart[g] .. groupStart[g + 1])
     int32_t bySlotRow[randomLocationCapacity];    // the slots in use, by group, in slot order within one
@@ -28,7 +28,8 @@ extern RandomLocationIndex randomLocationIndex;
 // Start-up value: nothing kept; the first frame makes the index.
 void resetRandomLocationIndex();
 
-// Brings the index up to date with the 32768 slots, visits the slots in use whose cell is in the
-// window, in slot order, and gives the count by type: what walkRandomLocations over all slots gives.
-const LocationTally& indexRandomLocations(const RandomLocation* slots, const ObjectCellWindow& window,
-                                          VisitLocation visit, void* context);
+// Brings the index up to date with the 32768 slots, whose writes number `writes`, visits the slots in
+// use whose cell is in the window, in slot order, and gives the count by type: what
+// walkRandomLocations over all slots gives.
+const LocationTally& indexRandomLocations(const RandomLocation* slots, uint64_t writes,
+                                          const ObjectCellWindow& window, VisitLocation visit, void* context);

@@ -88,6 +88,7 @@ void addLocation() {
         RandomLocation& location = mission.randomLocations[i];
         if (randomLocationInUse(location)) continue;
         location = {layerEdit.cursorCellX, layerEdit.cursorCellY, randomLocationEditor.selectedLocationType};
+        randomLocationWrites++;
         return;
     }
 }
@@ -115,6 +116,7 @@ void editRandomLocations() {
         if (editor.key == keyG) state.selectedLocationType = location.type;
         if (freshRight) {
             location = {};
+            randomLocationWrites++;
             state.hoveredLocation = -1;
         }
     }
@@ -139,8 +141,8 @@ void drawLocation(int32_t slot, void* direction) {
 
 void drawRandomLocationOverlay() {
     int32_t direction = actorDirectionIndex(randomLocationEditor.locationSpin);
-    const LocationTally& tally =
-        indexRandomLocations(mission.randomLocations, objectCellWindow(), drawLocation, &direction);
+    const LocationTally& tally = indexRandomLocations(mission.randomLocations, randomLocationWrites,
+                                                      objectCellWindow(), drawLocation, &direction);
 
     printText(220, 110, fontSlot, "RANDOM LOCATIONS");
     for (int32_t i = 0; i < randomLocationTypeCount; i++)

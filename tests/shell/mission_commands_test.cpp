@@ -3,6 +3,9 @@
 #include "layers/editor_state.h"
 #include "mission/mission.h"
 #include "mission/mission_files.h"
+#include "objects/location_index.h"
+#include "objects/location_walk.h"
+#include "objects/object_screen.h"
 #include "objects/stairs_editor.h"
 #include "render/block_set.h"
 #include "shell/mission_commands.h"
@@ -201,6 +204,25 @@ TEST_F(MissionCommands, SaveAndLoadEndTheStairsSelection) {
         ASSERT_EQ(startEditor(), exitStatusOk);
         EXPECT_EQ(stairsEditor.selectedStairs, -1) << key;
     }
+}
+
+// The random actor overlay keeps its counts from frame to frame: a load made while it is shown must
+// give the loaded mission's counts, not the empty mission's.
+TEST_F(MissionCommands, ALoadInTheRandomActorEditorCountsTheLoadedLocations) {
+    pressKey(2, keyF4);
+    pressKey(6, keyF11);
+    int32_t frame = typeText(8, "DEMO");
+    pressEnter(frame);
+    quitAtFrame(frame + 4);
+    ASSERT_EQ(runEditor(), exitStatusOk);
+    ASSERT_EQ(editor.mode, randomActorEditorMode);
+    LocationTally loaded;
+    walkRandomLocationsPlainly(
+        mission.randomLocations, randomLocationCapacity, objectCellWindow(), &loaded, [](int32_t, void*) {},
+        nullptr);
+    EXPECT_EQ(loaded.byType[37], 4) << "the demo has four of each kind";
+    for (int32_t e = 0; e <= actorTypeCount; e++)
+        EXPECT_EQ(randomLocationIndex.tally.byType[e], loaded.byType[e]) << "entry " << e;
 }
 
 TEST_F(MissionCommands, RecoveryCopyOnlyForUnsavedChanges) {
