@@ -72,6 +72,18 @@ struct SdlCursorState {
     bool relative; // SDL relative mouse mode is on
 };
 
+// When SDL's message pump runs. On X11 a pump that finds nothing still costs several trips into the
+// connection (SDL asks Xlib, which reads the socket, flushes and reads again), twice a frame. While
+// the editor idles, a pump is left out when the connection has nothing to read and Xlib holds no
+// event, so every event still arrives with the same pump as before.
+struct SdlPumpState {
+    bool watched;       // an X11 connection was found for the window
+    void* x11Display;   // Xlib's display of that connection
+    int32_t connection; // its socket
+    uint32_t lastPump;  // hostMilliseconds() at the last pump SDL made
+    uint32_t lastEvent; // and when SDL last gave the host an event
+};
+
 struct SdlHost {
     SDL_Window* window;
     bool videoStarted;
@@ -80,6 +92,7 @@ struct SdlHost {
     bool setCursorQueued;
     SdlCursorState cursor;
     SdlDirectState direct;
+    SdlPumpState pump;
 };
 
 extern SdlHost sdlHost;
@@ -89,6 +102,17 @@ extern SdlHost sdlHost;
 void sdlResetHost();
 // The blit path's part of that: its sections, device contexts, palettes and colour lookup.
 void sdlResetBlitState();
+
+// The message pump. Watching starts once the window exists; without an X11 connection every peek
+// pumps.
+void sdlWatchConnection();
+void sdlForgetConnection();
+// Whether the next peek must run SDL's pump: always within a second of the last event (SDL itself
+// delivers some events late, such as a focus change held back 200 ms, or text from an input method)
+// and at least every tenth of a second; otherwise only when the connection has something to read.
+bool sdlPumpDue(uint32_t now);
+// Records a peek's pump (if it ran) and whether SDL gave it an event.
+void sdlNotePump(uint32_t now, bool pumped, bool eventTaken);
 
 // Messages: one SDL event becomes the window messages it stands for, queued here in order.
 void sdlTranslateEvent(const SDL_Event& event);

@@ -1,4 +1,4 @@
-// The SDL host: the cursor and the clock.
+// The SDL host: the cursor.
 //
 // The editor reads the cursor, takes its distance from a centre point and puts it back there. A real
 // pointer warped by SDL reads back stale positions and loses motion, so the host keeps a virtual
@@ -85,15 +85,4 @@ void hostSetCursorVisible(bool arrow) {
     sdlHost.cursor.arrowShown = arrow;
     if (sdlHost.window) SDL_ShowCursor(arrow ? SDL_ENABLE : SDL_DISABLE);
     sdlUpdateCapture();
-}
-
-uint32_t hostMilliseconds() {
-    return SDL_GetTicks();
-}
-
-// A sleep of 0 gives up the processor until the millisecond counter can read differently: the frame
-// timer asks for it near the end of a tick, and returning at once would spin on the message pump
-// until the next millisecond.
-void hostSleep(uint32_t milliseconds) {
-    SDL_Delay(milliseconds > 0 ? milliseconds : 1);
 }

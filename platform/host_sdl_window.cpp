@@ -261,6 +261,7 @@ bool hostCreateWindow(const char* name) {
     sdlHost.cursor.arrowShown = true;
     sdlHost.queueHead = sdlHost.queueCount = 0;
     sdlHost.setCursorQueued = false;
+    sdlWatchConnection();
     return true;
 }
 
@@ -270,6 +271,7 @@ void hostDestroyWindow() {
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_DestroyWindow(sdlHost.window);
     sdlHost.window = nullptr;
+    sdlForgetConnection();
     sdlHost.cursor.relative = false;
     if (sdlHost.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     sdlHost.videoStarted = false;
@@ -344,12 +346,21 @@ void hostGetClientRect(HostRect* rect) {
 
 bool hostPeekMessage(HostMessage* message) {
     if (!sdlHost.window) return false;
-    // One trip to the display server per peek; the events it brought are then taken without more.
+    // At most one trip to the display server per peek; the events it brought are then taken without
+    // more. SDL's own queue is read in every case: events its calls made need no pump.
     SDL_Event event;
-    if (sdlHost.queueCount == 0) SDL_PumpEvents();
+    uint32_t now = hostMilliseconds();
+    bool pumped = false, eventTaken = false;
+    if (sdlHost.queueCount == 0 && sdlPumpDue(now)) {
+        SDL_PumpEvents();
+        pumped = true;
+    }
     while (sdlHost.queueCount == 0 &&
-           SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+           SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         sdlTranslateEvent(event);
+        eventTaken = true;
+    }
+    sdlNotePump(now, pumped, eventTaken);
     return sdlTakeMessage(message);
 }
 

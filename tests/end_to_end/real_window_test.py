@@ -213,13 +213,16 @@ def test_session(x, editor, folder, help_page, pointer, esc_seconds):
 
         wait_for("the pointer at the centre of the picture",
                  lambda: pointer_shown_at(x.screenshot(), client, pointer, 160, 100), 10)
-        time.sleep(0.3)  # the activation captures the mouse within a few frames
+        # After a second and a half without events the idle editor leaves out the pumps that would
+        # find nothing; the motion and the key below must still come through.
+        time.sleep(1.5)
 
         # Relative motion in screen pixels moves the pointer by as many picture pixels.
         x.xdotool("mousemove_relative", "--", "24", "12")
         wait_for("the pointer to follow the mouse",
                  lambda: pointer_shown_at(x.screenshot(), client, pointer, 184, 112), 10)
 
+        time.sleep(1.5)
         x.hold_key("F10")
         wait_for("the map editor's help page",
                  lambda: picture_differences(x.screenshot(), client, help_page) == 0, 10)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -270,6 +272,47 @@ TEST_F(SdlHostTest, RelativeMotionMovesTheVirtualCursorByItsRawDistanceWithinThe
     hostGetCursorPos(&x, &y);
     EXPECT_EQ(x, 5);
     EXPECT_EQ(y, 6);
+}
+
+// The frame timer sleeps the whole milliseconds left of its tick; the counter must then already show
+// the tick finished, or every frame costs a second pump and sleep for the fraction.
+TEST(SdlHostClock, ASleepEndsAsTheCounterMovesPastTheMillisecondsAsked) {
+    for (uint32_t round = 0; round < 24; ++round) {
+        uint32_t asked = round % 4;
+        uint32_t before = hostMilliseconds();
+        hostSleep(asked);
+        uint32_t slept = hostMilliseconds() - before;
+        EXPECT_GE(slept, asked + 1) << "a sleep of " << asked << " ms in round " << round;
+    }
+}
+
+// An idle peek leaves SDL's pump out only when nothing could come: no event within the last second,
+// a pump within the last tenth of one, and nothing to read on the connection.
+TEST_F(SdlHostTest, AnIdlePeekPumpsOnlyWhenTheConnectionHasSomethingToRead) {
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    EXPECT_TRUE(sdlPumpDue(5000)) << "no connection watched: every peek pumps";
+    sdlHost.pump.watched = true;
+    sdlHost.pump.connection = ends[0];
+
+    sdlNotePump(5000, true, true);
+    EXPECT_TRUE(sdlPumpDue(5999)) << "within a second of an event";
+    sdlNotePump(6000, true, false);
+    EXPECT_FALSE(sdlPumpDue(6000));
+    EXPECT_FALSE(sdlPumpDue(6099));
+    EXPECT_TRUE(sdlPumpDue(6100)) << "a tenth of a second since the last pump";
+    sdlNotePump(6100, false, false);
+    EXPECT_TRUE(sdlPumpDue(6101)) << "a peek that did not pump does not count as one";
+
+    sdlNotePump(6100, true, false);
+    ASSERT_EQ(write(ends[1], "x", 1), 1);
+    EXPECT_TRUE(sdlPumpDue(6101)) << "bytes wait on the connection";
+    char byte;
+    ASSERT_EQ(read(ends[0], &byte, 1), 1);
+    EXPECT_FALSE(sdlPumpDue(6101));
+    close(ends[1]);
+    EXPECT_TRUE(sdlPumpDue(6101)) << "the display server went away: SDL must see it";
+    close(ends[0]);
 }
 
 } // namespace
