@@ -81,7 +81,7 @@ struct SdlPumpState {
     void* x11Display;   // Xlib's display of that connection
     int32_t connection; // its socket
     uint32_t lastPump;  // hostMilliseconds() at the last pump SDL made
-    uint32_t lastEvent; // and when SDL last gave the host an event
+    uint32_t lastEvent; // and when SDL last gave the host an event, or the connection had traffic
 };
 
 struct SdlHost {
@@ -109,7 +109,8 @@ void sdlWatchConnection();
 void sdlForgetConnection();
 // Whether the next peek must run SDL's pump: always within a second of the last event (SDL itself
 // delivers some events late, such as a focus change held back 200 ms, or text from an input method)
-// and at least every tenth of a second; otherwise only when the connection has something to read.
+// and at least every tenth of a second; otherwise only when the connection has something to read,
+// which then counts as an event.
 bool sdlPumpDue(uint32_t now);
 // Records a peek's pump (if it ran) and whether SDL gave it an event.
 void sdlNotePump(uint32_t now, bool pumped, bool eventTaken);

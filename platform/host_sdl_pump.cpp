@@ -52,11 +52,15 @@ void sdlForgetConnection() {
 }
 
 bool sdlPumpDue(uint32_t now) {
-    const SdlPumpState& pump = sdlHost.pump;
+    SdlPumpState& pump = sdlHost.pump;
     if (!pump.watched) return true;
     if (now - pump.lastEvent < eventQuietMilliseconds) return true;
     if (now - pump.lastPump >= longestPumpGap) return true;
-    return xlibHoldsEvents() || connectionReadable();
+    if (!xlibHoldsEvents() && !connectionReadable()) return false;
+    // Traffic counts as an event even when SDL gives none for it yet: a focus loss, say, that it holds
+    // back and hands over only at a later pump.
+    pump.lastEvent = now;
+    return true;
 }
 
 void sdlNotePump(uint32_t now, bool pumped, bool eventTaken) {

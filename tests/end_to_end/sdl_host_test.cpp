@@ -309,9 +309,12 @@ TEST_F(SdlHostTest, AnIdlePeekPumpsOnlyWhenTheConnectionHasSomethingToRead) {
     EXPECT_TRUE(sdlPumpDue(6101)) << "bytes wait on the connection";
     char byte;
     ASSERT_EQ(read(ends[0], &byte, 1), 1);
-    EXPECT_FALSE(sdlPumpDue(6101));
+    sdlNotePump(6101, true, false); // SDL gave no event for them: it may hold one back
+    EXPECT_TRUE(sdlPumpDue(7100)) << "within a second of the traffic";
+    sdlNotePump(7100, true, false);
+    EXPECT_FALSE(sdlPumpDue(7101));
     close(ends[1]);
-    EXPECT_TRUE(sdlPumpDue(6101)) << "the display server went away: SDL must see it";
+    EXPECT_TRUE(sdlPumpDue(7101)) << "the display server went away: SDL must see it";
     close(ends[0]);
 }
 
