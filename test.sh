@@ -28,7 +28,11 @@ fi
 tools/ensure_packages.sh g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
     libpng-dev libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev python3 xvfb xauth xdotool x11-apps xfonts-base clang libclang-rt-14-dev
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQARN_SANITIZE="$sanitize" -DQARN_BENCH=ON >/dev/null
+# A CI build (CI=true) treats every warning as an error.
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQARN_SANITIZE="$sanitize" -DQARN_BENCH=ON \
+    -DQARN_WERROR="$werror" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"
 if [ "$sanitize" = OFF ] && [ $# -eq 0 ]; then

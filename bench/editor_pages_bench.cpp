@@ -2,7 +2,7 @@
 // pass, the message page eleven lines and its cursor. Beside them, what formatting the parameter
 // page's values with snprintf alone would cost.
 #include "bench/bench_fixtures.h"
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "mission/mission.h"
 #include "objects/message_editor.h"
 #include "objects/parameter_editor.h"

@@ -11,8 +11,8 @@
 // and location, stairs selected, the current closet placed with full equipment, the current lift with
 // ten floors, every parameter at its widest with the selected one shown, ten full lines of text with
 // the cursor shown. The budget is 1 % of the 70 Hz frame period.
+#include "editor/editor_state.h"
 #include "layers/block_info_editor.h"
-#include "layers/editor_state.h"
 #include "layers/layer_geometry.h"
 #include "layers/map_editor.h"
 #include "layers/map_selection.h"
@@ -100,7 +100,7 @@ bool fillBlockInfo() {
     if (!mission.blockInfo) return false;
     for (int32_t n = 0; n <= mission.blockCount; n++)
         for (int32_t q = 0; q < 16; q++)
-            mission.blockInfo[n].quarter[q] = uint8_t((n * 37 + q * 11) * 2654435761u >> 24);
+            mission.blockInfo[n].quarter[q] = uint8_t(uint32_t(n * 37 + q * 11) * 2654435761u >> 24);
     return true;
 }
 

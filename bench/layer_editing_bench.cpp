@@ -1,8 +1,8 @@
 // The work of the two layer editing modes in one pass, without the layers themselves: the handler
 // with a button held, the overlay and the status lines.
 #include "bench/bench_fixtures.h"
+#include "editor/editor_state.h"
 #include "layers/block_info_editor.h"
-#include "layers/editor_state.h"
 #include "layers/layer_geometry.h"
 #include "layers/map_editor.h"
 #include "layers/map_selection.h"

@@ -2,7 +2,7 @@
 // 32768 locations counted each frame, drawn either all in view (stacked on the visible cells) or
 // spread over a 260 x 260 map of which one screen is in view.
 #include "bench/bench_fixtures.h"
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "mission/mission.h"
 #include "objects/exact_actor_editor.h"
 #include "objects/random_location_editor.h"

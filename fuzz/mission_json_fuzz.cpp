@@ -42,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string files = filesOf(*first, parts);
     MissionJsonParts again;
-    if (!missionFromJson(missionToJson(*first, parts), kept(second), &again, &error))
-        __builtin_trap();
+    if (!missionFromJson(missionToJson(*first, parts), kept(second), &again, &error)) __builtin_trap();
     if (filesOf(*second, again) != files) __builtin_trap();
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "layers/block_info_editor.h"
 
-#include "layers/editor_state.h"
-#include "layers/help_pages.h"
+#include "editor/editor_state.h"
+#include "editor/help_pages.h"
 #include "layers/layer_geometry.h"
 #include "mission/mission.h"
 #include "render/sprites.h"

@@ -1,9 +1,9 @@
 #include "layers/layer_options_page.h"
 
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
+#include "editor/overlay_text.h"
 #include "layers/layer_geometry.h"
 #include "layers/map_selection.h"
-#include "layers/overlay_text.h"
 #include "mission/mission.h"
 #include "platform/present.h"
 #include "render/primitives.h"

@@ -1,7 +1,7 @@
 // The status lines that the map modes share at the bottom (and, in modes 0 and 1, the top) of the screen.
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
+#include "editor/overlay_text.h"
 #include "layers/layer_geometry.h"
-#include "layers/overlay_text.h"
 #include "mission/mission.h"
 #include "render/block_set.h"
 #include "render/sprites.h"

@@ -57,22 +57,22 @@ void resetMissionKeepingCells() {
     resetMissionRecordKeepingCells(mission);
 }
 
-void resetMissionRecordKeepingCells(Mission& mission) {
-    std::memset(&mission.mapHeaderNames, 0, sizeof mission.mapHeaderNames);
-    for (Layer& layer : mission.layers) {
+void resetMissionRecordKeepingCells(Mission& m) {
+    std::memset(&m.mapHeaderNames, 0, sizeof m.mapHeaderNames);
+    for (Layer& layer : m.layers) {
         if (!layer.cells) {
             layer.cells = static_cast<uint16_t*>(missionAllocate(sizeof(uint16_t) * layerCapacity));
             if (!layer.cells) outOfMemory("Out of memory when reserving map area!\n");
         }
         layer.header = {0, 0, 1, 1, 0, 0};
     }
-    mission.layers[0].header.xSize = 20;
-    mission.layers[0].header.ySize = 13;
-    mission.layers[1].header.xSize = 20;
-    mission.layers[1].header.ySize = 13;
-    if (!mission.workArea) {
-        mission.workArea = static_cast<uint16_t*>(missionAllocate(workAreaBytes));
-        if (!mission.workArea) outOfMemory("Out of memory when reserving map work area!\n");
+    m.layers[0].header.xSize = 20;
+    m.layers[0].header.ySize = 13;
+    m.layers[1].header.xSize = 20;
+    m.layers[1].header.ySize = 13;
+    if (!m.workArea) {
+        m.workArea = static_cast<uint16_t*>(missionAllocate(workAreaBytes));
+        if (!m.workArea) outOfMemory("Out of memory when reserving map work area!\n");
     }
 }
 

@@ -1,7 +1,7 @@
 #include "objects/message_editor.h"
 
-#include "layers/editor_state.h"
-#include "layers/help_pages.h"
+#include "editor/editor_state.h"
+#include "editor/help_pages.h"
 #include "mission/mission.h"
 #include "render/primitives.h"
 #include "render/sprites.h"

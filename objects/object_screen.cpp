@@ -1,6 +1,6 @@
 #include "objects/object_screen.h"
 
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "objects/actor_types.h"
 
 #include <algorithm>

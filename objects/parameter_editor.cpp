@@ -1,8 +1,8 @@
 #include "objects/parameter_editor.h"
 
-#include "layers/editor_state.h"
-#include "layers/help_pages.h"
-#include "layers/selection_keys.h"
+#include "editor/editor_state.h"
+#include "editor/help_pages.h"
+#include "editor/selection_keys.h"
 #include "mission/mission.h"
 #include "render/sprites.h"
 #include "render/text.h"

@@ -1,9 +1,9 @@
 #include "objects/random_location_editor.h"
 
-#include "layers/editor_state.h"
-#include "layers/help_pages.h"
-#include "layers/layer_geometry.h"
-#include "layers/overlay_text.h"
+#include "editor/cell_access.h"
+#include "editor/editor_state.h"
+#include "editor/help_pages.h"
+#include "editor/overlay_text.h"
 #include "objects/actor_types.h"
 #include "objects/location_index.h"
 #include "objects/object_screen.h"

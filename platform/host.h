@@ -9,20 +9,20 @@
 
 enum class HostMessageKind : int32_t {
     none = 0,
-    keyDown,         // WM_KEYDOWN: scanCode set; auto-repeat arrives as repeated keyDown
-    keyUp,           // WM_KEYUP
-    sysKeyDown,      // WM_SYSKEYDOWN (a key pressed while Alt is held); virtualKey 13 is Enter
-    sysKeyUp,        // WM_SYSKEYUP
-    character,       // WM_CHAR: character set (8, 9, 13, 27 for Backspace, Tab, Enter, Esc; with Ctrl
-                     // 1 to 26 for the letters, 10 for Enter, 127 for Backspace)
-    buttonDown,      // WM_xBUTTONDOWN in the client area: button is 1, 2 or 4
-    buttonUp,        // WM_xBUTTONUP
+    keyDown,           // WM_KEYDOWN: scanCode set; auto-repeat arrives as repeated keyDown
+    keyUp,             // WM_KEYUP
+    sysKeyDown,        // WM_SYSKEYDOWN (a key pressed while Alt is held); virtualKey 13 is Enter
+    sysKeyUp,          // WM_SYSKEYUP
+    character,         // WM_CHAR: character set (8, 9, 13, 27 for Backspace, Tab, Enter, Esc; with Ctrl
+                       // 1 to 26 for the letters, 10 for Enter, 127 for Backspace)
+    buttonDown,        // WM_xBUTTONDOWN in the client area: button is 1, 2 or 4
+    buttonUp,          // WM_xBUTTONUP
     nonClientButtonUp, // WM_NCxBUTTONUP
-    activate,        // WM_ACTIVATEAPP: active is 1 or 0
-    displayChange,   // WM_DISPLAYCHANGE
-    paint,           // WM_PAINT
-    close,           // WM_CLOSE
-    setCursor,       // WM_SETCURSOR
+    activate,          // WM_ACTIVATEAPP: active is 1 or 0
+    displayChange,     // WM_DISPLAYCHANGE
+    paint,             // WM_PAINT
+    close,             // WM_CLOSE
+    setCursor,         // WM_SETCURSOR
 };
 
 struct HostMessage {
@@ -48,8 +48,8 @@ void hostShowWindow(bool show);
 bool hostGetWindowPlacement(int32_t* left, int32_t* top); // the normal position, false when unknown
 void hostSetWindowStyle(HostWindowStyle style);
 // The outer size of a window whose client area is clientWidth x clientHeight under the style.
-void hostAdjustWindowRect(HostWindowStyle style, int32_t clientWidth, int32_t clientHeight, int32_t* outerWidth,
-                          int32_t* outerHeight);
+void hostAdjustWindowRect(HostWindowStyle style, int32_t clientWidth, int32_t clientHeight,
+                          int32_t* outerWidth, int32_t* outerHeight);
 void hostSetWindowPos(int32_t x, int32_t y, int32_t width, int32_t height);
 void hostClientToScreen(int32_t* x, int32_t* y); // the client area's origin added
 void hostGetClientRect(HostRect* rect);
@@ -98,7 +98,7 @@ bool hostGetDisplayMode(HostDisplayFormat* format);
 void hostRestoreDisplayMode();
 // A primary surface; backBufferCount 0 asks for a plain one, 1 or 2 for a flip chain.
 HostSurface* hostCreatePrimarySurface(int32_t backBufferCount);
-HostSurface* hostGetAttachedBackBuffer(HostSurface* primary); // null when there is none
+HostSurface* hostGetAttachedBackBuffer(HostSurface* primary);             // null when there is none
 HostSurface* hostCreateOffscreenSurface(uint32_t width, uint32_t height); // the display's format
 HostClipper* hostCreateClipper();
 bool hostSetClipperWindow(HostClipper* clipper);

@@ -58,9 +58,9 @@ void refreshLookup(const HostSection& section, const SDL_PixelFormat* format) {
 template <typename Pixel>
 void convertRows(SDL_Surface* target, const HostSection& section, int32_t width, int32_t height) {
     for (int32_t y = 0; y < height; y++) {
-        const uint8_t* source = section.pixels + static_cast<size_t>(y) * section.width;
+        const uint8_t* source = section.pixels + static_cast<size_t>(y) * static_cast<size_t>(section.width);
         auto* row = reinterpret_cast<Pixel*>(static_cast<uint8_t*>(target->pixels) +
-                                             static_cast<size_t>(y) * target->pitch);
+                                             static_cast<size_t>(y) * static_cast<size_t>(target->pitch));
         for (int32_t x = 0; x < width; x++) row[x] = static_cast<Pixel>(blit.lookup[source[x]]);
     }
 }

@@ -98,7 +98,8 @@ template <typename Pixel> void drawScaled(SDL_Surface* target, const uint8_t* so
     auto* rows = static_cast<uint8_t*>(target->pixels);
     const Pixel* previous = nullptr;
     for (int32_t y = 0; y < state.scaledHeight; y++) {
-        auto* row = reinterpret_cast<Pixel*>(rows + static_cast<size_t>(state.scaledY + y) * target->pitch) +
+        auto* row = reinterpret_cast<Pixel*>(rows + static_cast<size_t>(state.scaledY + y) *
+                                                        static_cast<size_t>(target->pitch)) +
                     state.scaledX;
         if (y > 0 && state.sourceRow[y] == state.sourceRow[y - 1]) {
             std::memcpy(row, previous, static_cast<size_t>(state.scaledWidth) * sizeof(Pixel));

@@ -99,8 +99,8 @@ void translateText(const char* text) {
                                              : 1;
         uint32_t codePoint = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
         int32_t taken = 1;
-        while (taken < length && (bytes[i + taken] & 0xC0) == 0x80) {
-            codePoint = (codePoint << 6) | (bytes[i + taken] & 0x3Fu);
+        while (taken < length && (bytes[i + size_t(taken)] & 0xC0) == 0x80) {
+            codePoint = (codePoint << 6) | (bytes[i + size_t(taken)] & 0x3Fu);
             taken++;
         }
         if (taken == length && codePoint >= 32 && codePoint <= 255 && codePoint != 127)

@@ -27,7 +27,8 @@ struct SimHost {
     std::vector<TimedEvent> script;   // kept sorted by (at, order)
     std::deque<HostMessage> fromHost; // what the host itself sends, delivered first
     uint32_t quitAt;
-    bool quitTyped; // the quit's Esc alternates its key-down and its typed character, as a real Esc gives both
+    bool
+        quitTyped; // the quit's Esc alternates its key-down and its typed character, as a real Esc gives both
     bool failCreate;
     bool failMessageBox;
     bool appActive;

@@ -192,7 +192,7 @@ SimPicture readSurface(const HostSurface* surface, const std::vector<uint8_t>& m
     picture.width = std::max(area.right - area.left, 0);
     picture.height = std::max(area.bottom - area.top, 0);
     picture.destination = {0, 0, picture.width, picture.height};
-    picture.rgb.resize(size_t(picture.width) * picture.height);
+    picture.rgb.resize(size_t(picture.width) * size_t(picture.height));
     uint32_t redMask = sim.desktop.redMask, greenMask = sim.desktop.greenMask,
              blueMask = sim.desktop.blueMask;
     if (surface->bytesPerPixel >= 3 && !redMask && !greenMask && !blueMask)
@@ -202,8 +202,8 @@ SimPicture readSurface(const HostSurface* surface, const std::vector<uint8_t>& m
     if (surface->bytesPerPixel == 4 && redMask == 0xFF0000 && greenMask == 0xFF00 && blueMask == 0xFF) {
         for (int32_t y = 0; y < picture.height; y++) {
             const uint8_t* row =
-                memory.data() + size_t(area.top + y) * surface->pitch + size_t(area.left) * 4;
-            uint32_t* out = picture.rgb.data() + size_t(y) * picture.width;
+                memory.data() + size_t(area.top + y) * size_t(surface->pitch) + size_t(area.left) * 4;
+            uint32_t* out = picture.rgb.data() + size_t(y) * size_t(picture.width);
             for (int32_t x = 0; x < picture.width; x++) {
                 uint32_t pixel;
                 std::memcpy(&pixel, row + size_t(x) * 4, 4); // little-endian host
@@ -213,7 +213,7 @@ SimPicture readSurface(const HostSurface* surface, const std::vector<uint8_t>& m
         return picture;
     }
     for (int32_t y = 0; y < picture.height; y++) {
-        const uint8_t* row = memory.data() + size_t(area.top + y) * surface->pitch;
+        const uint8_t* row = memory.data() + size_t(area.top + y) * size_t(surface->pitch);
         for (int32_t x = 0; x < picture.width; x++) {
             const uint8_t* p = row + size_t(area.left + x) * surface->bytesPerPixel;
             uint32_t value = 0;
@@ -228,7 +228,7 @@ SimPicture readSurface(const HostSurface* surface, const std::vector<uint8_t>& m
                 std::memcpy(&pixel, p, surface->bytesPerPixel); // little-endian host
                 value = red.of(pixel) << 16 | green.of(pixel) << 8 | blue.of(pixel);
             }
-            picture.rgb[size_t(y) * picture.width + x] = value;
+            picture.rgb[size_t(y) * size_t(picture.width) + size_t(x)] = value;
         }
     }
     return picture;
@@ -650,7 +650,7 @@ HostSection* hostCreateSection(HostDeviceContext* context, int32_t width, int32_
     section->width = width;
     section->height = height;
     std::memcpy(section->colourTable, colourTable, sizeof section->colourTable);
-    section->pixels.assign(size_t(width) * height, 0);
+    section->pixels.assign(size_t(width) * size_t(height), 0);
     sim.sections.push_back(section);
     sim.counts.sectionsCreated++;
     *pixels = section->pixels.data();
@@ -729,8 +729,10 @@ void hostSetSectionColourTable(HostDeviceContext* memoryContext, const uint8_t c
     std::memcpy(memoryContext->section->colourTable, colourTable, sizeof memoryContext->section->colourTable);
 }
 
-void hostBitBlt(HostDeviceContext* window, int32_t width, int32_t height, HostDeviceContext* memoryContext) {
-    if (!isLive(sim.contexts, window) || !isLive(sim.contexts, memoryContext) || !memoryContext->section)
+void hostBitBlt(HostDeviceContext* windowContext, int32_t width, int32_t height,
+                HostDeviceContext* memoryContext) {
+    if (!isLive(sim.contexts, windowContext) || !isLive(sim.contexts, memoryContext) ||
+        !memoryContext->section)
         return;
     sim.counts.bitBlts++;
     const HostSection* section = memoryContext->section;
@@ -739,11 +741,12 @@ void hostBitBlt(HostDeviceContext* window, int32_t width, int32_t height, HostDe
     picture.width = std::min(width, section->width);
     picture.height = std::min(height, section->height);
     picture.destination = {0, 0, picture.width, picture.height};
-    picture.rgb.resize(size_t(std::max(picture.width, 0)) * std::max(picture.height, 0));
+    picture.rgb.resize(size_t(std::max(picture.width, 0)) * size_t(std::max(picture.height, 0)));
     for (int32_t y = 0; y < picture.height; y++)
         for (int32_t x = 0; x < picture.width; x++) {
-            const uint8_t* entry = section->colourTable[section->pixels[size_t(y) * section->width + x]];
-            picture.rgb[size_t(y) * picture.width + x] =
+            const uint8_t* entry =
+                section->colourTable[section->pixels[size_t(y) * size_t(section->width) + size_t(x)]];
+            picture.rgb[size_t(y) * size_t(picture.width) + size_t(x)] =
                 uint32_t(entry[2]) << 16 | uint32_t(entry[1]) << 8 | entry[0];
         }
     keepPicture(std::move(picture));

@@ -51,7 +51,7 @@ struct SimPicture {
     int32_t width, height;
     std::vector<uint32_t> rgb; // width x height, 0xRRGGBB
     HostRect destination;      // blitToPrimary: the screen rectangle; otherwise the picture's own
-    uint32_t at(int32_t x, int32_t y) const { return rgb[size_t(y) * width + x]; }
+    uint32_t at(int32_t x, int32_t y) const { return rgb[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
 struct SimDisplayCounts {

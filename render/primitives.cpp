@@ -40,11 +40,11 @@ static inline bool insideClip(int32_t x, int32_t y) {
 
 void plotPixel(int32_t x, int32_t y, uint8_t colour) {
     if (!frameBuffer.ready || !insideClip(x, y)) return;
-    frameBuffer.pixels[size_t(y) * frameBuffer.width + x] = colour;
+    frameBuffer.pixels[size_t(y) * size_t(frameBuffer.width) + size_t(x)] = colour;
 }
 
 static inline void putPixel(int32_t x, int32_t y, uint8_t colour) {
-    frameBuffer.pixels[size_t(y) * frameBuffer.width + x] = colour;
+    frameBuffer.pixels[size_t(y) * size_t(frameBuffer.width) + size_t(x)] = colour;
 }
 
 // The other coordinate is computed afresh at every step (no error accumulator), in 64 bits so that

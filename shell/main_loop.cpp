@@ -1,9 +1,9 @@
 #include "shell/main_loop.h"
 
+#include "editor/selection_keys.h"
 #include "layers/block_info_editor.h"
 #include "layers/layer_geometry.h"
 #include "layers/map_editor.h"
-#include "layers/selection_keys.h"
 #include "mission/mission.h"
 #include "objects/closet_editor.h"
 #include "objects/exact_actor_editor.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The main loop: one pass per frame until Esc.
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 
 // Runs passes until Esc.
 void runMainLoop();

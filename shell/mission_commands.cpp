@@ -1,6 +1,6 @@
 #include "shell/mission_commands.h"
 
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "mission/mission.h"
 #include "mission/mission_files.h"
 #include "objects/closet_editor.h"

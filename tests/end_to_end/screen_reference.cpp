@@ -2,11 +2,11 @@
 // simulated host, for the end-to-end test to compare its screenshots with.
 //   DIR/help.ppm     the map editor's help page as presented (640 x 400 at the datakit's scale 2)
 //   DIR/pointer.txt  the pointer's visible pixels: "dx dy RRGGBB" from the pointer position
+#include "editor/editor_state.h"
 #include "platform/host_sim_display.h"
 #include "platform/palette.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
-#include "layers/editor_state.h"
 #include "shell/startup.h"
 #include "tests/support/scenario.h"
 
@@ -56,7 +56,7 @@ bool writePointer(const std::string& path) {
     int32_t count = 0;
     for (int32_t y = 0; y < 200; y++) {
         for (int32_t x = 0; x < 320; x++) {
-            size_t i = size_t(y) * 320 + x;
+            size_t i = size_t(y) * 320 + size_t(x);
             if (first[i] != second[i]) continue;
             const uint8_t* colour = palette.screenPalette[first[i]];
             std::fprintf(file, "%d %d %02X%02X%02X\n", x - 160, y - 100, colour[0], colour[1], colour[2]);

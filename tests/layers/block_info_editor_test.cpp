@@ -1,7 +1,7 @@
 // The block-info editor: the mouse on the eight grids, C, P and T, the overlay, and no table at all.
 #include "layers/block_info_editor.h"
 
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "layers/layer_geometry.h"
 #include "mission/mission.h"
 #include "render/primitives.h"

@@ -1,7 +1,7 @@
 // Layer geometry: the cursor cell, resizing through the work area, and the status lines.
 #include "layers/layer_geometry.h"
 
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "layers/map_selection.h"
 #include "mission/mission.h"
 #include "render/primitives.h"
@@ -61,14 +61,15 @@ TEST_F(LayerGeometry, ResizeKeepsCellsInPlaceFillsNewOnesAndCrops) {
     EXPECT_EQ(header(0).ySize, 13);
     for (int32_t y = 0; y < 13; y++)
         for (int32_t x = 0; x < 30; x++)
-            ASSERT_EQ(cell(0, x, y), x < 20 ? original[y * 20 + x] : 7) << x << "," << y;
+            ASSERT_EQ(cell(0, x, y), x < 20 ? original[size_t(y * 20 + x)] : 7) << x << "," << y;
 
     ASSERT_TRUE(resizeLayer(0, 20, 13));
     EXPECT_EQ(std::vector<uint16_t>(mission.layers[0].cells, mission.layers[0].cells + 20 * 13), original);
 
     ASSERT_TRUE(resizeLayer(0, 10, 5));
     for (int32_t y = 0; y < 5; y++)
-        for (int32_t x = 0; x < 10; x++) ASSERT_EQ(cell(0, x, y), original[y * 20 + x]) << x << "," << y;
+        for (int32_t x = 0; x < 10; x++)
+            ASSERT_EQ(cell(0, x, y), original[size_t(y * 20 + x)]) << x << "," << y;
 
     // Growing in both directions: the new rows below are filled too.
     ASSERT_TRUE(resizeLayer(0, 12, 7));

@@ -1,7 +1,7 @@
 // The layer options page: its keys on the working sizes, leaving it, and its picture.
 #include "layers/layer_options_page.h"
 
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "layers/layer_geometry.h"
 #include "layers/map_selection.h"
 #include "mission/mission.h"

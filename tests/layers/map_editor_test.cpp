@@ -1,7 +1,7 @@
 // The map editor: its keys and mouse on the current layer, called directly and in the running editor.
 #include "layers/map_editor.h"
 
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "layers/layer_geometry.h"
 #include "layers/map_selection.h"
 #include "mission/mission.h"
@@ -291,9 +291,10 @@ TEST_F(MapEditorScenario, CopyOnLayerOnePastesOnLayerTwoAnyNumberOfTimes) {
     CellValues expected;
     for (auto [cx, cy] : {std::pair{12, 7}, {15, 10}})
         for (int32_t r = 0; r < 2; r++)
-            for (int32_t c = 0; c < 3; c++) expected[{cx + c, cy + r}] = source[(2 + r) * 20 + 2 + c];
+            for (int32_t c = 0; c < 3; c++) expected[{cx + c, cy + r}] = source[size_t((2 + r) * 20 + 2 + c)];
     EXPECT_EQ(nonZeroCells(1), expected);
-    for (int32_t i = 0; i < 20 * 13; i++) ASSERT_EQ(source[i], 1000 + i) << "layer 1 changed at " << i;
+    for (int32_t i = 0; i < 20 * 13; i++)
+        ASSERT_EQ(source[size_t(i)], 1000 + i) << "layer 1 changed at " << i;
 }
 
 TEST_F(MapEditorScenario, AnEmptyLayerIgnoresEditing) {

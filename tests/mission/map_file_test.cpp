@@ -139,7 +139,7 @@ TEST_F(MapFiles, BlockInfoTableSizedByTheBlockCount) {
         mission.blockInfo[count].quarter[15] = 0x81;
         std::string bytes;
         writeBlockInfoFile(mission, bytes);
-        EXPECT_EQ(bytes.size(), 16u * (count + 1));
+        EXPECT_EQ(bytes.size(), 16u * uint32_t(count + 1));
         EXPECT_EQ(uint8_t(bytes.back()), 0x81);
     }
 

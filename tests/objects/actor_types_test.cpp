@@ -1,6 +1,6 @@
 // Actor types: names, computers, direction rounding, the picture rule of each row, and the screen
 // point of a map cell.
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "objects/actor_types.h"
 #include "objects/object_screen.h"
 #include "render/primitives.h"

@@ -2,7 +2,7 @@
 // entry, run through the whole editor; the overlay and the flickering equipment read back directly.
 #include "objects/closet_editor.h"
 
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "mission/mission.h"
 #include "objects/random_bits.h"
 #include "render/primitives.h"

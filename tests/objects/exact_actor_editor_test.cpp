@@ -3,8 +3,8 @@
 // pictures, counts and texts.
 #include "objects/exact_actor_editor.h"
 
-#include "layers/editor_state.h"
-#include "layers/layer_geometry.h"
+#include "editor/cell_access.h"
+#include "editor/editor_state.h"
 #include "mission/mission.h"
 #include "render/primitives.h"
 #include "render/sprites.h"

@@ -2,8 +2,8 @@
 // lift on its floors, run through the whole editor; the overlay read back directly.
 #include "objects/lift_editor.h"
 
-#include "layers/editor_state.h"
-#include "layers/layer_geometry.h"
+#include "editor/cell_access.h"
+#include "editor/editor_state.h"
 #include "mission/mission.h"
 #include "render/primitives.h"
 #include "shell/startup.h"

@@ -3,7 +3,7 @@
 // writers count theirs): slots filled and emptied at both ends of the list,
 // moved to other rows (also rows outside the map and at the ends of the 32-bit range), a type changed
 // in place, and the view moved.
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "objects/location_index.h"
 #include "objects/object_screen.h"
 

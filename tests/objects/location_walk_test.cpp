@@ -2,7 +2,7 @@
 // does: slots with a coordinate or the type 0, types outside the table, cells on every edge of the
 // window and far outside it, a count that leaves part of a group, and windows near the ends of the
 // 32-bit range (where the plain walk takes over).
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "objects/location_walk.h"
 #include "objects/object_screen.h"
 

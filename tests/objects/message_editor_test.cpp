@@ -2,7 +2,7 @@
 // changes, the page's texts with the blinking cursor, and the column shown one pass late.
 #include "objects/message_editor.h"
 
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "mission/mission.h"
 #include "shell/startup.h"
 #include "tests/support/editor_fixtures.h"

@@ -2,7 +2,7 @@
 // texts and positions, the victory words and the blink of the selected value.
 #include "objects/parameter_editor.h"
 
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "mission/mission.h"
 #include "shell/startup.h"
 #include "tests/support/editor_fixtures.h"

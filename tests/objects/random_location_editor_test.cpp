@@ -3,8 +3,8 @@
 // the mouse reaches; the overlay's spinning pictures, counters over every slot and texts.
 #include "objects/random_location_editor.h"
 
-#include "layers/editor_state.h"
-#include "layers/layer_geometry.h"
+#include "editor/cell_access.h"
+#include "editor/editor_state.h"
 #include "mission/mission.h"
 #include "render/primitives.h"
 #include "shell/startup.h"

@@ -2,8 +2,8 @@
 // whole editor; the overlay's texts and markers read back from the picture.
 #include "objects/stairs_editor.h"
 
-#include "layers/editor_state.h"
-#include "layers/layer_geometry.h"
+#include "editor/cell_access.h"
+#include "editor/editor_state.h"
 #include "mission/mission.h"
 #include "render/primitives.h"
 #include "shell/startup.h"
@@ -27,7 +27,7 @@ std::string describe(const StairsRecord& s) {
 // The slots in use, as text, and every other slot checked to be all zeros.
 void expectStairs(const std::vector<StairsRecord>& expected) {
     for (int32_t i = 0; i < stairsCapacity; i++) {
-        StairsRecord want = size_t(i) < expected.size() ? expected[i] : StairsRecord{};
+        StairsRecord want = size_t(i) < expected.size() ? expected[size_t(i)] : StairsRecord{};
         EXPECT_EQ(describe(mission.stairs[i]), describe(want)) << "slot " << i;
     }
 }

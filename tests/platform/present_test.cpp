@@ -58,7 +58,7 @@ TEST_F(Converters, EveryConverterAtEveryScaleWritesExactlyThePicture) {
 
             bool allRight = true;
             for (uint32_t row = 0; row < height * factor; row++) {
-                const uint8_t* line = out.data() + size_t(row) * pitch;
+                const uint8_t* line = out.data() + size_t(row) * size_t(pitch);
                 // Scale mode 1 writes each source row once; the row below keeps what it held.
                 bool written = scale != 1 || row % 2 == 0;
                 for (uint32_t px = 0; px < width * factor; px++) {

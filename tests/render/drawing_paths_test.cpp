@@ -65,7 +65,7 @@ class DrawingPaths : public testing::Test {
     void use(const Setting& setting) {
         ASSERT_TRUE(createFrameBuffer(setting.width, setting.height, nullptr));
         const ClipWindow& w = setting.window;
-        setClipWindow(w.left, w.top, w.right, w.bottom);
+        setClipWindow(uint32_t(w.left), uint32_t(w.top), uint32_t(w.right), uint32_t(w.bottom));
         background.resize(size_t(setting.width) * setting.height);
         for (uint32_t i = 0; i < background.size(); i++) background[i] = uint8_t(i * 7 + i / setting.width);
     }

@@ -179,7 +179,7 @@ TEST_F(LayerDrawingTest, CellsWithoutAPictureLeaveThePictureUnderneath) {
     cells[2] = 0xFFFF;
     clearFrame(background);
     drawLayer(mission.layers[0], 0, 0, 0, 0, 21, 14);
-    for (int x = 0; x < 48; x++) EXPECT_EQ(frameBuffer.pixels[5 * width + x], background) << x;
+    for (uint32_t x = 0; x < 48; x++) EXPECT_EQ(frameBuffer.pixels[5 * width + x], background) << x;
     EXPECT_EQ(frameBuffer.pixels[5 * width + 48], 4) << "column 3 is drawn";
 }
 

@@ -1,7 +1,7 @@
 // A mission built from nothing with every one of the nine modes through real input (keys, typed
 // characters, mouse moves and buttons), saved with F12, loaded with F11 into a fresh editor, and found
 // there whole: every member as it was built, and the same files when the loaded mission is saved.
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "mission/mission.h"
 #include "mission/mission_files.h"
 #include "shell/startup.h"

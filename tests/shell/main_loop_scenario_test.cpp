@@ -1,5 +1,5 @@
 // The whole editor on the simulated host, driven by scripted keys, buttons and mouse moves.
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "platform/host_sim_display.h"
 #include "platform/input.h"
 #include "render/primitives.h"

@@ -1,6 +1,6 @@
 // F11 and F12 on the simulated host: the name prompt, loading and saving the mission's files, the
 // mission named on the command line, and the recovery copy of unsaved changes at quit.
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "mission/mission.h"
 #include "mission/mission_files.h"
 #include "objects/location_index.h"

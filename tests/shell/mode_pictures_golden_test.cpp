@@ -6,7 +6,7 @@
 // Blinking items and turning pictures are taken at a fixed phase, which each scene states and checks;
 // the closet's flickering equipment follows the random bits, which the process reset puts back to
 // their fixed seed.
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "layers/layer_geometry.h"
 #include "layers/layer_options_page.h"
 #include "layers/map_selection.h"
@@ -206,7 +206,7 @@ IndexPicture presentedBefore(int32_t frame) {
                 ADD_FAILURE() << "the colour presented at (" << x << ", " << y << ") is in no palette entry";
                 return {};
             }
-            indices[size_t(y) * 320 + x] = found->second;
+            indices[size_t(y) * 320 + size_t(x)] = found->second;
         }
     return indices;
 }
@@ -243,8 +243,8 @@ TEST_P(ModePictures, MatchTheGoldenPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, ModePictures, testing::ValuesIn(scenes()),
-                         [](const testing::TestParamInfo<ModeScene>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<ModeScene>& param) {
+                             return std::string(param.param.name);
                          });
 
 } // namespace

@@ -1,5 +1,5 @@
 // Start-up on the simulated host: "qarn.cfg", the resources it needs, its failures and exit statuses.
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "platform/display.h"
 #include "platform/host_sim_display.h"
 #include "platform/little_endian.h"

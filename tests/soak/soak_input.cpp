@@ -1,6 +1,6 @@
 #include "tests/soak/soak_input.h"
 
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "objects/closet_editor.h"
 #include "platform/host_sim.h"
 #include "platform/input.h"

@@ -10,7 +10,7 @@
 //   QARN_SOAK_FRAMES=1000000 QARN_SOAK_SEED=1 build/sanitize/tests/test_soak
 //
 // A failure names the seed and the pass it happened after; the same seed repeats the run exactly.
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "mission/mission.h"
 #include "mission/mission_files.h"
 #include "platform/host_sim.h"

@@ -1,6 +1,6 @@
 #include "tests/support/editor_invariants.h"
 
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "layers/layer_geometry.h"
 #include "layers/layer_options_page.h"
 #include "layers/map_selection.h"

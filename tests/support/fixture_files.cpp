@@ -20,7 +20,8 @@ Picture pictureFromText(const std::vector<std::string>& rows, int32_t hotX, int3
     picture.hotY = hotY;
     for (const std::string& row : rows)
         for (int32_t x = 0; x < picture.width; x++)
-            picture.pixels.push_back(size_t(x) < row.size() ? pixelFromChar(row[x]) : transparentPixel);
+            picture.pixels.push_back(size_t(x) < row.size() ? pixelFromChar(row[size_t(x)])
+                                                            : transparentPixel);
     return picture;
 }
 

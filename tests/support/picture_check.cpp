@@ -20,7 +20,7 @@ std::vector<uint8_t> expectedDrawing(std::vector<uint8_t> before, const Picture&
     for (int64_t row = top; row < bottom; row++) {
         for (int64_t column = left; column < right; column++) {
             int64_t u = column - x, v = row - y;
-            int16_t pixel = picture.pixels[size_t(v) * picture.width + size_t(u)];
+            int16_t pixel = picture.pixels[size_t(v) * size_t(picture.width) + size_t(u)];
             if (pixel != transparentPixel)
                 before[size_t(row) * frameBuffer.width + size_t(column)] = uint8_t(pixel);
         }

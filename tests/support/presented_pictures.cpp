@@ -29,7 +29,8 @@ IndexPicture indicesOf(const SimPicture& picture) {
     for (int32_t y = 0; y < height; y++)
         for (int32_t x = 0; x < width; x++) {
             auto found = indexOf.find(picture.at(x * scale, y * scale));
-            indices[size_t(y) * width + x] = found == indexOf.end() ? 255 : uint8_t(found->second);
+            indices[size_t(y) * size_t(width) + size_t(x)] =
+                found == indexOf.end() ? 255 : uint8_t(found->second);
         }
     return indices;
 }
@@ -66,7 +67,7 @@ IndexPicture picturePrinting(const std::vector<PlacedText>& texts) {
             SpriteRef frame = glyphFrame(0, uint8_t(c));
             if (frame >= 1 && frame <= uint32_t(glyphFrames) && x >= 0 && x < width && t.y >= 0 &&
                 t.y < height)
-                picture[size_t(t.y) * width + x] = glyphColour(int32_t(frame));
+                picture[size_t(t.y) * size_t(width) + size_t(x)] = glyphColour(int32_t(frame));
             x++;
         }
     }
@@ -75,5 +76,6 @@ IndexPicture picturePrinting(const std::vector<PlacedText>& texts) {
 
 void fillRectangle(IndexPicture& picture, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t colour) {
     for (int32_t row = y; row < y + h; row++)
-        for (int32_t column = x; column < x + w; column++) picture[size_t(row) * width + column] = colour;
+        for (int32_t column = x; column < x + w; column++)
+            picture[size_t(row) * size_t(width) + size_t(column)] = colour;
 }

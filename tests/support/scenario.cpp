@@ -1,7 +1,7 @@
 #include "tests/support/scenario.h"
 
+#include "editor/editor_state.h"
 #include "layers/block_info_editor.h"
-#include "layers/editor_state.h"
 #include "layers/layer_geometry.h"
 #include "layers/layer_options_page.h"
 #include "layers/map_selection.h"

@@ -70,7 +70,9 @@ class DataKitTest : public testing::Test {
         return ink;
     }
 
-    bool inkAt(const std::vector<uint8_t>& ink, int x, int y) { return ink[size_t(y) * 320 + x] != 0; }
+    bool inkAt(const std::vector<uint8_t>& ink, int x, int y) {
+        return ink[size_t(y) * 320 + size_t(x)] != 0;
+    }
 
     WorkingFolder folder;
 };

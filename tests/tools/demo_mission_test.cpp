@@ -115,8 +115,9 @@ TEST_F(DemoMission, EveryDemoBlockHasItsBlockInfo) {
     for (uint16_t floorBlock = 1; floorBlock <= 13; floorBlock++)
         EXPECT_TRUE(clearOf(floorBlock, 0xFF)) << floorBlock;
     for (uint16_t wall = 14; wall <= 33; wall++) EXPECT_TRUE(has(wall, blockObstacle | blockWall)) << wall;
-    for (uint16_t window : {34, 35}) EXPECT_TRUE(has(window, blockObstacle | blockGlass)) << window;
-    for (uint16_t liftDoor : {36, 37}) EXPECT_TRUE(has(liftDoor, blockDoor)) << liftDoor;
+    for (uint16_t window : {uint16_t(34), uint16_t(35)})
+        EXPECT_TRUE(has(window, blockObstacle | blockGlass)) << window;
+    for (uint16_t liftDoor : {uint16_t(36), uint16_t(37)}) EXPECT_TRUE(has(liftDoor, blockDoor)) << liftDoor;
     for (uint16_t stairs = 39; stairs <= 42; stairs++) EXPECT_TRUE(has(stairs, blockStairs)) << stairs;
     for (uint16_t door = 43; door <= 48; door++) EXPECT_TRUE(has(door, blockDoor)) << door;
     EXPECT_TRUE(has(44, blockOpen) && has(47, blockOpen));

@@ -103,8 +103,8 @@ int32_t layOut(bool drawing) {
     // The demo mission's floor as the editor shows it: layer 1, and layer 2 over it.
     const LayerHeader& floor = mission.layers[0].header;
     if (drawing) {
-        for (int32_t x = 0; x < sheetWidth; x++)
-            for (int32_t row = y - 2; row < y + 7; row++) plotPixel(x, row, labelBand);
+        for (int32_t column = 0; column < sheetWidth; column++)
+            for (int32_t row = y - 2; row < y + 7; row++) plotPixel(column, row, labelBand);
         std::snprintf(text, sizeof text, "MISSIONS/DEMO  %d X %d CELLS", floor.xSize, floor.ySize);
         printText(margin, y, 0, text);
     }

@@ -86,8 +86,8 @@ Picture woodPlanks() {
         for (int y = plank * 4; y < plank * 4 + 4; y++)
             for (int x = 0; x < size; x++) {
                 int s = 4 + (plank % 2);
-                if (noise(x / 3, y, 11 + plank) % 100 < 30) s -= 1; // grain runs along the plank
-                if (y == plank * 4 + 3) s = 2;                      // the seam below the plank
+                if (noise(x / 3, y, uint32_t(11 + plank)) % 100 < 30) s -= 1; // grain runs along the plank
+                if (y == plank * 4 + 3) s = 2;                                // the seam below the plank
                 if ((x + offset) % 16 == 0 && y != plank * 4 + 3) s = 2;
                 setPixel(p, x, y, shade(wood, s));
             }

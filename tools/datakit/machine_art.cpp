@@ -130,7 +130,7 @@ Sketch multitrack() {
     for (int i = 0; i < 6; i++) {
         float u = -5.0f + float(i) * 2.0f;
         addCapsule(s, u, -3.6f, u, 2.8f, 0.3f, shade(greys, 0));
-        addBox(s, u, (i % 3) * 1.6f - 1.8f, 0.8f, 0.5f, shade(greys, 12));
+        addBox(s, u, float(i % 3) * 1.6f - 1.8f, 0.8f, 0.5f, shade(greys, 12));
         addDisc(s, u, -3.8f, 0.6f, 0.6f, i % 2 ? shade(warning, 6) : shade(screenGlow, 6));
     }
     return s;

@@ -20,12 +20,12 @@ Picture centredPicture(int width, int height) {
 
 int pixelAt(const Picture& p, int x, int y) {
     if (x < 0 || y < 0 || x >= p.width || y >= p.height) return transparent;
-    return p.pixels[size_t(y) * p.width + x];
+    return p.pixels[size_t(y) * size_t(p.width) + size_t(x)];
 }
 
 void setPixel(Picture& p, int x, int y, int colour) {
     if (x < 0 || y < 0 || x >= p.width || y >= p.height) return;
-    p.pixels[size_t(y) * p.width + x] = int16_t(colour);
+    p.pixels[size_t(y) * size_t(p.width) + size_t(x)] = int16_t(colour);
 }
 
 void fillRect(Picture& p, int x, int y, int width, int height, int colour) {

@@ -93,10 +93,11 @@ static void drawTurned(const Sketch& s, Picture& picture, float centreX, float c
     // Light falls from the top left of the screen, whatever the direction.
     const float lightX = -0.6f, lightY = -0.8f;
     const int count = int(s.shapes.size());
+    const size_t shapeCount = s.shapes.size();
     // Each shape's bounding circle on the screen, so a pixel tests only the shapes that can reach it.
-    std::vector<float> boundX(count), boundY(count), boundRadius(count);
+    std::vector<float> boundX(shapeCount), boundY(shapeCount), boundRadius(shapeCount);
     for (int i = 0; i < count; i++) {
-        const Shape& shape = s.shapes[i];
+        const Shape& shape = s.shapes[size_t(i)];
         float cu, cv, r;
         if (shape.kind == ShapeKind::capsule) {
             cu = (shape.u1 + shape.u2) / 2;
@@ -111,18 +112,19 @@ static void drawTurned(const Sketch& s, Picture& picture, float centreX, float c
             r = std::sqrt(shape.u2 * shape.u2 + shape.v2 * shape.v2);
         }
         r *= s.scale;
-        boundX[i] = centreX + (cu * cosine + cv * sine) * s.scale;
-        boundY[i] = centreY + (cu * sine - cv * cosine) * s.scale;
-        boundRadius[i] = r + 0.75f; // half a pixel's diagonal
+        boundX[size_t(i)] = centreX + (cu * cosine + cv * sine) * s.scale;
+        boundY[size_t(i)] = centreY + (cu * sine - cv * cosine) * s.scale;
+        boundRadius[size_t(i)] = r + 0.75f; // half a pixel's diagonal
     }
-    std::vector<int> coverage(count);
+    std::vector<int> coverage(shapeCount);
     std::vector<int> candidates;
     for (int py = 0; py < picture.height; py++)
         for (int px = 0; px < picture.width; px++) {
             candidates.clear();
             for (int i = count - 1; i >= 0; i--) {
-                float dx = px + 0.5f - boundX[i], dy = py + 0.5f - boundY[i];
-                if (dx * dx + dy * dy <= boundRadius[i] * boundRadius[i]) candidates.push_back(i);
+                float dx = float(px) + 0.5f - boundX[size_t(i)], dy = float(py) + 0.5f - boundY[size_t(i)];
+                if (dx * dx + dy * dy <= boundRadius[size_t(i)] * boundRadius[size_t(i)])
+                    candidates.push_back(i);
             }
             if (candidates.empty()) continue;
             for (int& c : coverage) c = 0;
@@ -131,12 +133,13 @@ static void drawTurned(const Sketch& s, Picture& picture, float centreX, float c
             float topBright = 0;
             for (int sy = 0; sy < 4; sy++)
                 for (int sx = 0; sx < 4; sx++) {
-                    float x = px + (sx + 0.5f) / 4 - centreX, y = py + (sy + 0.5f) / 4 - centreY;
+                    float x = float(px) + (float(sx) + 0.5f) / 4 - centreX,
+                          y = float(py) + (float(sy) + 0.5f) / 4 - centreY;
                     float u = x * rightX + y * rightY, v = x * forwardX + y * forwardY;
                     for (int i : candidates) {
                         float nu, nv;
-                        if (!hit(s.shapes[i], u, v, &nu, &nv)) continue;
-                        coverage[i]++;
+                        if (!hit(s.shapes[size_t(i)], u, v, &nu, &nv)) continue;
+                        coverage[size_t(i)]++;
                         covered++;
                         // The middle samples decide the shade of the pixel.
                         if ((sx == 1 || sx == 2) && (sy == 1 || sy == 2) && i >= topShape) {
@@ -152,14 +155,14 @@ static void drawTurned(const Sketch& s, Picture& picture, float centreX, float c
             // The topmost shape with a fair share of the pixel wins, so thin details on top survive.
             int chosen = -1;
             for (int i = count - 1; i >= 0; i--)
-                if (coverage[i] >= 5) {
+                if (coverage[size_t(i)] >= 5) {
                     chosen = i;
                     break;
                 }
             if (chosen < 0)
                 for (int i = 0; i < count; i++)
-                    if (chosen < 0 || coverage[i] > coverage[chosen]) chosen = i;
-            const Shape& shape = s.shapes[chosen];
+                    if (chosen < 0 || coverage[size_t(i)] > coverage[size_t(chosen)]) chosen = i;
+            const Shape& shape = s.shapes[size_t(chosen)];
             float bright = chosen == topShape ? topBright : 0;
             int c = shape.colour + int(std::lround(bright * shape.shadeSpread));
             c = c < shape.rampFirst ? shape.rampFirst : c > shape.rampLast ? shape.rampLast : c;
@@ -183,14 +186,14 @@ void drawSketch(const Sketch& s, Picture& picture, float centreX, float centreY,
 
 Picture sketchFacing(const Sketch& s, int size, int eighths, bool outlined) {
     Picture p = centredPicture(size, size);
-    drawSketch(s, p, size / 2.0f, size / 2.0f, eighths);
+    drawSketch(s, p, float(size) / 2.0f, float(size) / 2.0f, eighths);
     if (outlined) addOutline(p, colour::outline);
     return p;
 }
 
 Picture sketchTurned(const Sketch& s, int size, float degrees, bool outlined) {
     Picture p = centredPicture(size, size);
-    drawSketchAngle(s, p, size / 2.0f, size / 2.0f, degrees);
+    drawSketchAngle(s, p, float(size) / 2.0f, float(size) / 2.0f, degrees);
     if (outlined) addOutline(p, colour::outline);
     return p;
 }

@@ -6,6 +6,7 @@
 #include "render/block_set.h"
 #include "tools/mission_tool/mission_summary.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -23,9 +24,12 @@ struct Checker {
     std::string mapFile, blockFile, infoFile, missionFile;
 };
 
-template <typename... Args> std::string format(const char* pattern, Args... args) {
+__attribute__((format(printf, 1, 2))) std::string format(const char* pattern, ...) {
     char text[512];
-    std::snprintf(text, sizeof text, pattern, args...);
+    va_list args;
+    va_start(args, pattern);
+    std::vsnprintf(text, sizeof text, pattern, args);
+    va_end(args);
     return text;
 }
 

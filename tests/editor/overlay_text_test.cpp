@@ -1,6 +1,6 @@
 // The editors' numbers are formatted by hand where the format allows it; the text must be what
 // snprintf makes of it, and every other format is left to snprintf.
-#include "layers/overlay_text.h"
+#include "editor/overlay_text.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,10 @@ TEST(FormatNumber, WritesWhatSnprintfWrites) {
     for (const char* format : formats) {
         for (int32_t value : values) {
             char expected[64], made[64];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral" // the formats under test are the table's
             std::snprintf(expected, sizeof expected, format, value);
+#pragma GCC diagnostic pop
             const bool byHand = formatNumber(made, sizeof made, format, value);
             EXPECT_EQ(byHand, std::string(format).find('d') != std::string::npos) << format;
             if (byHand) {

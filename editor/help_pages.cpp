@@ -1,10 +1,12 @@
-#include "layers/help_pages.h"
+#include "editor/help_pages.h"
 
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "platform/present.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
+
+#include <cstddef>
 
 namespace {
 
@@ -137,8 +139,8 @@ const HelpLine messageEditorHelp[] = {
 };
 // clang-format on
 
-template <int32_t N> constexpr HelpPage page(const HelpLine (&lines)[N]) {
-    return {lines, N};
+template <size_t N> constexpr HelpPage page(const HelpLine (&lines)[N]) {
+    return {lines, int32_t(N)};
 }
 
 } // namespace

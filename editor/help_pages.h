@@ -1,6 +1,6 @@
 #pragma once
 // The help page of each editing mode.
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 
 #include <cstdint>
 

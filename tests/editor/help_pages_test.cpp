@@ -1,7 +1,7 @@
 // Help pages: every page's lines at their rows, centred, and the wait that ends on a key or button.
-#include "layers/help_pages.h"
+#include "editor/help_pages.h"
 
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 #include "shell/startup.h"
 #include "tests/support/editor_fixtures.h"
 #include "tests/support/presented_pictures.h"

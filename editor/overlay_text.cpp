@@ -1,4 +1,4 @@
-#include "layers/overlay_text.h"
+#include "editor/overlay_text.h"
 
 #include "render/sprites.h"
 #include "render/text.h"
@@ -56,6 +56,9 @@ bool formatNumber(char* out, size_t size, const char* format, int32_t value) {
     return true;
 }
 
+// The formats come from the editors' own literals, which the declarations let the compiler check.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 void printNumber(int32_t x, int32_t y, const char* format, int32_t value) {
     char line[lineBytes];
     if (!formatNumber(line, sizeof line, format, value)) std::snprintf(line, sizeof line, format, value);
@@ -67,3 +70,4 @@ void printNumberCentred(int32_t y, const char* format, int32_t value) {
     if (!formatNumber(line, sizeof line, format, value)) std::snprintf(line, sizeof line, format, value);
     printCentred(y, fontSlot, line);
 }
+#pragma GCC diagnostic pop

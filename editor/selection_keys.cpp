@@ -1,4 +1,4 @@
-#include "layers/selection_keys.h"
+#include "editor/selection_keys.h"
 
 int32_t stepSelection(int32_t value, ScanCode key, int32_t lowest, int32_t highest) {
     int64_t stepped = value;

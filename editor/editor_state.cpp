@@ -1,4 +1,4 @@
-#include "layers/editor_state.h"
+#include "editor/editor_state.h"
 
 #include <algorithm>
 
