@@ -44,13 +44,13 @@ std::string pictureFault(uint64_t i, uint32_t offset, uint32_t size, uint32_t wi
     case RunLengthFault::endsEarly:
         return "too short at byte " + std::to_string(size) + ": " + frame + " runs past the end";
     case RunLengthFault::tooWide:
-        return frame + ": row " + std::to_string(fault.row + 1) + " is wider than its " +
-               std::to_string(width) + " pixels at " + at;
+        return frame + ": row " + std::to_string(fault.row + 1) + " is wider than the frame's width of " +
+               std::to_string(width) + " at " + at;
     case RunLengthFault::tooManyRows:
-        return frame + " has more than its " + std::to_string(height) + " rows at " + at;
+        return frame + " has more rows than the frame's height of " + std::to_string(height) + " at " + at;
     case RunLengthFault::tooFewRows:
-        return frame + " ends after " + std::to_string(fault.row) + " of its " + std::to_string(height) +
-               " rows at " + at;
+        return frame + " ends after " + std::to_string(fault.row) + " of the frame's " +
+               std::to_string(height) + " rows at " + at;
     case RunLengthFault::none:
         break;
     }

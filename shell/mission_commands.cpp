@@ -105,8 +105,11 @@ void loadMission() {
     // The load replaces the whole mission, even when the name has no files: unsaved work is kept
     // first, under the name it was edited as. Work that cannot be kept is not thrown away.
     if (!writeRecoveryIfChanged(nullptr, previousName)) {
-        std::fprintf(stderr, "qarn-editor: %s was not loaded, so the unsaved changes stay in the editor\n",
+        std::fprintf(stderr,
+                     "qarn-editor: %s was not loaded: the unsaved changes could not be kept, so they stay "
+                     "in the editor\n",
                      mission.missionName);
+        std::memcpy(mission.missionName, previousName, nameBytes);
         return;
     }
     if (loadMissionFiles(mission.missionName)) centreViewOnStart();
