@@ -2,7 +2,8 @@
 """The real editor ended from outside, in a real X server (Xvfb): the work is kept however it ends.
 
 Each case starts the editor on the demo mission, paints a cell, and then ends it another way than Esc:
-SIGTERM, SIGHUP or SIGINT (status 0, as Esc), the window killed as xkill does (`xdotool windowkill`,
+SIGTERM, SIGHUP or SIGINT (status 0, as Esc; also in the load prompt, and two signals together as a
+logout sends them), the window killed as xkill does (`xdotool windowkill`,
 the X server closes the connection), the window destroyed by another client, and the X server itself
 killed (a non-zero status and a line on standard error). In every case the process is gone within the
 time limit of the signal or the kill, and recovery/ holds a copy of the mission with the painted cell
@@ -105,6 +106,17 @@ def signal_end(number):
     return lambda x, session: session.process.send_signal(number)
 
 
+def signal_in_load_prompt(x, session):
+    session.key("F11", "the load prompt")
+    session.process.send_signal(signal.SIGTERM)
+
+
+def logout(x, session):
+    """A session's end sends a terminate and a hang-up together."""
+    session.process.send_signal(signal.SIGTERM)
+    session.process.send_signal(signal.SIGHUP)
+
+
 def window_kill(x, session):
     x.xdotool("windowkill", session.wid)
 
@@ -153,6 +165,10 @@ def main():
             for name, number in (("SIGTERM", signal.SIGTERM), ("SIGHUP", signal.SIGHUP), ("SIGINT", signal.SIGINT))
         ]
         tests += [
+            ("SIGTERM while the load prompt is open: status 0 and a copy with the cell",
+             case(signal_in_load_prompt, 0, said="qarn-editor: SIGTERM: quitting as Esc does")),
+            ("SIGTERM and SIGHUP at once, as a logout sends them: status 0 and a copy with the cell",
+             case(logout, 0, said=": quitting as Esc does")),  # the system may hand over either first
             ("SIGTERM without a change: status 0 and no copy", case(signal_end(signal.SIGTERM), 0, painted=False)),
             ("the window killed (xdotool windowkill): a copy, a non-zero status and the reason",
              case(window_kill, DISPLAY_LOST, said=GONE)),
