@@ -80,7 +80,6 @@ bool keepUnsavedWork() {
 } // namespace
 
 int startEditor(const char* startMission) {
-    setRecoveryWriter(keepUnsavedWork);
     if (!initialise()) return exitStatusStartupFailed;
     std::memset(mission.missionName, 0, sizeof mission.missionName);
     resetMission();
@@ -88,6 +87,8 @@ int startEditor(const char* startMission) {
         loadStartMission(startMission);
     else
         rememberMissionAsSaved();
+    // From here on there is work to lose: a display lost during start-up has nothing to keep.
+    setRecoveryWriter(keepUnsavedWork);
     runMainLoop();
     // Esc quits without asking, and a quit signal quits the same way; what was not saved goes to the
     // recovery folder, never over the mission's own files.

@@ -82,12 +82,12 @@ def check_copy(folder, painted):
 
 
 def end_session(x, editor, folder, pointer, end, expected_status, seconds, painted=True, said=None):
-    """Starts on the demo, paints (or not), ends the editor with end(x, session), and checks how it went."""
+    """Starts on the demo, paints (or not), ends the editor with end(x, session), and checks how it went;
+    gives the time from the end's last step to the end of the process."""
     with Session(x, editor, folder, pointer, "DEMO") as session:
         if painted:
             paint(session)
-        end(x, session)
-        ended = time.monotonic()
+        ended = end(x, session)
         try:
             session.process.wait(timeout=max(seconds, 10))
         except subprocess.TimeoutExpired:
@@ -102,31 +102,48 @@ def end_session(x, editor, folder, pointer, end, expected_status, seconds, paint
     return took
 
 
+# Each way to end gives the moment just before its last step, from which the time to the end counts.
+
+
 def signal_end(number):
-    return lambda x, session: session.process.send_signal(number)
+    def end(x, session):
+        started = time.monotonic()
+        session.process.send_signal(number)
+        return started
+    return end
 
 
 def signal_in_load_prompt(x, session):
     session.key("F11", "the load prompt")
+    started = time.monotonic()
     session.process.send_signal(signal.SIGTERM)
+    return started
 
 
 def logout(x, session):
     """A session's end sends a terminate and a hang-up together."""
+    started = time.monotonic()
     session.process.send_signal(signal.SIGTERM)
     session.process.send_signal(signal.SIGHUP)
+    return started
 
 
 def window_kill(x, session):
+    started = time.monotonic()
     x.xdotool("windowkill", session.wid)
+    return started
 
 
 def window_destroyed(x, session):
+    started = time.monotonic()
     destroy_window(x, session.wid)
+    return started
 
 
 def server_kill(x, session):
+    started = time.monotonic()
     x.process.kill()
+    return started
 
 
 GONE = "qarn-editor: the display is gone"
