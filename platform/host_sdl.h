@@ -115,8 +115,11 @@ bool sdlPumpDue(uint32_t now);
 // Records a peek's pump (if it ran) and whether SDL gave it an event.
 void sdlNotePump(uint32_t now, bool pumped, bool eventTaken);
 
-// Messages: one SDL event becomes the window messages it stands for, queued here in order.
+// Messages: one SDL event becomes the window messages it stands for, queued here in order. A key
+// press takes the text event that follows it in SDL's queue along: its key-down carries the character.
 void sdlTranslateEvent(const SDL_Event& event);
+// Takes SDL's next queued event and translates it; false when SDL's queue is empty.
+bool sdlTranslateQueuedEvent();
 bool sdlTakeMessage(HostMessage* message);
 
 // Scan code set 1 make code of an SDL key, the extended bit dropped; 0 for keys without one.

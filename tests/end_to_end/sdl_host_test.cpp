@@ -13,7 +13,8 @@ namespace {
 
 struct Expected {
     HostMessageKind kind;
-    int32_t value; // scanCode, character, button or active, by kind
+    int32_t value;         // scanCode, character, button or active, by kind
+    int32_t character = 0; // what a key-down types
     int32_t virtualKey = 0;
 };
 
@@ -42,15 +43,21 @@ int32_t valueOf(const HostMessage& message) {
     }
 }
 
-void expectMessages(const std::vector<SDL_Event>& events, const std::vector<Expected>& expected) {
-    std::vector<HostMessage> messages = messagesOf(events);
+void expectSame(const std::vector<HostMessage>& messages, const std::vector<Expected>& expected) {
     ASSERT_EQ(messages.size(), expected.size());
     for (size_t i = 0; i < expected.size(); i++) {
         SCOPED_TRACE(i);
         EXPECT_EQ(messages[i].kind, expected[i].kind);
         EXPECT_EQ(valueOf(messages[i]), expected[i].value);
+        if (messages[i].kind != HostMessageKind::character) {
+            EXPECT_EQ(messages[i].character, expected[i].character);
+        }
         EXPECT_EQ(messages[i].virtualKey, expected[i].virtualKey);
     }
+}
+
+void expectMessages(const std::vector<SDL_Event>& events, const std::vector<Expected>& expected) {
+    expectSame(messagesOf(events), expected);
 }
 
 // A key event as SDL gives it; letter keys carry the letter of a US layout unless told otherwise.
@@ -125,22 +132,17 @@ TEST_F(SdlHostTest, KeysBecomeSetOneMakeCodesWithTheExtendedBitDropped) {
     for (const auto& c : cases) EXPECT_EQ(sdlScanCodeFor(c.key), c.scanCode) << SDL_GetScancodeName(c.key);
 }
 
-TEST_F(SdlHostTest, ControlKeysTypeTheirCharacterRightAfterTheirKeyDown) {
+TEST_F(SdlHostTest, ControlKeysCarryTheCharacterTheyTypeInTheirKeyDown) {
     expectMessages({key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), key(SDL_KEYUP, SDL_SCANCODE_RETURN),
                     key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE), key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, 0, 1),
                     key(SDL_KEYDOWN, SDL_SCANCODE_TAB), key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE),
                     key(SDL_KEYDOWN, SDL_SCANCODE_F10)},
-                   {{HostMessageKind::keyDown, 28},
-                    {HostMessageKind::character, 13},
+                   {{HostMessageKind::keyDown, 28, 13},
                     {HostMessageKind::keyUp, 28},
-                    {HostMessageKind::keyDown, 14},
-                    {HostMessageKind::character, 8},
-                    {HostMessageKind::keyDown, 14}, // auto-repeat: the key again, and its character
-                    {HostMessageKind::character, 8},
-                    {HostMessageKind::keyDown, 15},
-                    {HostMessageKind::character, 9},
-                    {HostMessageKind::keyDown, 1},
-                    {HostMessageKind::character, 27},
+                    {HostMessageKind::keyDown, 14, 8},
+                    {HostMessageKind::keyDown, 14, 8}, // auto-repeat: the key again, with its character
+                    {HostMessageKind::keyDown, 15, 9},
+                    {HostMessageKind::keyDown, 1, 27},
                     {HostMessageKind::keyDown, 68}});
 }
 
@@ -156,16 +158,17 @@ TEST_F(SdlHostTest, CtrlTypesControlCharactersForLettersEnterAndBackspace) {
                     key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, ctrl), key(SDL_KEYDOWN, SDL_SCANCODE_1, ctrl),
                     key(SDL_KEYDOWN, SDL_SCANCODE_TAB, ctrl),
                     key(SDL_KEYDOWN, SDL_SCANCODE_A, ctrl | KMOD_RALT)}, // the third level: its text only
-                   {{HostMessageKind::keyDown, 30},    {HostMessageKind::character, 1},
-                    {HostMessageKind::keyDown, 44},    {HostMessageKind::character, 26},
-                    {HostMessageKind::keyDown, 50},    {HostMessageKind::character, 13},
-                    {HostMessageKind::keyDown, 16},    {HostMessageKind::character, 1},
-                    {HostMessageKind::keyDown, 33},    {HostMessageKind::character, 6},
-                    {HostMessageKind::keyDown, 16},    {HostMessageKind::keyDown, 28},
-                    {HostMessageKind::character, 10},  {HostMessageKind::keyDown, 28},
-                    {HostMessageKind::character, 10},  {HostMessageKind::keyDown, 14},
-                    {HostMessageKind::character, 127}, {HostMessageKind::keyDown, 2},
-                    {HostMessageKind::keyDown, 15},    {HostMessageKind::character, 9},
+                   {{HostMessageKind::keyDown, 30, 1},
+                    {HostMessageKind::keyDown, 44, 26},
+                    {HostMessageKind::keyDown, 50, 13},
+                    {HostMessageKind::keyDown, 16, 1},
+                    {HostMessageKind::keyDown, 33, 6},
+                    {HostMessageKind::keyDown, 16},
+                    {HostMessageKind::keyDown, 28, 10},
+                    {HostMessageKind::keyDown, 28, 10},
+                    {HostMessageKind::keyDown, 14, 127},
+                    {HostMessageKind::keyDown, 2},
+                    {HostMessageKind::keyDown, 15, 9},
                     {HostMessageKind::keyDown, 30}});
 
     // Held Ctrl types no text of its own; with the right Alt it is the third level's text.
@@ -183,8 +186,8 @@ TEST_F(SdlHostTest, KeysWithAltButNotCtrlAreSystemKeysAndEnterCarriesItsVirtualK
          key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LCTRL | KMOD_LALT),
          key(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_LCTRL | KMOD_RALT)},
         {{HostMessageKind::sysKeyDown, 56},
-         {HostMessageKind::sysKeyDown, 28, 13}, // no character: Alt+Enter types nothing
-         {HostMessageKind::sysKeyDown, 28, 13},
+         {HostMessageKind::sysKeyDown, 28, 0, 13}, // no character: Alt+Enter types nothing
+         {HostMessageKind::sysKeyDown, 28, 0, 13},
          {HostMessageKind::sysKeyDown, 62},
          {HostMessageKind::sysKeyUp, 28},
          {HostMessageKind::keyUp, 56},
@@ -199,6 +202,54 @@ TEST_F(SdlHostTest, TypedTextBecomesOneCharacterPerLatinOneCodePoint) {
                                                                  {HostMessageKind::character, 0xFF}});
     SDL_SetModState(KMOD_LALT); // with Alt the keys are system keys and type nothing
     expectMessages({text("x")}, {});
+}
+
+// What a pump leaves in SDL's queue, taken as the peek takes it.
+std::vector<HostMessage> messagesFromQueue(const std::vector<SDL_Event>& events) {
+    for (SDL_Event event : events) EXPECT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    std::vector<HostMessage> messages;
+    HostMessage message;
+    while (sdlTranslateQueuedEvent())
+        while (sdlTakeMessage(&message)) messages.push_back(message);
+    return messages;
+}
+
+// SDL gives a key press and the text it typed as two events; the key-down message carries the text's
+// character, so the editor handles both in one pump: N, which starts a closet name, is not typed into it.
+TEST_F(SdlHostTest, AKeyAndTheTextItTypedBecomeOneKeyDownCarryingTheCharacter) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    expectSame(messagesFromQueue({key(SDL_KEYDOWN, SDL_SCANCODE_N), text("n"), key(SDL_KEYUP, SDL_SCANCODE_N),
+                                  key(SDL_KEYDOWN, SDL_SCANCODE_L, KMOD_LSHIFT), text("L"),
+                                  key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), text(" ")}),
+               {{HostMessageKind::keyDown, 49, 'n'},
+                {HostMessageKind::keyUp, 49},
+                {HostMessageKind::keyDown, 38, 'L'},
+                {HostMessageKind::keyDown, 57, ' '}});
+
+    // A key whose text holds several characters (a dead key's accent and the letter) carries the first;
+    // the rest follow it. Characters outside one byte are dropped, and a key with none types nothing.
+    expectSame(messagesFromQueue({key(SDL_KEYDOWN, SDL_SCANCODE_E), text("`e"),
+                                  key(SDL_KEYDOWN, SDL_SCANCODE_E), text("\xE2\x82\xAC")}),
+               {{HostMessageKind::keyDown, 18, '`'},
+                {HostMessageKind::character, 'e'},
+                {HostMessageKind::keyDown, 18}});
+
+    // Text is a key's own only right after its key-down: after a key-up or another event, or for a key
+    // the editor has no code for, it comes alone. With Alt the key is a system key and its text is dropped.
+    expectSame(messagesFromQueue({key(SDL_KEYUP, SDL_SCANCODE_A), text("a"), key(SDL_KEYDOWN, SDL_SCANCODE_B),
+                                  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), text("b"),
+                                  key(SDL_KEYDOWN, SDL_SCANCODE_VOLUMEUP), text("v"),
+                                  key(SDL_KEYDOWN, SDL_SCANCODE_X, KMOD_LALT), text("x")}),
+               {{HostMessageKind::keyUp, 30},
+                {HostMessageKind::character, 'a'},
+                {HostMessageKind::keyDown, 48},
+                {HostMessageKind::buttonDown, 1},
+                {HostMessageKind::character, 'b'},
+                {HostMessageKind::character, 'v'},
+                {HostMessageKind::sysKeyDown, 45}});
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST_F(SdlHostTest, ButtonsFocusAndWindowEventsBecomeTheirMessages) {
