@@ -5,9 +5,10 @@ Checks that the picture reaches the window with the pointer at the centre, that 
 motion moves the pointer by its raw distance, that F10 shows the map editor's help page exactly as
 the editor's own drawing code renders it, that a key dismisses it, that Esc ends the process with
 status 0 within a second, and that start-up failures end with status 666 and say why on standard
-error. Then two editing sessions on the demo mission, each saved under a new name with F12: a cell
+error. Then three editing sessions on the demo mission, each saved under a new name with F12: a cell
 painted in the map editor must be the only change in the saved map; an actor placed, a parameter
-changed and a briefing line typed must be in the saved mission file and nothing else must change.
+changed and a briefing line typed must be in the saved mission file and nothing else must change; a
+closet placed and named with N, LAB, Enter must be saved with the name LAB.
 Only Python's standard library; Xvfb, xdotool and xwd do the rest.
 
 usage: real_window_test.py EDITOR DATAKIT REFERENCE [ESC_SECONDS]
@@ -314,6 +315,23 @@ class Session:
     def key(self, name, what, blinking=False):
         self.act(what, lambda: self.x.xdotool("keydown", name), lambda: self.x.xdotool("keyup", name), blinking)
 
+    def key_until_steady(self, name, what):
+        """Holds a key that ends a blinking page until the picture stays the same for a whole blink
+        cycle, then lets it go."""
+        def steady():
+            first, deadline = self.picture(), time.monotonic() + BLINK_SECONDS
+            while time.monotonic() < deadline:
+                if self.picture() != first:
+                    return False
+            return True
+
+        self.x.xdotool("keydown", name)
+        try:
+            wait_for(what, steady, 10, interval=0)
+        finally:
+            self.x.xdotool("keyup", name)
+        check(self.process.poll() is None, f"the editor ended while {what}")
+
     def type_text(self, text, what, blinking=False):
         for character in text:
             self.key(KEY_NAMES.get(character, character), f"{what}: {character!r}", blinking)
@@ -470,6 +488,27 @@ def test_objects_parameter_briefing_and_save(x, editor, folder, pointer):
     check(read_bytes(folder, "PLACED.inf") == read_bytes(folder, "DEMO.inf"), "the block info changed")
 
 
+def test_closet_named(x, editor, folder, pointer):
+    """A new closet placed and named through the real host: N starts the name and is not typed into it."""
+    with Session(x, editor, folder, pointer, "DEMO") as session:
+        session.key("F6", "the closet editor")
+        for number in (1, 2, 3):
+            session.key("x", f"closet number {number}")
+        session.move_pointer(*POINTER_TO_CELL)
+        session.click(f"closet 3 placed on cell {CELL}")
+        session.key("n", "the name entry, blinking")
+        session.type_text("LAB", "typed into the name", blinking=True)
+        session.key_until_steady("Return", "the name entry to end and the name to stop blinking")
+        session.save_as("DEMO", "named")
+        session.quit()
+    expected = parse_mission(read_bytes(folder, "DEMO.mis"))
+    expected["closets"].append([CELL[0], CELL[1], 0, "LAB"] + [0] * 9)
+    saved = parse_mission(read_bytes(folder, "NAMED.mis"))
+    check(saved["closets"] == expected["closets"], f"the saved closets are {saved['closets']}")
+    wrong = [field for field in expected if saved[field] != expected[field]]
+    check(not wrong, f"the saved mission differs in {wrong}")
+
+
 def test_missing_palette_with_display(x, editor, folder):
     os.remove(os.path.join(folder, "data", "qarn.pal"))
     process = start_editor(editor, folder, x.env())
@@ -536,6 +575,8 @@ def main():
             tests.append(("an actor, a parameter and a briefing line added to the demo are in the saved mission",
                           lambda: test_objects_parameter_briefing_and_save(
                               x, editor, make_workspace(datakit, scratch, "objects"), pointer)))
+            tests.append(("a closet placed and named N, LAB, Enter is saved with the name LAB",
+                          lambda: test_closet_named(x, editor, make_workspace(datakit, scratch, "closet"), pointer)))
             tests.append(("a missing palette shows its message and ends with 666",
                           lambda: test_missing_palette_with_display(x, editor,
                                                                     make_workspace(datakit, scratch, "nopal"))))
