@@ -166,8 +166,16 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        sdlForgetDrawableSize();
         sdlHost.direct.bordersShown = false; // full screen: the borders beside the picture again
         pushKind(HostMessageKind::paint);
+        break;
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        sdlForgetDrawableSize();
         break;
     case SDL_WINDOWEVENT_ENTER:
         pushSetCursor();
@@ -300,6 +308,7 @@ bool hostCreateWindow(const char* name) {
     sdlHost.cursor.arrowShown = true;
     sdlHost.queueHead = sdlHost.queueCount = 0;
     sdlHost.setCursorQueued = false;
+    sdlForgetDrawableSize();
     sdlWatchConnection();
     return true;
 }
@@ -310,6 +319,7 @@ void hostDestroyWindow() {
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_DestroyWindow(sdlHost.window);
     sdlHost.window = nullptr;
+    sdlForgetDrawableSize();
     sdlForgetConnection();
     sdlHost.cursor.relative = false;
     if (sdlHost.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -318,6 +328,7 @@ void hostDestroyWindow() {
 
 void hostShowWindow(bool show) {
     if (!sdlHost.window) return;
+    sdlForgetDrawableSize();
     if (show) {
         SDL_ShowWindow(sdlHost.window);
         SDL_RaiseWindow(sdlHost.window); // the top of the z-order, as the set-up places it
@@ -348,6 +359,7 @@ bool hostGetWindowPlacement(int32_t* left, int32_t* top) {
 
 void hostSetWindowStyle(HostWindowStyle style) {
     if (!sdlHost.window) return;
+    sdlForgetDrawableSize();
     bool captioned = style == HostWindowStyle::captioned;
     SDL_SetWindowBordered(sdlHost.window, captioned ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowResizable(sdlHost.window, captioned ? SDL_TRUE : SDL_FALSE);
@@ -367,6 +379,7 @@ void hostSetWindowPos(int32_t x, int32_t y, int32_t width, int32_t height) {
     frameBorders(&borderLeft, &borderTop);
     SDL_SetWindowPosition(sdlHost.window, x + borderLeft, y + borderTop);
     SDL_SetWindowSize(sdlHost.window, width > 0 ? width : 1, height > 0 ? height : 1);
+    sdlForgetDrawableSize();
 }
 
 void hostClientToScreen(int32_t* x, int32_t* y) {
@@ -377,9 +390,10 @@ void hostClientToScreen(int32_t* x, int32_t* y) {
     *y += top;
 }
 
+// The client area as the display server has it, not the size last asked for.
 void hostGetClientRect(HostRect* rect) {
     int32_t width = 0, height = 0;
-    if (sdlHost.window) SDL_GetWindowSize(sdlHost.window, &width, &height);
+    sdlDrawableSize(&width, &height);
     *rect = HostRect{0, 0, width, height};
 }
 

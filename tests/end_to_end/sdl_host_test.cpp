@@ -325,6 +325,86 @@ TEST_F(SdlHostTest, RelativeMotionMovesTheVirtualCursorByItsRawDistanceWithinThe
     EXPECT_EQ(y, 6);
 }
 
+// Where a picture goes in the window: whole times with black borders once it fits twice both ways,
+// else as large as fits with its proportions; QARN_STRETCH brings back the old stretching.
+TEST_F(SdlHostTest, APictureIsScaledByWholeTimesOrWithItsProportionsKept) {
+    const struct {
+        const char* stretch; // QARN_STRETCH, null for unset
+        int32_t pictureWidth, pictureHeight, areaWidth, areaHeight;
+        bool stretchFills;
+        SDL_Rect placed;
+    } cases[] = {
+        {nullptr, 640, 400, 640, 400, true, {0, 0, 640, 400}},
+        {nullptr, 320, 200, 1024, 768, false, {32, 84, 960, 600}}, // three times
+        {nullptr, 640, 400, 1300, 850, true, {10, 25, 1280, 800}}, // twice, borders round it
+        {nullptr, 640, 400, 1024, 768, false, {0, 64, 1024, 640}}, // less than twice: proportions
+        {nullptr, 640, 400, 1279, 800, true, {0, 0, 1279, 799}},   // just short of twice across
+        {nullptr, 320, 200, 160, 200, true, {0, 50, 160, 100}},    // smaller than the picture
+        {nullptr, 640, 400, 0, 0, true, {0, 0, 0, 0}},             // nothing to show it in
+        {"0", 640, 400, 1300, 850, true, {10, 25, 1280, 800}},     // the switch off
+        {"1", 640, 400, 1300, 850, true, {0, 0, 1300, 850}},       // the window stretched as before
+        {"1", 640, 400, 1300, 850, false, {0, 19, 1300, 812}},     // full screen: proportions, as before
+        {"1", 320, 200, 1024, 768, false, {0, 64, 1024, 640}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.pictureWidth << " x " << c.pictureHeight << " in " << c.areaWidth << " x "
+                     << c.areaHeight << ", QARN_STRETCH " << (c.stretch ? c.stretch : "unset"));
+        if (c.stretch)
+            setenv("QARN_STRETCH", c.stretch, 1);
+        else
+            unsetenv("QARN_STRETCH");
+        SDL_Rect placed =
+            sdlPlacePicture(c.pictureWidth, c.pictureHeight, c.areaWidth, c.areaHeight, c.stretchFills);
+        EXPECT_EQ(placed.x, c.placed.x);
+        EXPECT_EQ(placed.y, c.placed.y);
+        EXPECT_EQ(placed.w, c.placed.w);
+        EXPECT_EQ(placed.h, c.placed.h);
+    }
+    unsetenv("QARN_STRETCH");
+}
+
+// Full screen under a window manager that refuses it: SDL's window surface has the desktop's size, the
+// window its old one. The picture goes into what the window really shows, never the size asked for.
+TEST_F(SdlHostTest, FullScreenIsScaledIntoTheWindowsRealSize) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_TRUE(hostCreateWindow("QARN Editor"));
+    hostShowWindow(true);
+    ASSERT_TRUE(hostSetCooperativeLevel(true));
+    ASSERT_TRUE(hostSetDisplayMode(320, 200, 8, 70));
+    HostSurface* primary = hostCreatePrimarySurface(0);
+    ASSERT_NE(primary, nullptr);
+    SDL_Surface* surface = sdlWindowSurface();
+    ASSERT_NE(surface, nullptr);
+    ASSERT_GE(surface->w, 960);
+    ASSERT_GE(surface->h, 600);
+
+    const struct {
+        int32_t drawableWidth, drawableHeight;
+        SDL_Rect placed;
+    } cases[] = {
+        {320, 200, {0, 0, 320, 200}},  // refused: the window kept the picture's own size
+        {500, 300, {10, 0, 480, 300}}, // a size of its own: proportions kept, centred
+        {960, 600, {0, 0, 960, 600}},  // three times, exactly
+        {20000, 20000, {0, 0, 0, 0}},  // larger than the surface: only what the surface holds
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "drawable " << c.drawableWidth << " x " << c.drawableHeight);
+        sdlHost.drawable = SdlDrawable{true, c.drawableWidth, c.drawableHeight};
+        hostUnlockSurface(primary); // what is written to the visible buffer shows at once
+        SDL_Rect expected = c.placed;
+        if (c.drawableWidth > surface->w) expected = sdlPlacePicture(320, 200, surface->w, surface->h, false);
+        EXPECT_EQ(sdlHost.direct.scaledX, expected.x);
+        EXPECT_EQ(sdlHost.direct.scaledY, expected.y);
+        EXPECT_EQ(sdlHost.direct.scaledWidth, expected.w);
+        EXPECT_EQ(sdlHost.direct.scaledHeight, expected.h);
+    }
+    hostReleaseSurface(primary);
+    hostDestroyWindow();
+    sdlResetHost();
+    unsetenv("SDL_VIDEODRIVER");
+}
+
 // The frame timer sleeps the whole milliseconds left of its tick; the counter must then already show
 // the tick finished, or every frame costs a second pump and sleep for the fraction.
 TEST(SdlHostClock, ASleepEndsAsTheCounterMovesPastTheMillisecondsAsked) {
