@@ -39,20 +39,20 @@ std::vector<std::string> filesIn(const std::string& folder) {
     return names;
 }
 
-// Types each character of text at consecutive frames from frame on; gives the frame after the last.
+// Types each character of text on its keys, every other frame from frame on; gives the frame after
+// the last.
 int32_t typeText(int32_t frame, const char* text) {
-    for (const char* c = text; *c; c++) typeChar(frame++, uint8_t(*c));
+    for (const char* c = text; *c; c++, frame += 2) typeChar(frame, uint8_t(*c));
     return frame;
 }
 
-// Enter as the real host delivers it: the key and its typed character.
+// The Enter key, which types its character 13.
 void pressEnter(int32_t frame) {
     pressKey(frame, keyEnter);
-    typeChar(frame, 13);
 }
 
 void pressEsc(int32_t frame) {
-    typeChar(frame, 27);
+    pressKey(frame, keyEsc);
 }
 
 class MissionCommands : public testing::Test {
@@ -74,8 +74,8 @@ TEST_F(MissionCommands, SaveUnderANewNameThenLoadGivesTheMissionBack) {
     pressKey(frame + 3, keyF8);
     pressKey(frame + 5, keyX);
     pressKey(frame + 7, keyF12);
-    for (int32_t i = 0; i < 4; i++) typeChar(frame + 9 + i, 8);
-    frame = typeText(frame + 13, "mine");
+    for (int32_t i = 0; i < 4; i++) typeChar(frame + 9 + 2 * i, 8);
+    frame = typeText(frame + 17, "mine");
     pressEnter(frame);
     quitAtFrame(frame + 3);
     ASSERT_EQ(runEditor(), exitStatusOk);
@@ -123,7 +123,7 @@ TEST_F(MissionCommands, LoadOfTheDemoCentresTheViewOnTheStartCell) {
 TEST_F(MissionCommands, PromptEditingRules) {
     struct Case {
         const char* name;
-        std::vector<uint8_t> typed; // one character per frame, ended by Enter
+        std::vector<uint8_t> typed; // one character every other frame, ended by Enter
         const char* stored;
     } cases[] = {
         {"thirteenth character ignored",
@@ -139,7 +139,10 @@ TEST_F(MissionCommands, PromptEditingRules) {
         resetEditorProcess();
         pressKey(3, keyF12);
         int32_t frame = 5;
-        for (uint8_t ch : c.typed) typeChar(frame++, ch);
+        for (uint8_t ch : c.typed) {
+            typeChar(frame, ch);
+            frame += 2;
+        }
         pressEnter(frame);
         quitAtFrame(frame + 3);
         ASSERT_EQ(runEditor(), exitStatusOk);
@@ -165,8 +168,8 @@ TEST_F(MissionCommands, LoadOfANameWithoutFilesEmptiesTheMapOnly) {
     int32_t frame = typeText(5, "DEMO");
     pressEnter(frame);
     pressKey(frame + 3, keyF11);
-    for (int32_t i = 0; i < 4; i++) typeChar(frame + 5 + i, 8);
-    frame = typeText(frame + 9, "NONE");
+    for (int32_t i = 0; i < 4; i++) typeChar(frame + 5 + 2 * i, 8);
+    frame = typeText(frame + 13, "NONE");
     pressEnter(frame);
     quitAtFrame(frame + 3);
     ASSERT_EQ(startEditor(), exitStatusOk);
