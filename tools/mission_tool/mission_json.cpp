@@ -734,10 +734,9 @@ void fillWidestMission(Mission& m, int32_t columns, int32_t rows, int32_t entrie
     }
     for (int32_t i = 0; i < records && i < exactActorCapacity; i++)
         m.exactActors[i] = {widest, widest, widest, widest};
-    int32_t slot = 0;
-    for (ActorType type : randomLocationGroupTypes)
-        for (int32_t i = 0; i < records && slot < randomLocationCapacity; i++)
-            m.randomLocations[slot++] = {widest, widest, type};
+    // Spread over the twelve groups, so that none is empty (an empty group takes one line, not several).
+    for (int32_t slot = 0; slot < records * randomLocationGroupCount && slot < randomLocationCapacity; slot++)
+        m.randomLocations[slot] = {widest, widest, randomLocationGroupTypes[slot % randomLocationGroupCount]};
     randomLocationWrites++;
 }
 

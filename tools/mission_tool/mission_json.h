@@ -33,7 +33,8 @@ bool missionFromJson(const std::string& text, Mission& m, MissionJsonParts* part
 
 // Fills m (a record from newToolMission) as the mission whose dump is the largest the formats allow,
 // scaled down for counting: layers 1 to 4 of columns x rows cells of 65535, a block-info table of
-// entries entries, `records` records in each object list (and in each random location group), every
+// entries entries, `records` records in each object list (and in each random location group, up to the
+// 32768 slots shared by the twelve), every
 // integer at its widest (-2147483648, where the format leaves it free), every name and text line at
 // its longest in characters that JSON writes as six ("\u0080"). Lifts have ten floors.
 void fillWidestMission(Mission& m, int32_t columns, int32_t rows, int32_t entries, int32_t records);
