@@ -597,6 +597,14 @@ bool beginStreamedFile(StreamedFile* file, const char* path) {
     file->failed = false;
     Target target;
     if (resolveTarget(path, &target) != ReplaceProblem::none) return false;
+    // What an earlier write of this file left behind (a killed render, say) goes first.
+    const std::string name = nameOf(target.path);
+    if (target.path == joinPath(target.folder, name)) {
+        FolderLock lock;
+        lockFolder(&lock, target.folder);
+        settleFolder(target.folder, stemOf(name), &name, 1);
+        unlockFolder(&lock);
+    }
     std::string temporary;
     int handle = createBeside(target.path, temporaryMark, &temporary);
     if (handle < 0) return false;

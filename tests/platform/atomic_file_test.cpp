@@ -126,4 +126,25 @@ TEST(AtomicFile, AStreamedFileReplacesTheOldOneOnlyWhenCommitted) {
     EXPECT_FALSE(beginStreamedFile(&file, "no-such-folder/big.png"));
 }
 
+// A commit record is only followed inside its own folder and only for files of our own naming: one in
+// a mission folder received from someone else, naming a file outside, is dropped and renames nothing.
+// A temporary file that a killed save left is removed by the next load.
+TEST(AtomicFile, ACommitRecordIsFollowedOnlyInsideItsFolder) {
+    WorkingFolder folder;
+    resetAtomicFileCalls();
+    std::filesystem::create_directories("missions");
+    writeBytes("outside", "keep me");
+    writeBytes("missions/.X.map.saving-1-1", "planted");
+    writeBytes("missions/.DEMO.map.saving-7-3", "left by a killed save");
+    const std::string hostile =
+        std::string("qarn-commit 1\n1\n") + "../outside" + '\0' + ".X.map.saving-1-1" + '\0' + '\0' + "end\n";
+    writeBytes("missions/.DEMO.commit", hostile);
+    const char* const extensions[] = {".map", ".inf", ".mis", ".blk"};
+    EXPECT_TRUE(settleFiles("missions\\DEMO", extensions, 4));
+    EXPECT_EQ(readFile("outside"), "keep me");
+    EXPECT_EQ(readFile("missions/.X.map.saving-1-1"), "planted");
+    EXPECT_FALSE(std::filesystem::exists("missions/.DEMO.commit"));
+    EXPECT_FALSE(std::filesystem::exists("missions/.DEMO.map.saving-7-3"));
+}
+
 } // namespace
