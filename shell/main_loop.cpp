@@ -18,6 +18,7 @@
 #include "render/block_set.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
+#include "shell/edit_history.h"
 #include "shell/mission_commands.h"
 
 #include <algorithm>
@@ -155,6 +156,7 @@ void runMainLoop() {
         editor.key = takeKey();
         pollMouse();
         if (editor.key == keyEsc) break;
+        historyBeforeEditing(); // Ctrl+Z, Ctrl+Y
 
         switchMode(editor.key);
         if (editor.key == keyF11) loadMission();
@@ -167,6 +169,7 @@ void runMainLoop() {
         if (blockSelectionMode(editor.mode)) applyBlockSelection();
 
         modeEditors[editor.mode].handler(); // ends with the mode's help page when the key was F10
+        historyAfterEditing();              // the step closes when it has ended; the title
         input.typedChar = 0;                // a character no editor took is not seen later
 
         drawPicture();

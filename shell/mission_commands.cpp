@@ -11,8 +11,11 @@
 #include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
+#include "shell/edit_history.h"
+#include "shell/window_title.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,6 +30,7 @@ constexpr uint8_t typedEsc = 27;
 // What a save would have written when the mission was last loaded or saved.
 struct MissionCommandState {
     MissionFileSet lastWritten;
+    MissionFileSet now; // what a save would write now, kept for its memory
 };
 
 MissionCommandState commands;
@@ -96,18 +100,37 @@ bool promptName(const char* message, char* name) {
     }
 }
 
+// After a load the history starts again, and the title names the mission and says what was found.
+void announceLoad(bool loaded) {
+    restartEditHistory();
+    setTitleMissionName(mission.missionName);
+    showTitleMessage(loaded ? "loaded" : "new mission");
+}
+
 void loadMission() {
     endSelections();
     if (!promptName("LOAD MISSION:", mission.missionName)) return;
-    if (loadMissionFiles(mission.missionName)) centreViewOnStart();
+    bool loaded = loadMissionFiles(mission.missionName);
+    if (loaded) centreViewOnStart();
     rememberMissionAsSaved();
+    announceLoad(loaded);
 }
 
 void saveMission() {
     endSelections();
     if (!promptName("SAVE MISSION:", mission.missionName)) return;
+    closeEditStep(); // a step never spans a save
+    errno = 0;
     // Only what reached the disk counts as saved: after a failed save, quitting still keeps a copy.
-    if (saveMissionFiles(missionBase(mission.missionName).c_str()) == 0) rememberMissionAsSaved();
+    if (saveMissionFiles(missionBase(mission.missionName).c_str()) == 0) {
+        rememberMissionAsSaved();
+        setTitleMissionName(mission.missionName);
+        showTitleMessage("saved");
+        return;
+    }
+    const char* reason = errno != 0 ? std::strerror(errno) : "the files could not be written";
+    std::string message = std::string("save failed: ") + reason;
+    showTitleMessage(message.c_str());
 }
 
 bool loadStartMission(const char* name) {
@@ -129,17 +152,23 @@ bool loadStartMission(const char* name) {
         std::fprintf(stderr, "qarn-editor: no mission %s in missions/ (its .mis file cannot be read)\n",
                      mission.missionName);
     rememberMissionAsSaved();
+    announceLoad(loaded);
     return loaded;
 }
 
 void rememberMissionAsSaved() {
     encodeMissionFiles(&commands.lastWritten);
+    setTitleChanged(false);
+}
+
+bool missionChangedSinceLastWrite() {
+    encodeMissionFiles(&commands.now);
+    return !sameFiles(commands.now, commands.lastWritten);
 }
 
 bool writeRecoveryIfChanged() {
-    MissionFileSet files;
-    encodeMissionFiles(&files);
-    if (sameFiles(files, commands.lastWritten)) return true;
+    if (!missionChangedSinceLastWrite()) return true;
+    const MissionFileSet& files = commands.now;
 
     char stamp[32];
     localTimeStamp(stamp, sizeof stamp);

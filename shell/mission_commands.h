@@ -22,6 +22,10 @@ bool loadStartMission(const char* name);
 // in place.
 void rememberMissionAsSaved();
 
+// True when what a save of the mission in memory would write differs from what was last loaded or
+// saved: the comparison behind the recovery copy and the title's " *".
+bool missionChangedSinceLastWrite();
+
 // At quit: when the mission in memory differs from what was last loaded or saved, writes it to
 // recovery\NAME-YYYYMMDD-HHMMSS.{map,inf,mis} (never over the mission's own files) and says where on
 // standard error. True when nothing needed writing or the copy was written.

@@ -259,7 +259,7 @@ TEST_F(MissionCommands, RecoveryCopyOnlyForUnsavedChanges) {
         std::vector<std::string> written = filesIn(folder.file("recovery"));
         if (!c.expectRecovery) {
             EXPECT_TRUE(written.empty());
-            EXPECT_EQ(said, "");
+            EXPECT_EQ(said.find("unsaved"), std::string::npos) << said; // the load and the save say only so
             continue;
         }
         ASSERT_EQ(written.size(), 3u);

@@ -18,15 +18,18 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/palette.h"
+#include "platform/scan_codes.h"
 #include "platform/shown_picture.h"
 #include "platform/window.h"
 #include "render/block_set.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
+#include "shell/edit_history.h"
 #include "shell/main_loop.h"
 #include "shell/mission_commands.h"
 #include "shell/startup.h"
+#include "shell/window_title.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +55,8 @@ void resetEditorProcess() {
     resetStartup();
     initialiseMission();
     resetMissionCommands();
+    resetEditHistory();
+    resetWindowTitle();
     resetMainLoopHooks();
     resetAtomicFileCalls();
     resetStairsEditor();
@@ -102,6 +107,23 @@ void pressKey(int32_t frame, int32_t scanCode, int32_t holdFrames) {
 
 void typeChar(int32_t frame, uint8_t character) {
     simChar(msAtFrame(frame), character);
+}
+
+void pressCtrlKey(int32_t frame, int32_t scanCode, bool shift) {
+    // The letter each scan code of the top three rows stands for, for its control character.
+    static const char letters[] = "QWERTYUIOP\0\0\0\0ASDFGHJKL\0\0\0\0\0ZXCVBNM";
+    const int32_t index = scanCode - keyQ;
+    const char letter = index >= 0 && index < int32_t(sizeof letters) - 1 ? letters[index] : 0;
+    // Held for a few passes, as a person presses them: the key is still down when the pass after the
+    // Ctrl key's takes the next key.
+    const uint32_t at = msAtFrame(frame), released = msAtFrame(frame + 3);
+    simKeyDown(at, keyCtrl);
+    if (shift) simKeyDown(at, keyLeftShift);
+    simKeyDown(at, scanCode);
+    if (letter != 0) simChar(at, uint8_t(letter - 'A' + 1));
+    simKeyUp(released, scanCode);
+    if (shift) simKeyUp(released, keyLeftShift);
+    simKeyUp(released, keyCtrl);
 }
 
 void clickButton(int32_t frame, int32_t button, int32_t holdFrames) {
