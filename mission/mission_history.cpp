@@ -37,7 +37,8 @@ int32_t missionRegions(Region regions[regionCount]) {
     for (Layer& layer : mission.layers) regions[n++] = plainRegion(layer.header);
     for (int32_t i = 0; i < editableLayers; i++)
         regions[n++] = {reinterpret_cast<uint8_t*>(mission.layers[i].cells),
-                        mission.layers[i].cells ? sizeof(uint16_t) * layerCapacity : 0, RegionKind::layerCells, i};
+                        mission.layers[i].cells ? sizeof(uint16_t) * layerCapacity : 0,
+                        RegionKind::layerCells, i};
     size_t infoBytes = mission.blockInfo ? blockInfoEntryCount(mission) * sizeof(BlockInfo) : 0;
     regions[n++] = {reinterpret_cast<uint8_t*>(mission.blockInfo), infoBytes, RegionKind::plain, -1};
     regions[n++] = plainRegion(mission.blockCount);
@@ -226,7 +227,8 @@ bool visitRecordPlaces(RegionKind kind, const uint8_t* bytes, bool (*visit)(cons
 void startMissionHistory() {
     Region regions[regionCount];
     int32_t count = missionRegions(regions);
-    for (int32_t i = 0; i < count; i++) history.shadow[i].assign(regions[i].bytes, regions[i].bytes + regions[i].size);
+    for (int32_t i = 0; i < count; i++)
+        history.shadow[i].assign(regions[i].bytes, regions[i].bytes + regions[i].size);
     history.steps.clear();
     history.undoCount = 0;
     history.bytes = 0;
@@ -318,7 +320,8 @@ void visitChangedPlaces(bool (*visit)(const ChangedPlace& place, void* context),
         RunHeader h = getHeader(step.data() + at);
         const uint8_t* data = step.data() + at + runHeaderBytes; // the bytes before the change was applied
         at += runHeaderBytes + h.length;
-        if (h.region >= count || h.length == 0 || size_t(h.offset) + h.length > regions[h.region].size) continue;
+        if (h.region >= count || h.length == 0 || size_t(h.offset) + h.length > regions[h.region].size)
+            continue;
         const Region& r = regions[h.region];
         if (r.kind == RegionKind::layerCells) {
             const LayerHeader& header = mission.layers[r.layer].header;
@@ -339,7 +342,8 @@ void visitChangedPlaces(bool (*visit)(const ChangedPlace& place, void* context),
             if (!visitRecordPlaces(r.kind, now, visit, context)) return;
             // The record as it was: the run's bytes laid over it.
             std::memcpy(before, now, size);
-            size_t from = std::max(slot * size, size_t(h.offset)), to = std::min((slot + 1) * size, size_t(h.offset) + h.length);
+            size_t from = std::max(slot * size, size_t(h.offset)),
+                   to = std::min((slot + 1) * size, size_t(h.offset) + h.length);
             std::memcpy(before + (from - slot * size), data + (from - h.offset), to - from);
             if (!visitRecordPlaces(r.kind, before, visit, context)) return;
         }

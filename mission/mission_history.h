@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int32_t historyStepLimit = 1000;           // the oldest step goes when one more is closed
+constexpr int32_t historyStepLimit = 1000;            // the oldest step goes when one more is closed
 constexpr size_t historyByteLimit = size_t(64) << 20; // and while the steps hold more than this
 
 // Empties the history and takes the mission as it is now into the shadow (a load, the start).

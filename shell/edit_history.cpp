@@ -17,9 +17,9 @@
 namespace {
 
 struct EditStepState {
-    bool open;            // a pass with input has run since the last close
-    bool restartPending;  // a load happened in this pass
-    bool passHadInput;    // this pass brought a key, a button or a typed character
+    bool open;           // a pass with input has run since the last close
+    bool restartPending; // a load happened in this pass
+    bool passHadInput;   // this pass brought a key, a button or a typed character
     // Where the open step began: the line typed (message editor) or the closet named (closet editor)
     // must stay the same for the step to go on.
     EditorMode openedInMode;

@@ -22,8 +22,8 @@ WindowTitleState title = {};
 void composeTitle() {
     const char* name = title.name[0] ? title.name : "UNNAMED";
     if (title.messageTicksLeft > 0)
-        std::snprintf(title.text, sizeof title.text, "QARN Editor - %s%s - %s", name, title.changed ? " *" : "",
-                      title.message);
+        std::snprintf(title.text, sizeof title.text, "QARN Editor - %s%s - %s", name,
+                      title.changed ? " *" : "", title.message);
     else
         std::snprintf(title.text, sizeof title.text, "QARN Editor - %s%s", name, title.changed ? " *" : "");
 }

@@ -105,8 +105,7 @@ void PrintTo(const ModeCase& c, std::ostream* out) {
 }
 
 const ModeCase modeCases[] = {
-    {"map_stroke",
-     [](ScriptBuilder& s) { s.key(keyX, 3); },
+    {"map_stroke", [](ScriptBuilder& s) { s.key(keyX, 3); },
      [](ScriptBuilder& s) {
          s.pointAt(2, 2);
          s.holdLeft();
@@ -137,9 +136,10 @@ const ModeCase modeCases[] = {
          s.pointAt(8, 5);
      },
      [](ScriptBuilder& s) { s.key(keyT); }},
-    {"layer_options_page",
-     [](ScriptBuilder& s) { s.key(keyX, 7); },
-     [](ScriptBuilder& s) { s.keys({keyO, keyK, keyM, keyRight, keyDown, keyLeft, keyEnter}); }},
+    {"layer_options_page", [](ScriptBuilder& s) { s.key(keyX, 7); },
+     [](ScriptBuilder& s) {
+         s.keys({keyO, keyK, keyM, keyRight, keyDown, keyLeft, keyEnter});
+     }},
     {"block_info_stroke",
      [](ScriptBuilder& s) {
          s.key(keyF2);
@@ -162,8 +162,7 @@ const ModeCase modeCases[] = {
          s.key(keyX);
      },
      [](ScriptBuilder& s) { s.key(keyT); }},
-    {"exact_actor_placed",
-     [](ScriptBuilder& s) { s.key(keyF3); },
+    {"exact_actor_placed", [](ScriptBuilder& s) { s.key(keyF3); },
      [](ScriptBuilder& s) {
          s.pointAt(5, 3);
          s.leftClick();
@@ -175,8 +174,7 @@ const ModeCase modeCases[] = {
          s.leftClick();
      },
      [](ScriptBuilder& s) { s.key(keyW); }},
-    {"random_location_added",
-     [](ScriptBuilder& s) { s.key(keyF4); },
+    {"random_location_added", [](ScriptBuilder& s) { s.key(keyF4); },
      [](ScriptBuilder& s) {
          s.pointAt(6, 4);
          s.leftClick();
@@ -256,8 +254,7 @@ const ModeCase modeCases[] = {
          s.key(keyDown, 5);
      },
      [](ScriptBuilder& s) { s.key(keyS); }},
-    {"text_line",
-     [](ScriptBuilder& s) { s.key(keyF9); },
+    {"text_line", [](ScriptBuilder& s) { s.key(keyF9); },
      [](ScriptBuilder& s) {
          s.typed("hello agent");
          s.enter();
