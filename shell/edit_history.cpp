@@ -13,6 +13,7 @@
 #include "shell/window_title.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -138,6 +139,9 @@ void historyBeforeEditing() {
 }
 
 void historyAfterEditing() {
+    // Messages are handled between the two calls only by a page the pass opened (the name prompt, a
+    // help page, the layer options page): a Ctrl+Z pressed there must not act once the page is left.
+    std::memset(input.ctrlKeyState, 0, sizeof input.ctrlKeyState);
     if (step.restartPending || !missionHistoryStarted()) {
         startHistory();
     } else {

@@ -455,6 +455,27 @@ TEST_F(UndoScenario, CtrlZAndCtrlYNeverReachAModeAsZOrY) {
     EXPECT_STREQ(mission.texts.briefing, "A") << "no control character in the text";
 }
 
+TEST_F(UndoScenario, ACtrlZPressedInAPageIsNotCarriedOutOfIt) {
+    // In the layer options page, the name prompt and a help page Ctrl+Z does nothing, and it is not
+    // left waiting to undo the page's own step once the page is gone.
+    ScriptBuilder s;
+    load(s, "FRESH");
+    s.key(keyO);
+    s.key(keyK);
+    s.ctrlKey(keyZ);
+    s.key(keyEnter); // 30 x 13
+    s.key(keyF12);
+    s.ctrlKey(keyZ);
+    s.steps.push_back(key(s.frame, keyEsc));
+    s.steps.push_back(type(s.frame, 27));
+    s.frame += 2;
+    s.key(keyF10);
+    s.ctrlKey(keyZ); // Ctrl closes the page
+    ASSERT_EQ(runScript(s.steps, 4), exitStatusOk);
+    EXPECT_EQ(mission.layers[0].header.xSize, 30);
+    EXPECT_EQ(undoStepCount(), 1);
+}
+
 TEST_F(UndoScenario, UndoBringsTheChangeIntoView) {
     // A cell painted at the top left; the view scrolled to the far corner of a large layer; Ctrl+Z
     // moves the view back to the cell. An actor placed far off is brought back the same way.
