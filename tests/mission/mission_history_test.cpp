@@ -96,11 +96,11 @@ TEST_F(MissionHistory, ThePlacesOfAStepAreItsCellsAndItsObjectsBeforeAndAfter) {
     mission.exactActors[0] = {3, 4, 5, 0};
     mission.stairs[1] = {8, 9, 0, 10, 11, 0};
     ASSERT_TRUE(closeMissionStep(true));
-    mission.exactActors[0] = {};                // removed
-    mission.closets[2].x = 12;                  // placed
-    mission.closets[2].y = 13;                  //
-    mission.layers[0].cells[20 * 2 + 6] = 1;    // cell (6, 2) of layer 1
-    mission.layers[1].cells[20 * 12 + 19] = 1;  // cell (19, 12) of layer 2
+    mission.exactActors[0] = {};                 // removed
+    mission.closets[2].x = 12;                   // placed
+    mission.closets[2].y = 13;                   //
+    mission.layers[0].cells[20 * 2 + 6] = 1;     // cell (6, 2) of layer 1
+    mission.layers[1].cells[20 * 12 + 19] = 1;   // cell (19, 12) of layer 2
     mission.parameters.levelValues.bombs[0] = 3; // no place
     ASSERT_TRUE(closeMissionStep(true));
 
