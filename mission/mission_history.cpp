@@ -156,7 +156,7 @@ void exchange(std::vector<uint8_t>& step) {
         at += runHeaderBytes + h.length;
         if (h.region >= count) continue;
         const Region& r = regions[h.region];
-        if (size_t(h.offset) + h.length > r.size || !r.bytes) continue; // not the mission it was made on
+        if (size_t(h.offset) + h.length > r.size || !r.bytes) continue;
         std::swap_ranges(r.bytes + h.offset, r.bytes + h.offset + h.length, data);
         std::memcpy(history.shadow[h.region].data() + h.offset, r.bytes + h.offset, h.length);
         if (r.kind == RegionKind::randomLocations) randomLocationWrites++;
@@ -283,8 +283,18 @@ bool closeMissionStep(bool record) {
     return true;
 }
 
+// False, with the history started again, when the mission was replaced behind its back since the
+// shadow was made: no step is laid over a mission it was not made on.
+static bool historyFitsMission() {
+    Region regions[regionCount];
+    int32_t count = missionRegions(regions);
+    if (shadowFits(regions, count)) return true;
+    startMissionHistory();
+    return false;
+}
+
 bool undoMissionStep() {
-    if (!history.started || history.undoCount == 0) return false;
+    if (!history.started || history.undoCount == 0 || !historyFitsMission()) return false;
     history.undoCount--;
     exchange(history.steps[history.undoCount]);
     history.lastApplied = std::ptrdiff_t(history.undoCount);
@@ -292,7 +302,7 @@ bool undoMissionStep() {
 }
 
 bool redoMissionStep() {
-    if (!history.started || history.undoCount == history.steps.size()) return false;
+    if (!history.started || history.undoCount == history.steps.size() || !historyFitsMission()) return false;
     exchange(history.steps[history.undoCount]);
     history.lastApplied = std::ptrdiff_t(history.undoCount);
     history.undoCount++;
@@ -336,7 +346,8 @@ void visitChangedPlaces(bool (*visit)(const ChangedPlace& place, void* context),
         }
         size_t size = recordSize(r.kind);
         if (size == 0) continue;
-        uint8_t before[sizeof(Lift) > sizeof(NetworkCloset) ? sizeof(Lift) : sizeof(NetworkCloset)];
+        uint8_t before[std::max({sizeof(ExactActor), sizeof(RandomLocation), sizeof(StairsRecord),
+                                 sizeof(NetworkCloset), sizeof(Lift)})];
         for (size_t slot = h.offset / size; slot * size < size_t(h.offset) + h.length; slot++) {
             const uint8_t* now = r.bytes + slot * size;
             if (!visitRecordPlaces(r.kind, now, visit, context)) return;

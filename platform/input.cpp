@@ -23,7 +23,7 @@ void clearInput() {
     input.typedChar = 0;
     input.heldModifiers = 0;
     std::memset(input.ctrlKeyState, 0, sizeof input.ctrlKeyState);
-    input.commandChar = 0;
+    input.awaitingCommandChar = false;
 }
 
 uint8_t takeTypedChar() {

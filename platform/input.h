@@ -41,9 +41,9 @@ struct InputState {
     // The editor's own Ctrl commands (Ctrl+Z, Ctrl+Y) pressed and not yet taken, by scan code: such a
     // key-down goes here instead of keyState, so no mode sees it as the plain key.
     KeyState ctrlKeyState;
-    // The control character the last Ctrl command types (26 for Z, 25 for Y), kept from typedChar
-    // when it arrives; 0 when none is awaited.
-    uint8_t commandChar;
+    // A Ctrl command's key-down came and the control character it types (26 for Z, 25 for Y, or what
+    // the keyboard's layout makes of the key) has not: it is kept from typedChar when it arrives.
+    bool awaitingCommandChar;
 };
 
 extern InputState input;

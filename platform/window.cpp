@@ -60,14 +60,14 @@ static void noteModifier(int32_t scan, bool down) {
 }
 
 // A key-down of Z or Y with Ctrl held is the editor's own command: it is recorded apart from the keys
-// the modes read, and the control character it types (26 or 25) is kept from them too.
+// the modes read, and the control character it types is kept from them too.
 static bool takenAsCtrlCommand(int32_t scan) {
     if (scan == keyCtrl || scan == keyLeftShift || scan == keyRightShift) return false;
-    input.commandChar = 0; // any other key ends the wait for a command's character
+    input.awaitingCommandChar = false; // any other key ends the wait for a command's character
     if (!(input.heldModifiers & heldCtrl) || !ctrlCommandKey(scan)) return false;
     bool shift = (input.heldModifiers & (heldLeftShift | heldRightShift)) != 0;
     input.ctrlKeyState[scan] = shift ? ctrlShiftPressed : ctrlPressed;
-    input.commandChar = scan == keyZ ? 26 : 25;
+    input.awaitingCommandChar = true;
     return true;
 }
 
@@ -124,7 +124,7 @@ int32_t windowProc(const HostMessage& message) {
         return 0;
     case HostMessageKind::sysKeyDown:
         noteModifier(scan, true);
-        input.commandChar = 0;
+        input.awaitingCommandChar = false;
         input.keyState[scan] = 1;
         if (message.virtualKey == 13 && !display.noFullScreenToggle && display.useDirectDraw)
             toggleFullScreen();
@@ -135,8 +135,8 @@ int32_t windowProc(const HostMessage& message) {
         input.keyState[scan] = 0;
         return 0;
     case HostMessageKind::character:
-        if (input.commandChar != 0 && uint8_t(message.character) == input.commandChar) {
-            input.commandChar = 0;
+        if (input.awaitingCommandChar && uint8_t(message.character) < 32) {
+            input.awaitingCommandChar = false;
             return 0;
         }
         input.typedChar = uint8_t(message.character);

@@ -136,6 +136,8 @@ TEST_F(MissionHistory, AMissionReplacedBehindItsBackStartsTheHistoryAgain) {
     mission.blockInfo = static_cast<BlockInfo*>(std::calloc(2, sizeof(BlockInfo)));
     ASSERT_NE(mission.blockInfo, nullptr);
     mission.blockInfo[1].quarter[0] = blockWall;
+    EXPECT_FALSE(undoMissionStep()) << "the step of the larger table is not laid over the smaller";
+    EXPECT_EQ(mission.blockInfo[1].quarter[0], blockWall);
     EXPECT_FALSE(closeMissionStep(true));
     EXPECT_EQ(undoStepCount(), 0);
     EXPECT_FALSE(undoMissionStep());
