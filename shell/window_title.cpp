@@ -51,6 +51,12 @@ void showTitleMessage(const char* message, bool alsoToStandardError) {
     }
 }
 
+void showRecoveryCopyMessage(const char* path) {
+    char message[messageBytes];
+    std::snprintf(message, sizeof message, "recovery copy in %s", path);
+    showTitleMessage(message, false);
+}
+
 void refreshWindowTitle(int32_t ticks) {
     if (title.messageTicksLeft > 0) title.messageTicksLeft -= ticks > 0 ? ticks : 0;
     composeTitle();

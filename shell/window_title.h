@@ -15,6 +15,10 @@ bool titleChanged();
 // Shows the message after the name until titleMessageTicks have passed, and writes it to standard
 // error with the name, unless the caller has already said it there.
 void showTitleMessage(const char* message, bool alsoToStandardError = true);
+// "recovery copy in PATH" (PATH as shown to the designer, "recovery/NAME-YYYYMMDD-HHMMSS"), for a
+// recovery copy written while the editor goes on (before a load replaces unsaved changes); standard
+// error has its own line from the writing.
+void showRecoveryCopyMessage(const char* path);
 // Counts the frame ticks of a pass against the message and sets the window's title when its text has
 // changed; the window system is called only then.
 void refreshWindowTitle(int32_t ticks);

@@ -117,6 +117,15 @@ TEST_F(WindowTitle, ANameWithoutAMissionIsANewMissionAndACancelledPromptChangesN
     EXPECT_NE(said.find("NOWHERE: new mission"), std::string::npos) << said;
 }
 
+TEST_F(WindowTitle, ARecoveryCopyWrittenWhileTheEditorGoesOnIsNamed) {
+    setTitleMissionName("DEMO");
+    setTitleChanged(true);
+    showRecoveryCopyMessage("recovery/DEMO-20261215-101500");
+    EXPECT_STREQ(windowTitleText(), "QARN Editor - DEMO * - recovery copy in recovery/DEMO-20261215-101500");
+    refreshWindowTitle(titleMessageTicks);
+    EXPECT_STREQ(windowTitleText(), "QARN Editor - DEMO *");
+}
+
 TEST_F(WindowTitle, TheMissionNamedAtStartUpIsInTheFirstTitle) {
     quitAtFrame(5);
     testing::internal::CaptureStderr();

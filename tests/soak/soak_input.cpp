@@ -105,6 +105,21 @@ void pressKey(int32_t scanCode) {
     soak.counts.keys++;
 }
 
+// Ctrl+Z, or Ctrl+Y or Ctrl+Shift+Z, as a keyboard sends them: the modifiers down first, the letter's
+// key-down with the control character it types, and everything let go a few passes later.
+void undoOrRedo() {
+    const int32_t kind = below(4);
+    const int32_t letter = kind == 2 ? keyY : keyZ;
+    plan(soak.pass, keyMessage(HostMessageKind::keyDown, keyCtrl));
+    if (kind == 3) plan(soak.pass, keyMessage(HostMessageKind::keyDown, keyLeftShift));
+    plan(soak.pass, keyMessage(HostMessageKind::keyDown, letter));
+    plan(soak.pass, characterMessage(letter == keyZ ? 26 : 25));
+    plan(soak.pass + 2, keyMessage(HostMessageKind::keyUp, letter));
+    if (kind == 3) plan(soak.pass + 2, keyMessage(HostMessageKind::keyUp, keyLeftShift));
+    plan(soak.pass + 2, keyMessage(HostMessageKind::keyUp, keyCtrl));
+    (kind <= 1 ? soak.counts.undos : soak.counts.redos)++;
+}
+
 // The scan code of the key that types a character on a US keyboard, 0 for none we send.
 int32_t keyOfCharacter(uint8_t c) {
     static const char* const rows[] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
@@ -457,6 +472,8 @@ void chooseAction() {
         if (editor.mode == mapEditorMode && pageMayStart()) optionsPage();
     } else if (within(2)) {
         pressKey(keyScrollLock);
+    } else if (within(6)) {
+        undoOrRedo();
     } else if (within(10)) {
         pressKey(harmlessKey());
     } else if (within(1)) {
