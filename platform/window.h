@@ -21,7 +21,7 @@ void pumpMessage();
 // boxes keep windowName.
 void setWindowTitle(const char* title);
 int32_t windowProc(const HostMessage& message);
-// A modal message box titled with the window's name; the text goes to standard error as well, and
-// so does the failure of a box that cannot be shown.
-void showMessage(const char* text);
+// A modal message box titled with the window's name; the text goes to standard error as well, with
+// the detail (when given) on the line below it, and so does the failure of a box that cannot be shown.
+void showMessage(const char* text, const char* detail = nullptr);
 void platformExitHook();

@@ -5,6 +5,7 @@
 #include "mission/mission_files.h"
 #include "objects/closet_editor.h"
 #include "objects/stairs_editor.h"
+#include "platform/ending.h"
 #include "platform/folders.h"
 #include "platform/input.h"
 #include "platform/present.h"
@@ -90,7 +91,7 @@ bool promptName(const char* message, char* name) {
         pollMouse();
         length = std::strlen(name);
         if (c == typedBackspace && length > 0) name[length - 1] = 0;
-        if (c == typedEsc) return false;
+        if (c == typedEsc || quitRequested()) return false;
         if (c == typedEnter) return true;
         if (nameCharacter(c) && length < size_t(nameLength)) name[length] = char(c);
         clearFrame(0);
@@ -109,11 +110,26 @@ void announceLoad(bool loaded) {
 
 void loadMission() {
     endSelections();
+    char previousName[nameBytes];
+    std::memcpy(previousName, mission.missionName, nameBytes);
     if (!promptName("LOAD MISSION:", mission.missionName)) return;
+    // The load replaces the whole mission, even when the name has no files: unsaved work is kept
+    // first, under the name it was edited as. Work that cannot be kept is not thrown away.
+    std::string recoveryCopy;
+    if (!writeRecoveryIfChanged(&recoveryCopy, previousName)) {
+        std::fprintf(stderr,
+                     "qarn-editor: %s was not loaded: the unsaved changes could not be kept, so they stay "
+                     "in the editor\n",
+                     mission.missionName);
+        std::memcpy(mission.missionName, previousName, nameBytes);
+        return;
+    }
     bool loaded = loadMissionFiles(mission.missionName);
     if (loaded) centreViewOnStart();
     rememberMissionAsSaved();
     announceLoad(loaded);
+    // Where the unsaved work went matters more than that the load happened.
+    if (!recoveryCopy.empty()) showRecoveryCopyMessage(recoveryCopy.c_str());
 }
 
 void saveMission() {
@@ -166,16 +182,19 @@ bool missionChangedSinceLastWrite() {
     return !sameFiles(commands.now, commands.lastWritten);
 }
 
-bool writeRecoveryIfChanged() {
-    if (!missionChangedSinceLastWrite()) return true;
-    const MissionFileSet& files = commands.now;
 
+bool writeRecoveryIfChanged(std::string* writtenTo, const char* name) {
+    if (writtenTo) writtenTo->clear();
+    if (!missionChangedSinceLastWrite()) return true;
+    const MissionFileSet& files = commands.now; // what the comparison encoded
+
+    if (!name) name = mission.missionName;
     char stamp[32];
     localTimeStamp(stamp, sizeof stamp);
-    std::string base = "recovery\\" + recoveryName(mission.missionName) + "-" + stamp;
-    // Two quits within one second must not share a name.
+    std::string base = "recovery\\" + recoveryName(name) + "-" + stamp;
+    // Two copies within one second must not share a name.
     for (int32_t n = 2; pathExists((base + ".mis").c_str()) || pathExists((base + ".map").c_str()); n++)
-        base = "recovery\\" + recoveryName(mission.missionName) + "-" + stamp + "-" + std::to_string(n);
+        base = "recovery\\" + recoveryName(name) + "-" + stamp + "-" + std::to_string(n);
     std::string shown = base;
     std::replace(shown.begin(), shown.end(), '\\', '/');
     if (!makeFolder("recovery") || writeMissionFiles(base.c_str(), files) != 0) {
@@ -186,6 +205,7 @@ bool writeRecoveryIfChanged() {
     }
     std::fprintf(stderr, "qarn-editor: unsaved changes written to %s.map, .mis%s\n", shown.c_str(),
                  files.hasBlockInfo ? ", .inf" : "");
+    if (writtenTo) *writtenTo = shown;
     return true;
 }
 

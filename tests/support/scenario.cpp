@@ -16,6 +16,7 @@
 #include "objects/stairs_editor.h"
 #include "platform/atomic_file.h"
 #include "platform/display.h"
+#include "platform/ending.h"
 #include "platform/input.h"
 #include "platform/palette.h"
 #include "platform/scan_codes.h"
@@ -41,6 +42,7 @@ void resetEditorProcess() {
     resetDisplayState();
     resetFrameBuffer();
     resetWindowState();
+    resetEnding();
     resetInputState();
     resetPaletteState();
     resetShownPicture();
