@@ -157,7 +157,7 @@ void runMainLoop() {
         editor.key = takeKey();
         pollMouse();
         if (editor.key == keyEsc || quitRequested()) break; // a quit signal ends it as Esc does
-        historyBeforeEditing(); // Ctrl+Z, Ctrl+Y
+        historyBeforeEditing();                             // Ctrl+Z, Ctrl+Y
 
         switchMode(editor.key);
         if (editor.key == keyF11) loadMission();

@@ -182,7 +182,6 @@ bool missionChangedSinceLastWrite() {
     return !sameFiles(commands.now, commands.lastWritten);
 }
 
-
 bool writeRecoveryIfChanged(std::string* writtenTo, const char* name) {
     if (writtenTo) writtenTo->clear();
     if (!missionChangedSinceLastWrite()) return true;

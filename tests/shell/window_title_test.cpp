@@ -117,6 +117,28 @@ TEST_F(WindowTitle, ANameWithoutAMissionIsANewMissionAndACancelledPromptChangesN
     EXPECT_NE(said.find("NOWHERE: new mission"), std::string::npos) << said;
 }
 
+TEST_F(WindowTitle, ALoadOverUnsavedChangesNamesTheirRecoveryCopy) {
+    ScriptBuilder s;
+    s.frame += 3;
+    s.key(keyF11);
+    s.typed("DEMO");
+    s.enter();
+    s.key(keyF8);
+    s.key(keyX);
+    s.key(keyF11);
+    s.enter(); // DEMO again, over the change
+    s.frame += messageFrames;
+    s.key(keyF8);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(runScript(s.steps), exitStatusOk);
+    testing::internal::GetCapturedStderr();
+    const std::vector<std::string>& titles = simWindowTitles();
+    ASSERT_GE(titles.size(), 3u);
+    const std::string& copy = titles[titles.size() - 2];
+    EXPECT_EQ(copy.rfind("QARN Editor - DEMO - recovery copy in recovery/DEMO-", 0), 0u) << copy;
+    EXPECT_EQ(titles.back(), "QARN Editor - DEMO") << "the change went to the copy, the mission is as loaded";
+}
+
 TEST_F(WindowTitle, ARecoveryCopyWrittenWhileTheEditorGoesOnIsNamed) {
     setTitleMissionName("DEMO");
     setTitleChanged(true);
