@@ -47,6 +47,7 @@ struct HostRect {
 bool hostCreateWindow(const char* name); // hidden, no size; false when it cannot be created
 void hostDestroyWindow();
 void hostShowWindow(bool show);
+void hostSetWindowTitle(const char* title); // SetWindowTextA: the caption; message boxes keep their own
 bool hostGetWindowPlacement(int32_t* left, int32_t* top); // the normal position, false when unknown
 void hostSetWindowStyle(HostWindowStyle style);
 // The outer size of a window whose client area is clientWidth x clientHeight under the style.

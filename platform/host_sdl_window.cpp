@@ -339,6 +339,10 @@ void hostShowWindow(bool show) {
     }
 }
 
+void hostSetWindowTitle(const char* title) {
+    if (sdlHost.window) SDL_SetWindowTitle(sdlHost.window, title);
+}
+
 // Positions are those of the outer frame, as the window manager places it: the client area lies
 // inside by the frame's left and top borders (0 without a frame). SDL moves the client area and takes
 // off the borders it knows, so adding them back moves the frame itself to where it was read, and

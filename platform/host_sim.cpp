@@ -44,6 +44,7 @@ struct SimHost {
     HostRect clip;
     bool arrow;
     std::vector<SimMessageBox> boxes;
+    std::vector<std::string> titles;
 };
 
 SimHost sim;
@@ -65,13 +66,14 @@ void initialise() {
     sim.failCreate = false;
     sim.failMessageBox = false;
     sim.appActive = false;
-    sim.window = SimWindow{false, false, HostWindowStyle::popup, 0, 0, 0, 0, "", 0, 0};
+    sim.window = SimWindow{false, false, HostWindowStyle::popup, 0, 0, 0, 0, "", "", 0, 0};
     sim.cursorX = 960;
     sim.cursorY = 540;
     sim.clipped = false;
     sim.clip = {0, 0, 0, 0};
     sim.arrow = true;
     sim.boxes.clear();
+    sim.titles.clear();
 }
 
 void clampCursor() {
@@ -287,6 +289,9 @@ bool simCursorArrowShown() {
 const std::vector<SimMessageBox>& simMessageBoxes() {
     return sim.boxes;
 }
+const std::vector<std::string>& simWindowTitles() {
+    return sim.titles;
+}
 
 // ---- The seam ----
 
@@ -300,6 +305,7 @@ bool hostCreateWindow(const char* name) {
     sim.window.width = 0;
     sim.window.height = 0;
     sim.window.name = name;
+    sim.window.title = name;
     sim.window.createCount++;
     return true;
 }
@@ -327,6 +333,12 @@ bool hostGetWindowPlacement(int32_t* left, int32_t* top) {
     *left = sim.window.x;
     *top = sim.window.y;
     return true;
+}
+
+void hostSetWindowTitle(const char* title) {
+    if (!sim.window.exists) return;
+    sim.window.title = title;
+    sim.titles.push_back(title);
 }
 
 void hostSetWindowStyle(HostWindowStyle style) {

@@ -17,7 +17,8 @@ struct SimWindow {
     bool shown;
     HostWindowStyle style;
     int32_t x, y, width, height; // outer rectangle
-    std::string name;
+    std::string name;            // given at creation
+    std::string title;           // the caption now: the name until the editor sets another
     int32_t createCount;
     int32_t destroyCount;
 };
@@ -83,3 +84,4 @@ int32_t simCursorY();
 bool simCursorClipped(HostRect* rect); // the current clip rectangle, if any
 bool simCursorArrowShown();
 const std::vector<SimMessageBox>& simMessageBoxes();
+const std::vector<std::string>& simWindowTitles(); // every title set after creation, in order

@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "platform/palette.h"
 #include "platform/present.h"
+#include "platform/scan_codes.h"
 #include "platform/shown_picture.h"
 
 #include <cstdio>
@@ -35,6 +36,7 @@ int openWindow(const char* name) {
     window.windowName[sizeof window.windowName - 1] = 0;
     if (!hostCreateWindow(window.windowName)) return 0;
     window.windowExists = 1;
+    window.shownTitle[0] = 0;
     return 1;
 }
 
@@ -61,6 +63,41 @@ void pumpMessage() {
     }
 }
 
+// Ctrl and Shift are followed through their own key-downs and key-ups: a key message tells only its
+// own key, and the editor must know what was held when a key went down.
+static void noteModifier(int32_t scan, bool down) {
+    uint8_t bit = scan == keyCtrl         ? heldCtrl
+                  : scan == keyLeftShift  ? heldLeftShift
+                  : scan == keyRightShift ? heldRightShift
+                                          : 0;
+    if (down)
+        input.heldModifiers |= bit;
+    else
+        input.heldModifiers &= uint8_t(~bit);
+}
+
+// A key-down of Z or Y with Ctrl held is the editor's own command: it is recorded apart from the keys
+// the modes read, and the control character it types is kept from them too.
+static bool takenAsCtrlCommand(int32_t scan) {
+    if (scan == keyCtrl || scan == keyLeftShift || scan == keyRightShift) return false;
+    input.awaitingCommandChar = false; // any other key ends the wait for a command's character
+    if (!(input.heldModifiers & heldCtrl) || !ctrlCommandKey(scan)) return false;
+    bool shift = (input.heldModifiers & (heldLeftShift | heldRightShift)) != 0;
+    input.ctrlKeyState[scan] = shift ? ctrlShiftPressed : ctrlPressed;
+    input.awaitingCommandChar = true;
+    return true;
+}
+
+void setWindowTitle(const char* title) {
+    if (!window.windowExists) return;
+    char wanted[sizeof window.shownTitle];
+    std::snprintf(wanted, sizeof wanted, "%s", title);
+    const char* shown = window.shownTitle[0] ? window.shownTitle : window.windowName;
+    if (std::strcmp(wanted, shown) == 0) return;
+    std::memcpy(window.shownTitle, wanted, sizeof wanted);
+    hostSetWindowTitle(wanted);
+}
+
 static void toggleFullScreen() {
     display.fullScreen = 1 - display.fullScreen;
     resetupDisplay();
@@ -84,6 +121,8 @@ int32_t windowProc(const HostMessage& message) {
                 applyPalette();
             }
             std::memset(input.keyState, 0, sizeof input.keyState);
+            std::memset(input.ctrlKeyState, 0, sizeof input.ctrlKeyState);
+            input.heldModifiers = 0; // what was held may have been let go while another window had the keys
             input.clipPending = 1;
         } else {
             hostClipCursor(nullptr);
@@ -97,18 +136,26 @@ int32_t windowProc(const HostMessage& message) {
         if (!display.fullScreen) resetupDisplay();
         return 0;
     case HostMessageKind::keyDown:
-        input.keyState[scan] = 1;
+        noteModifier(scan, true);
+        if (!takenAsCtrlCommand(scan)) input.keyState[scan] = 1;
         return 0;
     case HostMessageKind::sysKeyDown:
+        noteModifier(scan, true);
+        input.awaitingCommandChar = false;
         input.keyState[scan] = 1;
         if (message.virtualKey == 13 && !display.noFullScreenToggle && display.useDirectDraw)
             toggleFullScreen();
         return 0;
     case HostMessageKind::keyUp:
     case HostMessageKind::sysKeyUp:
+        noteModifier(scan, false);
         input.keyState[scan] = 0;
         return 0;
     case HostMessageKind::character:
+        if (input.awaitingCommandChar && uint8_t(message.character) < 32) {
+            input.awaitingCommandChar = false;
+            return 0;
+        }
         input.typedChar = uint8_t(message.character);
         return 0;
     case HostMessageKind::buttonDown:
@@ -146,5 +193,6 @@ void platformExitHook() {
     if (window.windowExists) {
         hostDestroyWindow();
         window.windowExists = 0;
+        window.shownTitle[0] = 0;
     }
 }

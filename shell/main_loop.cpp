@@ -19,6 +19,7 @@
 #include "render/block_set.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
+#include "shell/edit_history.h"
 #include "shell/mission_commands.h"
 
 #include <algorithm>
@@ -156,6 +157,7 @@ void runMainLoop() {
         editor.key = takeKey();
         pollMouse();
         if (editor.key == keyEsc || quitRequested()) break; // a quit signal ends it as Esc does
+        historyBeforeEditing();                             // Ctrl+Z, Ctrl+Y
 
         switchMode(editor.key);
         if (editor.key == keyF11) loadMission();
@@ -168,6 +170,7 @@ void runMainLoop() {
         if (blockSelectionMode(editor.mode)) applyBlockSelection();
 
         modeEditors[editor.mode].handler(); // ends with the mode's help page when the key was F10
+        historyAfterEditing();              // the step closes when it has ended; the title
         input.typedChar = 0;                // a character no editor took is not seen later
 
         drawPicture();

@@ -12,6 +12,8 @@
 #include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
+#include "shell/edit_history.h"
+#include "shell/window_title.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -146,6 +148,13 @@ bool promptName(const char* message, char* name) {
     }
 }
 
+// After a load the history starts again, and the title names the mission and says what was found.
+void announceLoad(bool loaded) {
+    restartEditHistory();
+    setTitleMissionName(mission.missionName);
+    showTitleMessage(loaded ? "loaded" : "new mission");
+}
+
 void loadMission() {
     endSelections();
     char previousName[nameBytes];
@@ -154,7 +163,8 @@ void loadMission() {
     if (nameRefused(mission.missionName, "loaded")) return;
     // The load replaces the whole mission, even when the name has no files: unsaved work is kept
     // first, under the name it was edited as. Work that cannot be kept is not thrown away.
-    if (!writeRecoveryIfChanged(nullptr, previousName)) {
+    std::string recoveryCopy;
+    if (!writeRecoveryIfChanged(&recoveryCopy, previousName)) {
         std::fprintf(stderr,
                      "qarn-editor: %s was not loaded: the unsaved changes could not be kept, so they stay "
                      "in the editor\n",
@@ -162,27 +172,37 @@ void loadMission() {
         std::memcpy(mission.missionName, previousName, nameBytes);
         return;
     }
-    if (loadNamedMission()) centreViewOnStart();
+    bool loaded = loadNamedMission();
+    if (loaded) centreViewOnStart();
     rememberMissionAsSaved();
+    announceLoad(loaded);
+    // Where the unsaved work went matters more than that the load happened.
+    if (!recoveryCopy.empty()) showRecoveryCopyMessage(recoveryCopy.c_str());
 }
 
 void saveMission() {
     endSelections();
     if (!promptName("SAVE MISSION:", mission.missionName)) return;
     if (nameRefused(mission.missionName, "saved")) return;
+    closeEditStep(); // a step never spans a save
     const std::string base = missionBase(mission.missionName);
     ReplaceOutcome outcome;
     // Only what reached the disk counts as saved: after a failed save, quitting still keeps a copy.
     if (saveMissionFiles(base.c_str(), &outcome) == 0) {
         rememberMissionAsSaved();
+        setTitleMissionName(mission.missionName);
+        showTitleMessage("saved");
         return;
     }
+    std::string reason = replaceProblemText(outcome);
+    if (reason.empty()) reason = "the files could not be written";
     if (outcome.problem == ReplaceProblem::unfinished)
         std::fprintf(stderr, "qarn-editor: the save of %s was not finished: %s\n", shownPath(base).c_str(),
-                     replaceProblemText(outcome).c_str());
+                     reason.c_str());
     else
         std::fprintf(stderr, "qarn-editor: %s was not saved: %s; none of its files was replaced\n",
-                     shownPath(base).c_str(), replaceProblemText(outcome).c_str());
+                     shownPath(base).c_str(), reason.c_str());
+    showTitleMessage(("save failed: " + reason).c_str());
 }
 
 bool missionNameStaysInside(const char* name) {
@@ -211,11 +231,13 @@ bool loadStartMission(const char* name) {
         std::fprintf(stderr, "qarn-editor: no mission %s in missions/ (its .mis file cannot be read)\n",
                      mission.missionName);
     rememberMissionAsSaved();
+    announceLoad(loaded);
     return loaded;
 }
 
 void rememberMissionAsSaved() {
     encodeMissionFiles(&commands.lastWritten);
+    setTitleChanged(false);
 }
 
 bool missionChangedSinceLastWrite() {

@@ -33,7 +33,7 @@ bool loadStartMission(const char* name);
 void rememberMissionAsSaved();
 
 // True when a save of the mission in memory would write anything else than what was last loaded or
-// saved: the one test of unsaved changes.
+// saved: the one test of unsaved changes, behind the recovery copy and the title's " *".
 bool missionChangedSinceLastWrite();
 
 // At quit and before a load: when the mission in memory differs from what was last loaded or saved,

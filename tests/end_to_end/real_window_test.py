@@ -5,12 +5,14 @@ Checks that the picture reaches the window with the pointer at the centre, that 
 motion moves the pointer by its raw distance, that F10 shows the map editor's help page exactly as
 the editor's own drawing code renders it, that a key dismisses it, that Esc ends the process with
 status 0 within a second, and that start-up failures end with status 666 and say why on standard
-error. Then three editing sessions on the demo mission, each saved under a new name with F12: a cell
+error. Then four editing sessions on the demo mission, the first three saved under a new name with F12: a cell
 painted in the map editor must be the only change in the saved map; an actor placed, a parameter
 changed and a briefing line typed must be in the saved mission file and nothing else must change; a
-closet placed and named with N, LAB, Enter must be saved with the name LAB. Last, the picture in a
-window made larger (by whole times with black borders, or with its proportions kept), and Alt+Enter
-under twm, which refuses full screen: the window must still show the whole picture.
+closet placed and named with N, LAB, Enter must be saved with the name LAB. A fourth paints, undoes it
+with Ctrl+Z and saves over the demo: the map must be the demo's again, and the window's title must say
+"QARN Editor - DEMO *" while the change stands and "QARN Editor - DEMO" after the save. Last, the
+picture in a window made larger (by whole times with black borders, or with its proportions kept), and
+Alt+Enter under twm, which refuses full screen: the window must still show the whole picture.
 Only Python's standard library; Xvfb, xdotool and xwd do the rest.
 
 usage: real_window_test.py EDITOR DATAKIT REFERENCE [ESC_SECONDS]
@@ -224,7 +226,7 @@ def window_client(x, wid):
 def test_session(x, editor, folder, help_page, pointer, esc_seconds):
     process = start_editor(editor, folder, x.env())
     try:
-        wid = x.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITLE}$", timeout=15).split()[0]
+        wid = x.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITLE}", timeout=15).split()[0]
         x.xdotool("windowfocus", "--sync", wid)
         client, size = window_client(x, wid)
         check(size == (320 * SCALE, 200 * SCALE), f"window client area is {size}, not the doubled picture")
@@ -296,7 +298,7 @@ class Session:
         x = self.x
         self.process = start_editor(self.editor, self.folder, x.env(), self.mission)
         try:
-            wid = x.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITLE}$", timeout=15).split()[0]
+            wid = x.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITLE}", timeout=15).split()[0]
             self.wid = wid
             x.xdotool("windowfocus", "--sync", wid)
             self.client, size = window_client(x, wid)
@@ -357,6 +359,12 @@ class Session:
     def click(self, what, button=1):
         self.act(what, lambda: self.x.xdotool("mousedown", str(button)),
                  lambda: self.x.xdotool("mouseup", str(button)), False)
+
+    def title(self):
+        return self.x.xdotool("getwindowname", self.wid)
+
+    def wait_for_title(self, title, timeout=10):
+        wait_for(f"the title {title!r} (it reads {self.title()!r})", lambda: self.title() == title, timeout)
 
     def move_pointer(self, dx, dy):
         x, y = self.pointer_at[0] + dx, self.pointer_at[1] + dy
@@ -421,6 +429,29 @@ def test_paint_and_save(x, editor, folder, pointer):
     check(painted == 11, f"cell {CELL} holds block {painted}, not the selected block 11")
     check(read_bytes(folder, "PAINTED.inf") == read_bytes(folder, "DEMO.inf"), "the block info changed")
     check(read_bytes(folder, "PAINTED.mis") == read_bytes(folder, "DEMO.mis"), "the mission file changed")
+
+
+def test_paint_undo_save_and_title(x, editor, folder, pointer):
+    """Paint, Ctrl+Z, save under the same name: the saved map is the demo's again. The title names the
+    mission, marks the change and tells of the save."""
+    demo = read_bytes(folder, "DEMO.map")
+    with Session(x, editor, folder, pointer, "DEMO") as session:
+        session.wait_for_title(f"{TITLE} - DEMO")  # after the few seconds of "loaded"
+        session.key("s", "block 10 selected")
+        session.key("x", "block 11 selected")
+        session.move_pointer(*POINTER_TO_CELL)
+        session.click("the cell painted")
+        session.wait_for_title(f"{TITLE} - DEMO *")
+        session.key("ctrl+z", "the paint undone")
+        session.wait_for_title(f"{TITLE} - DEMO")
+        session.key("F12", "the save prompt")
+        session.key("Return", "the save under the name offered")
+        session.wait_for_title(f"{TITLE} - DEMO - saved")
+        session.wait_for_title(f"{TITLE} - DEMO")
+        session.quit()
+    saved = read_bytes(folder, "DEMO.map")
+    check(saved == demo, "the map saved after the undo is not the demo's: "
+          f"bytes {[i for i in range(min(len(demo), len(saved))) if demo[i] != saved[i]][:10]} differ")
 
 
 class MissionReader:
@@ -552,7 +583,7 @@ def start_small_window(x, editor, folder):
     """The editor on the demo in a 320 x 200 window (the datakit's --scale 0): its process, window and the
     picture it shows once the pointer is drawn and the picture stays the same."""
     process = start_editor(editor, folder, x.env(), "DEMO")
-    wid = x.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITLE}$", timeout=15).split()[0]
+    wid = x.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITLE}", timeout=15).split()[0]
     x.xdotool("windowfocus", "--sync", wid)
     time.sleep(0.5)
     client, size = window_on_screen(x, wid)
@@ -702,6 +733,10 @@ def main():
                                                help_page, pointer, esc_seconds)))
             tests.append(("a cell painted on the demo and saved under a new name changes that cell only",
                           lambda: test_paint_and_save(x, editor, make_workspace(datakit, scratch, "paint"), pointer)))
+            tests.append(("a cell painted on the demo, undone with Ctrl+Z and saved gives the demo's map; the"
+                          " title names the mission, marks the change and tells of the save",
+                          lambda: test_paint_undo_save_and_title(x, editor, make_workspace(datakit, scratch, "undo"),
+                                                                 pointer)))
             tests.append(("an actor, a parameter and a briefing line added to the demo are in the saved mission",
                           lambda: test_objects_parameter_briefing_and_save(
                               x, editor, make_workspace(datakit, scratch, "objects"), pointer)))

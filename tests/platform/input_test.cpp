@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 HostMessage message(HostMessageKind kind, int32_t scan = 0, int32_t value = 0) {
@@ -57,6 +59,76 @@ TEST_F(InputTest, KeysAreSetByDownAndClearedByUp) {
     input.keyState[72] = 0;
     windowProc(message(HostMessageKind::keyDown, 72));
     EXPECT_EQ(input.keyState[72], 1);
+}
+
+TEST_F(InputTest, CtrlZAndCtrlYAreCommandsNoModeSeesAsKeysOrCharacters) {
+    struct Case {
+        const char* name;
+        std::vector<HostMessage> messages;
+        int32_t scan;
+        uint8_t command;   // the ctrlKeyState entry
+        uint8_t key;       // the keyState entry
+        uint8_t character; // typedChar
+    } cases[] = {
+        {"Ctrl+Z",
+         {message(HostMessageKind::keyDown, 29), message(HostMessageKind::keyDown, 44),
+          message(HostMessageKind::character, 0, 26)},
+         44,
+         ctrlPressed,
+         0,
+         0},
+        {"Ctrl+Shift+Z, right Shift",
+         {message(HostMessageKind::keyDown, 29), message(HostMessageKind::keyDown, 54),
+          message(HostMessageKind::keyDown, 44), message(HostMessageKind::character, 0, 26)},
+         44,
+         ctrlShiftPressed,
+         0,
+         0},
+        {"Ctrl+Y, its character after the keys went up",
+         {message(HostMessageKind::keyDown, 29), message(HostMessageKind::keyDown, 21),
+          message(HostMessageKind::keyUp, 21), message(HostMessageKind::keyUp, 29),
+          message(HostMessageKind::character, 0, 25)},
+         21,
+         ctrlPressed,
+         0,
+         0},
+        {"Z after Ctrl was let go",
+         {message(HostMessageKind::keyDown, 29), message(HostMessageKind::keyUp, 29),
+          message(HostMessageKind::keyDown, 44), message(HostMessageKind::character, 0, 'z')},
+         44,
+         0,
+         1,
+         'z'},
+        {"Ctrl+X stays the plain key with its character",
+         {message(HostMessageKind::keyDown, 29), message(HostMessageKind::keyDown, 45),
+          message(HostMessageKind::character, 0, 24)},
+         45,
+         0,
+         1,
+         24},
+        {"Ctrl held across an activation counts no more",
+         {message(HostMessageKind::keyDown, 29), message(HostMessageKind::activate, 0, 1),
+          message(HostMessageKind::keyDown, 44), message(HostMessageKind::character, 0, 'z')},
+         44,
+         0,
+         1,
+         'z'},
+        {"a character 26 of another key is typed",
+         {message(HostMessageKind::keyDown, 29), message(HostMessageKind::keyDown, 44),
+          message(HostMessageKind::keyDown, 45), message(HostMessageKind::character, 0, 26)},
+         44,
+         ctrlPressed,
+         0,
+         26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearInput();
+        for (const HostMessage& m : c.messages) windowProc(m);
+        EXPECT_EQ(input.ctrlKeyState[c.scan], c.command);
+        EXPECT_EQ(input.keyState[c.scan], c.key);
+        EXPECT_EQ(input.typedChar, c.character);
+    }
 }
 
 TEST_F(InputTest, OnlyTheLastTypedCharacterWaits) {

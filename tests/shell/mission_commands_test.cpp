@@ -26,6 +26,23 @@
 
 namespace {
 
+// Standard error without the lines that announce a load or a save (the window title's messages), which
+// every load and save writes: what is left is what the files made the editor say.
+std::string withoutAnnouncements(const std::string& said) {
+    std::string kept;
+    size_t start = 0;
+    while (start < said.size()) {
+        size_t end = said.find('\n', start);
+        end = end == std::string::npos ? said.size() : end + 1;
+        const std::string line = said.substr(start, end - start);
+        const bool announcement =
+            line.ends_with(": loaded\n") || line.ends_with(": saved\n") || line.ends_with(": new mission\n");
+        if (!announcement) kept += line;
+        start = end;
+    }
+    return kept;
+}
+
 namespace fs = std::filesystem;
 
 std::string readFile(const std::string& path) {
@@ -265,7 +282,7 @@ TEST_F(MissionCommands, RecoveryCopyOnlyForUnsavedChanges) {
         std::vector<std::string> written = filesIn(folder.file("recovery"));
         if (!c.expectRecovery) {
             EXPECT_TRUE(written.empty());
-            EXPECT_EQ(said, "");
+            EXPECT_EQ(said.find("unsaved"), std::string::npos) << said; // the load and the save say only so
             continue;
         }
         ASSERT_EQ(written.size(), 3u);
@@ -327,7 +344,8 @@ TEST_F(MissionCommands, SaveUnderANewNameTakesTheBlockSetAlong) {
     quitAtFrame(saveAs(3, "MYLEVEL"));
     testing::internal::CaptureStderr();
     ASSERT_EQ(startEditor("MYLEVEL"), exitStatusOk);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "its own block set, nothing to say";
+    EXPECT_EQ(withoutAnnouncements(testing::internal::GetCapturedStderr()), "")
+        << "its own block set, nothing to say";
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(blockSet.block), blockSet.fileSize), demoBlocks);
     EXPECT_EQ(shownPicture(), demoPicture) << "the same blocks show";
     for (const char* extension : {".map", ".inf", ".mis", ".blk"})
@@ -345,7 +363,7 @@ TEST_F(MissionCommands, ALoadTakesTheBlockSetTheMapNames) {
     quitAtFrame(saveAs(3, "COPY"));
     testing::internal::CaptureStderr();
     ASSERT_EQ(startEditor("COPY"), exitStatusOk);
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = withoutAnnouncements(testing::internal::GetCapturedStderr());
     EXPECT_EQ(said, "qarn-editor: missions/COPY.blk cannot be opened; using missions/DEMO.BLK, the block set "
                     "its map names\n");
     EXPECT_EQ(blockSet.count, 84u);
@@ -389,9 +407,10 @@ TEST_F(MissionCommands, ABlockSetOfTooManyBlocksIsRefused) {
     quitAtFrame(3);
     testing::internal::CaptureStderr();
     ASSERT_EQ(startEditor("HUGE"), exitStatusOk);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "qarn-editor: missions/HUGE.blk holds more than the "
-                                                      "65535 blocks a map cell can name; no block set is "
-                                                      "loaded\n");
+    EXPECT_EQ(withoutAnnouncements(testing::internal::GetCapturedStderr()),
+              "qarn-editor: missions/HUGE.blk holds more than the "
+              "65535 blocks a map cell can name; no block set is "
+              "loaded\n");
     EXPECT_EQ(blockSet.count, 0u);
     EXPECT_EQ(blockSet.block, nullptr);
 }

@@ -109,6 +109,20 @@ void pressKey(int32_t scanCode) {
     soak.counts.keys++;
 }
 
+// Ctrl+Z, or Ctrl+Y or Ctrl+Shift+Z, as a keyboard sends them: the modifiers down first, the letter's
+// key-down with the control character it types, and everything let go a few passes later.
+void undoOrRedo() {
+    const int32_t kind = below(4);
+    const int32_t letter = kind == 2 ? keyY : keyZ;
+    planKey(soak.pass, true, keyCtrl);
+    if (kind == 3) planKey(soak.pass, true, keyLeftShift);
+    planKey(soak.pass, true, letter);
+    planKey(soak.pass + 2, false, letter);
+    if (kind == 3) planKey(soak.pass + 2, false, keyLeftShift);
+    planKey(soak.pass + 2, false, keyCtrl);
+    (kind <= 1 ? soak.counts.undos : soak.counts.redos)++;
+}
+
 // A character typed as a keyboard sends it: the key that types it, with Shift or Ctrl held around it
 // where needed; a character no key types comes alone, as an input method sends it.
 void typeCharacter(uint8_t c) {
@@ -444,6 +458,8 @@ void chooseAction() {
         if (editor.mode == mapEditorMode && pageMayStart()) optionsPage();
     } else if (within(2)) {
         pressKey(keyScrollLock);
+    } else if (within(6)) {
+        undoOrRedo();
     } else if (within(10)) {
         pressKey(harmlessKey());
     } else if (within(1)) {
