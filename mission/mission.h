@@ -60,6 +60,10 @@ enum BlockInfoBit : uint8_t {
     blockVisible = 128,
 };
 
+// The block-info editor's label of each flag, bit 0 first.
+inline constexpr const char* blockFlagLabels[8] = {"OBST", "WALL", "DOOR", "OPEN",
+                                                   "STAI", "GLAS", "----", "VISI"};
+
 // The 25 per-level arrays, in the order the mission file carries them.
 struct LevelValues {
     int32_t timeLimit[levelCount];

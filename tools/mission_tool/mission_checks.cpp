@@ -442,6 +442,14 @@ void checkNames(Checker& c) {
 
 } // namespace
 
+std::string findingPlace(const Finding& f) {
+    std::string place = f.file;
+    if (f.offset >= 0) place += " offset " + std::to_string(f.offset);
+    if (!f.record.empty()) place += ", " + f.record;
+    if (f.hasCell) place += ", cell (" + std::to_string(f.cellX) + ", " + std::to_string(f.cellY) + ")";
+    return place;
+}
+
 std::vector<Finding> checkMission(const ToolMission& tool) {
     Checker c{tool,
               *tool.mission,

@@ -38,8 +38,9 @@ bool intMember(JsonMapReader& r, const Json& j, const char* name, const std::str
     if (!value) return true;
     double number = value->is_number() ? value->get<double>() : NAN;
     if (!value->is_number() || number != std::floor(number) || number < double(low) || number > double(high))
-        return fail(r, where, std::string(name) + " " + value->dump() + " is not a whole number in " +
-                                  std::to_string(low) + ".." + std::to_string(high));
+        return fail(r, where,
+                    std::string(name) + " " + value->dump() + " is not a whole number in " +
+                        std::to_string(low) + ".." + std::to_string(high));
     *out = int32_t(number);
     return true;
 }
@@ -83,12 +84,18 @@ bool readProperties(JsonMapReader& r, const Json& owner, const std::string& wher
         property.name = p["name"].get<std::string>();
         property.type = member(p, "type") && p["type"].is_string() ? p["type"].get<std::string>() : "string";
         const Json* value = member(p, "value");
-        if (!value) property.value.clear();
-        else if (value->is_string()) property.value = value->get<std::string>();
-        else if (value->is_boolean()) property.value = value->get<bool>() ? "true" : "false";
-        else if (value->is_number_integer()) property.value = value->dump();
-        else if (value->is_number()) property.value = tiledNumber(value->get<double>());
-        else property.value = value->dump();
+        if (!value)
+            property.value.clear();
+        else if (value->is_string())
+            property.value = value->get<std::string>();
+        else if (value->is_boolean())
+            property.value = value->get<bool>() ? "true" : "false";
+        else if (value->is_number_integer())
+            property.value = value->dump();
+        else if (value->is_number())
+            property.value = tiledNumber(value->get<double>());
+        else
+            property.value = value->dump();
         if (findProperty(*out, property.name))
             return fail(r, where, "the property " + inQuotes(property.name) + " is there twice");
         out->push_back(std::move(property));
@@ -134,14 +141,16 @@ bool readTilesetBody(JsonMapReader& r, const Json& j, TiledTileset* t) {
     return true;
 }
 
-bool readPoints(JsonMapReader& r, const Json& list, const std::string& where, std::vector<TiledPoint>* points) {
+bool readPoints(JsonMapReader& r, const Json& list, const std::string& where,
+                std::vector<TiledPoint>* points) {
     if (!list.is_array()) return fail(r, where, "the points are not a list");
     if (list.size() > 4096) return fail(r, where, "more than 4096 points");
     for (const Json& p : list) {
         TiledPoint point;
         if (!p.is_object() || !member(p, "x") || !member(p, "y"))
             return fail(r, where, "a point is not an object with x and y");
-        if (!numberMember(r, p, "x", where, &point.x) || !numberMember(r, p, "y", where, &point.y)) return false;
+        if (!numberMember(r, p, "x", where, &point.x) || !numberMember(r, p, "y", where, &point.y))
+            return false;
         points->push_back(point);
     }
     return true;
@@ -161,9 +170,12 @@ bool readObject(JsonMapReader& r, const Json& j, const std::string& layerWhere, 
         !numberMember(r, j, "rotation", where, &o->rotation) || !gidMember(r, j, "gid", where, &o->gid) ||
         !readProperties(r, j, where, &o->properties))
         return false;
-    if (boolMember(j, "point", false)) o->shape = TiledObjectShape::point;
-    else if (boolMember(j, "ellipse", false)) o->shape = TiledObjectShape::ellipse;
-    else if (member(j, "text")) o->shape = TiledObjectShape::text;
+    if (boolMember(j, "point", false))
+        o->shape = TiledObjectShape::point;
+    else if (boolMember(j, "ellipse", false))
+        o->shape = TiledObjectShape::ellipse;
+    else if (member(j, "text"))
+        o->shape = TiledObjectShape::text;
     else if (const Json* line = member(j, "polyline")) {
         o->shape = TiledObjectShape::polyline;
         return readPoints(r, *line, where, &o->points);
@@ -190,7 +202,8 @@ bool readTileData(JsonMapReader& r, const Json& j, const std::string& where, Til
         for (size_t i = 0; i < count; i++) {
             const Json& cell = (*data)[i];
             if (!cell.is_number_unsigned() || cell.get<uint64_t>() > 0xFFFFFFFFull)
-                return fail(r, where, "cell " + std::to_string(i) + ": " + cell.dump() + " is not a global tile id");
+                return fail(r, where,
+                            "cell " + std::to_string(i) + ": " + cell.dump() + " is not a global tile id");
             layer->cells[i] = uint32_t(cell.get<uint64_t>());
         }
         return true;
@@ -210,18 +223,24 @@ bool readLayer(JsonMapReader& r, const Json& j, int32_t depth, TiledLayer* layer
     const std::string type = stringMember(j, "type");
     layer->name = stringMember(j, "name");
     const std::string where = "layer " + inQuotes(layer->name);
-    if (type == "tilelayer") layer->kind = TiledLayerKind::tiles;
-    else if (type == "objectgroup") layer->kind = TiledLayerKind::objects;
-    else if (type == "group") layer->kind = TiledLayerKind::group;
-    else if (type == "imagelayer") layer->kind = TiledLayerKind::image;
-    else return fail(r, where, "the layer type " + inQuotes(type) + " is not one Tiled writes");
+    if (type == "tilelayer")
+        layer->kind = TiledLayerKind::tiles;
+    else if (type == "objectgroup")
+        layer->kind = TiledLayerKind::objects;
+    else if (type == "group")
+        layer->kind = TiledLayerKind::group;
+    else if (type == "imagelayer")
+        layer->kind = TiledLayerKind::image;
+    else
+        return fail(r, where, "the layer type " + inQuotes(type) + " is not one Tiled writes");
     layer->visible = boolMember(j, "visible", true);
     if (!intMember(r, j, "id", where, 0, INT32_MAX, &layer->id) ||
         !numberMember(r, j, "opacity", where, &layer->opacity) ||
         !numberMember(r, j, "offsetx", where, &layer->offsetX) ||
         !numberMember(r, j, "offsety", where, &layer->offsetY) ||
         !numberMember(r, j, "parallaxx", where, &layer->parallaxX) ||
-        !numberMember(r, j, "parallaxy", where, &layer->parallaxY) || !readProperties(r, j, where, &layer->properties))
+        !numberMember(r, j, "parallaxy", where, &layer->parallaxY) ||
+        !readProperties(r, j, where, &layer->properties))
         return false;
     switch (layer->kind) {
     case TiledLayerKind::tiles:

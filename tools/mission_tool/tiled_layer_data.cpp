@@ -44,7 +44,8 @@ bool inflateExactly(const std::string& packed, int windowBits, size_t expected, 
         *error = "the compressed data holds " + std::to_string(got) + " bytes, not the " +
                  std::to_string(expected) + " of the layer's cells";
     else if (!whole)
-        *error = std::string("the compressed data is damaged (") + (stream.msg ? stream.msg : "it ends early") + ")";
+        *error = std::string("the compressed data is damaged (") +
+                 (stream.msg ? stream.msg : "it ends early") + ")";
     inflateEnd(&stream);
     bytes->resize(expected);
     return whole;
@@ -116,18 +117,22 @@ bool layerEncodingNamed(const std::string& encoding, const std::string& compress
         return true;
     }
     if (encoding == "base64") {
-        if (compression.empty()) *out = TiledEncoding::base64;
-        else if (compression == "zlib") *out = TiledEncoding::base64Zlib;
-        else if (compression == "gzip") *out = TiledEncoding::base64Gzip;
+        if (compression.empty())
+            *out = TiledEncoding::base64;
+        else if (compression == "zlib")
+            *out = TiledEncoding::base64Zlib;
+        else if (compression == "gzip")
+            *out = TiledEncoding::base64Gzip;
         else {
-            *error = "the compression \"" + compression + "\" is not one we read (use CSV, or base64 with zlib "
+            *error = "the compression \"" + compression +
+                     "\" is not one we read (use CSV, or base64 with zlib "
                      "or gzip, in the map's properties)";
             return false;
         }
         return true;
     }
-    *error = "the encoding \"" + encoding + "\"" + (compression.empty() ? "" : " with \"" + compression + "\"") +
-             " is not one we read";
+    *error = "the encoding \"" + encoding + "\"" +
+             (compression.empty() ? "" : " with \"" + compression + "\"") + " is not one we read";
     return false;
 }
 
@@ -136,7 +141,9 @@ const char* layerEncodingName(TiledEncoding encoding) {
 }
 
 const char* layerCompressionName(TiledEncoding encoding) {
-    return encoding == TiledEncoding::base64Zlib ? "zlib" : encoding == TiledEncoding::base64Gzip ? "gzip" : "";
+    return encoding == TiledEncoding::base64Zlib   ? "zlib"
+           : encoding == TiledEncoding::base64Gzip ? "gzip"
+                                                   : "";
 }
 
 std::string base64Encode(const std::string& bytes) {
@@ -185,8 +192,8 @@ bool base64Decode(const std::string& text, std::string* bytes) {
     return true;
 }
 
-bool decodeLayerData(const std::string& text, TiledEncoding encoding, size_t count, std::vector<uint32_t>* cells,
-                     std::string* error) {
+bool decodeLayerData(const std::string& text, TiledEncoding encoding, size_t count,
+                     std::vector<uint32_t>* cells, std::string* error) {
     if (encoding == TiledEncoding::csv) return decodeCsv(text, count, cells, error);
     std::string packed, bytes;
     if (!base64Decode(text, &packed)) {

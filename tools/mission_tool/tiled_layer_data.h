@@ -17,8 +17,8 @@ const char* layerCompressionName(TiledEncoding encoding);
 
 // Decodes exactly count ids from text; false with the reason (never reads or writes beyond count ids,
 // whatever the text says).
-bool decodeLayerData(const std::string& text, TiledEncoding encoding, size_t count, std::vector<uint32_t>* cells,
-                     std::string* error);
+bool decodeLayerData(const std::string& text, TiledEncoding encoding, size_t count,
+                     std::vector<uint32_t>* cells, std::string* error);
 
 // The text of the cells in an encoding; CSV rows of width ids end with a newline, as Tiled writes them.
 std::string encodeLayerData(const std::vector<uint32_t>& cells, int32_t width, TiledEncoding encoding);

@@ -75,7 +75,8 @@ std::string inQuotes(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-bool readProperties(TmxReader& r, const pugi::xml_node& owner, const std::string& where, TiledProperties* out) {
+bool readProperties(TmxReader& r, const pugi::xml_node& owner, const std::string& where,
+                    TiledProperties* out) {
     for (const pugi::xml_node& list : owner.children("properties"))
         for (const pugi::xml_node& p : list.children("property")) {
             TiledProperty property;
@@ -117,7 +118,8 @@ bool readTilesetBody(TmxReader& r, const pugi::xml_node& node, TiledTileset* t) 
         if (!element.attribute("id")) return fail(r, where, "a tile has no id");
         if (!intAttribute(r, element, "id", where, 0, INT32_MAX, &tile.id)) return false;
         const std::string tileWhere = where + ", tile " + std::to_string(tile.id);
-        tile.type = element.attribute("type") ? element.attribute("type").value() : element.attribute("class").value();
+        tile.type = element.attribute("type") ? element.attribute("type").value()
+                                              : element.attribute("class").value();
         if (findTile(*t, tile.id)) return fail(r, tileWhere, "the tile is there twice");
         if (!readProperties(r, element, tileWhere, &tile.properties) ||
             !readImage(r, element, tileWhere, &tile.image))
@@ -136,7 +138,8 @@ bool readPoints(TmxReader& r, const char* text, const std::string& where, std::v
         char* end = nullptr;
         TiledPoint p;
         p.x = std::strtod(at, &end);
-        if (end == at || *end != ',') return fail(r, where, std::string("the points \"") + text + "\" are not x,y pairs");
+        if (end == at || *end != ',')
+            return fail(r, where, std::string("the points \"") + text + "\" are not x,y pairs");
         at = end + 1;
         p.y = std::strtod(at, &end);
         if (end == at || !std::isfinite(p.x) || !std::isfinite(p.y))
@@ -159,12 +162,15 @@ bool readObject(TmxReader& r, const pugi::xml_node& node, const std::string& lay
     if (!numberAttribute(r, node, "x", where, &o->x) || !numberAttribute(r, node, "y", where, &o->y) ||
         !numberAttribute(r, node, "width", where, &o->width) ||
         !numberAttribute(r, node, "height", where, &o->height) ||
-        !numberAttribute(r, node, "rotation", where, &o->rotation) || !gidAttribute(r, node, "gid", where, &o->gid) ||
-        !readProperties(r, node, where, &o->properties))
+        !numberAttribute(r, node, "rotation", where, &o->rotation) ||
+        !gidAttribute(r, node, "gid", where, &o->gid) || !readProperties(r, node, where, &o->properties))
         return false;
-    if (node.child("point")) o->shape = TiledObjectShape::point;
-    else if (node.child("ellipse")) o->shape = TiledObjectShape::ellipse;
-    else if (node.child("text")) o->shape = TiledObjectShape::text;
+    if (node.child("point"))
+        o->shape = TiledObjectShape::point;
+    else if (node.child("ellipse"))
+        o->shape = TiledObjectShape::ellipse;
+    else if (node.child("text"))
+        o->shape = TiledObjectShape::text;
     else if (const pugi::xml_node line = node.child("polyline")) {
         o->shape = TiledObjectShape::polyline;
         return readPoints(r, line.attribute("points").value(), where, &o->points);
@@ -193,7 +199,8 @@ bool readTileData(TmxReader& r, const pugi::xml_node& data, const std::string& w
         return true;
     }
     std::string problem;
-    if (!layerEncodingNamed(encoding.value(), data.attribute("compression").value(), &layer->encoding, &problem) ||
+    if (!layerEncodingNamed(encoding.value(), data.attribute("compression").value(), &layer->encoding,
+                            &problem) ||
         !decodeLayerData(data.text().get(), layer->encoding, count, &layer->cells, &problem))
         return fail(r, where, problem);
     return true;
@@ -249,7 +256,8 @@ bool readLayer(TmxReader& r, const pugi::xml_node& node, int32_t depth, TiledLay
 bool readLayers(TmxReader& r, const pugi::xml_node& parent, int32_t depth, std::vector<TiledLayer>* layers) {
     for (const pugi::xml_node& node : parent.children()) {
         const std::string element = node.name();
-        if (element != "layer" && element != "objectgroup" && element != "group" && element != "imagelayer") continue;
+        if (element != "layer" && element != "objectgroup" && element != "group" && element != "imagelayer")
+            continue;
         layers->emplace_back();
         if (!readLayer(r, node, depth, &layers->back())) return false;
     }
@@ -258,10 +266,11 @@ bool readLayers(TmxReader& r, const pugi::xml_node& parent, int32_t depth, std::
 
 bool parseXml(const std::string& text, pugi::xml_document* document, std::string* error) {
     // Whitespace alone is kept where it is all of an element's text: a property's value may be just that.
-    const pugi::xml_parse_result parsed = document->load_buffer(text.data(), text.size(),
-                                                                pugi::parse_default | pugi::parse_ws_pcdata_single);
+    const pugi::xml_parse_result parsed =
+        document->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!parsed) {
-        *error = "not XML: " + std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
+        *error =
+            "not XML: " + std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
         return false;
     }
     return true;
@@ -276,8 +285,10 @@ void writeProperties(pugi::xml_node owner, const TiledProperties& properties) {
         pugi::xml_node node = list.append_child("property");
         node.append_attribute("name") = p.name.c_str();
         if (p.type != "string") node.append_attribute("type") = p.type.c_str();
-        if (p.value.find('\n') != std::string::npos) node.text() = p.value.c_str();
-        else node.append_attribute("value") = p.value.c_str();
+        if (p.value.find('\n') != std::string::npos)
+            node.text() = p.value.c_str();
+        else
+            node.append_attribute("value") = p.value.c_str();
     }
 }
 
@@ -403,7 +414,9 @@ void writeLayer(pugi::xml_node parent, const TiledLayer& layer) {
 std::string documentText(const pugi::xml_document& document) {
     struct Collect : pugi::xml_writer {
         std::string text;
-        void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+        void write(const void* data, size_t size) override {
+            text.append(static_cast<const char*>(data), size);
+        }
     } collect;
     document.save(collect, " ", pugi::format_default, pugi::encoding_utf8);
     return collect.text;
@@ -482,15 +495,18 @@ std::string writeTmxMap(const TiledMap& map) {
     node.append_attribute("tilewidth") = map.tileWidth;
     node.append_attribute("tileheight") = map.tileHeight;
     node.append_attribute("infinite") = map.infinite ? 1 : 0;
-    if (!map.backgroundColour.empty()) node.append_attribute("backgroundcolor") = map.backgroundColour.c_str();
+    if (!map.backgroundColour.empty())
+        node.append_attribute("backgroundcolor") = map.backgroundColour.c_str();
     node.append_attribute("nextlayerid") = map.nextLayerId;
     node.append_attribute("nextobjectid") = map.nextObjectId;
     writeProperties(node, map.properties);
     for (const TiledTileset& t : map.tilesets) {
         pugi::xml_node element = node.append_child("tileset");
         element.append_attribute("firstgid") = t.firstGid;
-        if (!t.source.empty()) element.append_attribute("source") = t.source.c_str();
-        else writeTilesetBody(element, t);
+        if (!t.source.empty())
+            element.append_attribute("source") = t.source.c_str();
+        else
+            writeTilesetBody(element, t);
     }
     for (const TiledLayer& layer : map.layers) writeLayer(node, layer);
     return documentText(document);
