@@ -20,7 +20,8 @@ int32_t actorReach() {
             frameMetrics = {};
             drawActor(8, 8, type, d);
             const FrameMetrics& f = frameMetrics;
-            const int32_t extents[4] = {f.hotX, int32_t(f.width) - f.hotX, f.hotY, int32_t(f.height) - f.hotY};
+            const int32_t extents[4] = {f.hotX, int32_t(f.width) - f.hotX, f.hotY,
+                                        int32_t(f.height) - f.hotY};
             for (int32_t e : extents) reach = e > reach ? e : -e > reach ? -e : reach;
         }
     resetFrameBuffer();
@@ -73,6 +74,7 @@ bool drawActorSheet(ActorSheet* sheet, std::string* error) {
         return false;
     }
     sheet->pixels.resize(size);
-    for (size_t i = 0; i < size; i++) sheet->pixels[i] = covered[i] ? first[i] : uint8_t(sheet->transparentIndex);
+    for (size_t i = 0; i < size; i++)
+        sheet->pixels[i] = covered[i] ? first[i] : uint8_t(sheet->transparentIndex);
     return true;
 }

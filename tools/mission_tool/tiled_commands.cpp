@@ -69,7 +69,8 @@ bool isTiledMapName(const std::string& path) {
 
 std::string colourText(const PngColours colours, int32_t index) {
     char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", colours[index][0], colours[index][1], colours[index][2]);
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colours[index][0], colours[index][1],
+                  colours[index][2]);
     return text;
 }
 
@@ -81,17 +82,17 @@ bool exportFiles(const ToolMission& tool, const std::string& output, const PngCo
     if (!sheetFromBlockSet(&blocks, error) || !drawActorSheet(&actors, error)) return false;
     const std::string name = stemOf(output), folder = folderOf(output);
     TiledMissionMap tiled;
-    if (!tiledMapOfMission(*tool.mission, tool.load.blockInfo.opened, name, blocks, actors, colourText(colours, 0),
-                           &tiled, error))
+    if (!tiledMapOfMission(*tool.mission, tool.load.blockInfo.opened, name, blocks, actors,
+                           colourText(colours, 0), &tiled, error))
         return false;
     std::string blocksPng, actorsPng;
     const std::vector<PngText> texts = {
         {blockCountKey, std::to_string(blocks.blockCount)},
         {blockSizeKey, std::to_string(blocks.blockWidth) + "x" + std::to_string(blocks.blockHeight)}};
-    if (!encodeIndexedPng(blocks.pixels.data(), blocks.width, blocks.height, colours, blocks.transparentIndex, texts,
-                          &blocksPng, error) ||
-        !encodeIndexedPng(actors.pixels.data(), actors.width, actors.height, colours, actors.transparentIndex, {},
-                          &actorsPng, error))
+    if (!encodeIndexedPng(blocks.pixels.data(), blocks.width, blocks.height, colours, blocks.transparentIndex,
+                          texts, &blocksPng, error) ||
+        !encodeIndexedPng(actors.pixels.data(), actors.width, actors.height, colours, actors.transparentIndex,
+                          {}, &actorsPng, error))
         return false;
     const bool json = !hasExtension(output, ".tmx");
     *outputs = {{output, json ? writeJsonMap(tiled.map) : writeTmxMap(tiled.map)},
@@ -117,7 +118,8 @@ bool packTilesetPicture(const std::string& image, const std::string& data, const
     std::vector<std::string> problems;
     if (!readPng(image.c_str(), &picture, sheetPixelLimit, &error) ||
         !packSheet(picture, colours, -1, blockSetFile, &problems, &error)) {
-        for (const std::string& problem : problems) std::fprintf(err, "%s: %s\n", image.c_str(), problem.c_str());
+        for (const std::string& problem : problems)
+            std::fprintf(err, "%s: %s\n", image.c_str(), problem.c_str());
         std::fprintf(err, "qarn-mission: %s: %s; nothing was written\n", image.c_str(), error.c_str());
         return false;
     }
@@ -143,17 +145,21 @@ void reportChecks(Mission* m, const std::string& base, bool hasBlockInfo, std::F
     tool.load.map.endedEarlyLayer = -1;
     tool.load.blockSetOpened = tool.load.blockSetLoaded = fileExists(base + ".blk");
     tool.load.blockInfo.opened = hasBlockInfo;
-    tool.load.blockInfo.size = tool.load.blockInfo.expectedBytes = blockInfoEntryCount(*m) * sizeof(BlockInfo);
+    tool.load.blockInfo.size = tool.load.blockInfo.expectedBytes =
+        blockInfoEntryCount(*m) * sizeof(BlockInfo);
     tool.load.missionOpened = tool.load.missionRead = true;
     for (const Finding& f : checkMission(tool))
-        std::fprintf(err, "warning: %s: %s [%s]\n", findingPlace(f).c_str(), f.message.c_str(), f.code.c_str());
+        std::fprintf(err, "warning: %s: %s [%s]\n", findingPlace(f).c_str(), f.message.c_str(),
+                     f.code.c_str());
 }
 
 } // namespace
 
-int runExportTiled(const std::string& base, const std::string& output, const std::string& data, std::FILE* err) {
+int runExportTiled(const std::string& base, const std::string& output, const std::string& data,
+                   std::FILE* err) {
     if (!isTiledMapName(output)) {
-        std::fprintf(err, "qarn-base: the map to write must end in .tmx (or .tmj, .json), not %s\n", output.c_str());
+        std::fprintf(err, "qarn-base: the map to write must end in .tmx (or .tmj, .json), not %s\n",
+                     output.c_str());
         return exitUsage;
     }
     ToolMission tool;
@@ -175,7 +181,8 @@ int runExportTiled(const std::string& base, const std::string& output, const std
         std::fprintf(err, "qarn-base: %s (the data folder is %s; --data names another)\n", error.c_str(),
                      folder.c_str());
     } else if (loadEditorSpriteBanks((folder + "/").c_str()) != editorSpriteBankCount) {
-        std::fprintf(err, "qarn-base: cannot load the sprite banks of %s, whose actor pictures the map shows\n",
+        std::fprintf(err,
+                     "qarn-base: cannot load the sprite banks of %s, whose actor pictures the map shows\n",
                      folder.c_str());
     } else {
         std::vector<OutputFile> outputs;
@@ -193,7 +200,8 @@ int runExportTiled(const std::string& base, const std::string& output, const std
 int runImportTiled(const std::string& file, const std::string& base, bool blocks, const std::string& data,
                    std::FILE* err) {
     if (!isTiledMapName(file)) {
-        std::fprintf(err, "qarn-base: the map to read must end in .tmx (or .tmj, .json), not %s\n", file.c_str());
+        std::fprintf(err, "qarn-base: the map to read must end in .tmx (or .tmj, .json), not %s\n",
+                     file.c_str());
         return exitUsage;
     }
     TiledMap map;
@@ -207,12 +215,14 @@ int runImportTiled(const std::string& file, const std::string& base, bool blocks
     if (blocks) {
         const TiledTileset* tileset = tilesetOfGid(map, 1);
         if (!tileset || tileset->firstGid != 1 || tileset->image.source.empty()) {
-            std::fprintf(err, "qarn-base: %s: no blocks tileset with a picture at gid 1 to pack; nothing was written\n",
-                         file.c_str());
+            std::fprintf(
+                err,
+                "qarn-base: %s: no blocks tileset with a picture at gid 1 to pack; nothing was written\n",
+                file.c_str());
             return exitFailed;
         }
-        const std::string image = tileset->image.source[0] == '/' ? tileset->image.source
-                                                                  : folderOf(file) + tileset->image.source;
+        const std::string image =
+            tileset->image.source[0] == '/' ? tileset->image.source : folderOf(file) + tileset->image.source;
         if (!packTilesetPicture(image, data, base, &blockSetFile, &blockCount, err)) return exitFailed;
     }
     Mission* m = newToolMission();

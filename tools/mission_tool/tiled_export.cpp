@@ -48,7 +48,8 @@ void addInt(TiledProperties* properties, const std::string& name, int32_t value)
     addProperty(properties, name, "int", std::to_string(value));
 }
 
-TiledLayer& newLayer(Exporter& e, std::vector<TiledLayer>& layers, TiledLayerKind kind, const std::string& name) {
+TiledLayer& newLayer(Exporter& e, std::vector<TiledLayer>& layers, TiledLayerKind kind,
+                     const std::string& name) {
     layers.emplace_back();
     TiledLayer& layer = layers.back();
     layer.kind = kind;
@@ -70,7 +71,8 @@ bool nameText(Exporter& e, const char* field, const char* what, std::string* tex
     const size_t length = strnlen(field, nameBytes);
     for (size_t i = length; i < size_t(nameBytes); i++)
         if (field[i] != 0)
-            return fail(e, std::string("the map's ") + what + " holds bytes after its end (qarn-mission dump shows them)");
+            return fail(e, std::string("the map's ") + what +
+                               " holds bytes after its end (qarn-mission dump shows them)");
     *text = tiledTextOfBytes(std::string(field, length));
     return true;
 }
@@ -99,7 +101,8 @@ bool addMapProperties(Exporter& e) {
     addProperty(&properties, tiledBlockFileNameProperty, "string", blockFile);
     addProperty(&properties, tiledReservedNameProperty, "string", reserved);
     MissionParameters parameters = e.m.parameters;
-    for (const TiledParameterProperty& p : tiledParameterProperties(parameters)) addInt(&properties, p.name, *p.field);
+    for (const TiledParameterProperty& p : tiledParameterProperties(parameters))
+        addInt(&properties, p.name, *p.field);
     addProperty(&properties, tiledBriefingProperty, "string", textProperty(e.m.texts.briefing));
     addProperty(&properties, tiledVictoryTextProperty, "string", textProperty(e.m.texts.victory));
     return true;
@@ -137,7 +140,8 @@ bool addTileLayers(Exporter& e) {
         if (h.xSize > 0 && h.ySize > 0)
             for (int32_t y = 0; y < h.ySize; y++)
                 for (int32_t x = 0; x < h.xSize; x++)
-                    layer.cells[size_t(y) * size_t(width) + size_t(x)] = source.cells[size_t(y) * size_t(h.xSize) + size_t(x)];
+                    layer.cells[size_t(y) * size_t(width) + size_t(x)] =
+                        source.cells[size_t(y) * size_t(h.xSize) + size_t(x)];
     }
     return true;
 }
@@ -166,7 +170,8 @@ bool addActorLayers(Exporter& e) {
         if (!exactActorInUse(a)) continue;
         const std::string record = "exact actor " + std::to_string(++number);
         if (a.type < 0 || a.type >= 64)
-            return fail(e, record + " has the type " + std::to_string(a.type) + ", outside the actor table (qarn-mission check tells)");
+            return fail(e, record + " has the type " + std::to_string(a.type) +
+                               ", outside the actor table (qarn-mission check tells)");
         const int32_t d = actorDirectionIndex(a.direction);
         TiledObject& o = newObject(e, exact, actorTypeName(a.type));
         o.gid = actorGid(a.type, d);
@@ -196,8 +201,9 @@ bool addStairs(Exporter& e) {
                 return fail(e, record + " ends at " + cellText(s.endX, s.endY) +
                                    ", farther out than Tiled writes a position exactly");
             o.shape = TiledObjectShape::polyline;
-            o.points = {{0, 0},
-                        {double(s.endX - s.startX) * tiledCellPixels, double(s.endY - s.startY) * tiledCellPixels}};
+            o.points = {
+                {0, 0},
+                {double(s.endX - s.startX) * tiledCellPixels, double(s.endY - s.startY) * tiledCellPixels}};
         }
         addInt(&o.properties, "startDirection", s.startDirection);
         addInt(&o.properties, "endDirection", s.endDirection);
@@ -271,7 +277,8 @@ bool makeBlocksTileset(Exporter& e, const std::string& name, const BlockSheet& s
     TiledTileset& t = e.out.blocks;
     if (sheet.blockWidth != uint32_t(tiledCellPixels) || sheet.blockHeight != uint32_t(tiledCellPixels))
         return fail(e, "the block set's blocks are " + std::to_string(sheet.blockWidth) + " x " +
-                           std::to_string(sheet.blockHeight) + " pixels; a mission's map in Tiled has tiles of 16 x 16");
+                           std::to_string(sheet.blockHeight) +
+                           " pixels; a mission's map in Tiled has tiles of 16 x 16");
     t.name = name + "-blocks";
     t.tileWidth = t.tileHeight = tiledCellPixels;
     t.columns = int32_t(sheet.width) / tiledCellPixels;
@@ -341,8 +348,9 @@ bool tiledMapOfMission(const Mission& m, bool hasBlockInfo, const std::string& n
     TiledMap& map = out->map;
     map.backgroundColour = colourZero;
     makeActorsTileset(e, name, actors);
-    const bool built = makeBlocksTileset(e, name, blocks, hasBlockInfo) && addMapProperties(e) && addTileLayers(e) &&
-                       addActorLayers(e) && addStairs(e) && addClosets(e) && addLifts(e) && addStartAndServerRoom(e);
+    const bool built = makeBlocksTileset(e, name, blocks, hasBlockInfo) && addMapProperties(e) &&
+                       addTileLayers(e) && addActorLayers(e) && addStairs(e) && addClosets(e) &&
+                       addLifts(e) && addStartAndServerRoom(e);
     if (!built) {
         *error = e.error;
         return false;

@@ -36,7 +36,8 @@ std::string layerWhere(const TiledLayer& layer) {
 }
 
 std::string objectWhere(const TiledLayer& layer, const TiledObject& o) {
-    return layerWhere(layer) + ", object " + std::to_string(o.id) + (o.name.empty() ? "" : " " + inQuotes(o.name));
+    return layerWhere(layer) + ", object " + std::to_string(o.id) +
+           (o.name.empty() ? "" : " " + inQuotes(o.name));
 }
 
 // ---- Values ----------------------------------------------------------------------------------
@@ -51,7 +52,8 @@ bool intOfText(const std::string& text, int64_t* value) {
         return true;
     }
     const double number = std::strtod(text.c_str(), &end);
-    if (*end || !std::isfinite(number) || number != std::floor(number) || std::fabs(number) > 9e15) return false;
+    if (*end || !std::isfinite(number) || number != std::floor(number) || std::fabs(number) > 9e15)
+        return false;
     *value = int64_t(number);
     return true;
 }
@@ -60,11 +62,13 @@ bool intProperty(Importer& im, const std::string& where, const TiledProperty& p,
                  int32_t* out) {
     int64_t value;
     if ((p.type != "int" && p.type != "string" && p.type != "float") || !intOfText(p.value, &value))
-        return fail(im, where, "the property " + inQuotes(p.name) + " holds " + inQuotes(p.value) + ", not a whole number");
+        return fail(im, where,
+                    "the property " + inQuotes(p.name) + " holds " + inQuotes(p.value) +
+                        ", not a whole number");
     if (value < low || value > high)
         return fail(im, where,
-                    "the property " + inQuotes(p.name) + " holds " + p.value + ", outside " + std::to_string(low) +
-                        ".." + std::to_string(high));
+                    "the property " + inQuotes(p.name) + " holds " + p.value + ", outside " +
+                        std::to_string(low) + ".." + std::to_string(high));
     *out = int32_t(value);
     return true;
 }
@@ -110,7 +114,9 @@ bool takeInt(PropertyReader& r, const std::string& name, int32_t* out, const int
 
 bool noOthers(PropertyReader& r) {
     for (size_t i = 0; i < r.own.size(); i++)
-        if (!r.taken[i]) return fail(r.im, r.where, "the property " + inQuotes(r.own[i].name) + " means nothing to a mission");
+        if (!r.taken[i])
+            return fail(r.im, r.where,
+                        "the property " + inQuotes(r.own[i].name) + " means nothing to a mission");
     return true;
 }
 
@@ -132,14 +138,19 @@ bool objectCell(Importer& im, const std::string& where, double x, double y, int3
 // What every object must be: made here, not from a template, and not turned.
 bool plainObject(Importer& im, const std::string& where, const TiledObject& o) {
     if (!o.templateFile.empty())
-        return fail(im, where, "it is an instance of the template " + inQuotes(o.templateFile) + " (detach it in Tiled)");
+        return fail(im, where,
+                    "it is an instance of the template " + inQuotes(o.templateFile) +
+                        " (detach it in Tiled)");
     if (o.rotation != 0)
-        return fail(im, where, "it is rotated; turn an actor with its direction property or its tile, not with Tiled's rotation");
+        return fail(im, where,
+                    "it is rotated; turn an actor with its direction property or its tile, not with Tiled's "
+                    "rotation");
     if (o.gid & gidFlipBits) return fail(im, where, "its tile is flipped, which the game cannot show");
     return true;
 }
 
-bool shapeIs(Importer& im, const std::string& where, const TiledObject& o, TiledObjectShape shape, const char* what) {
+bool shapeIs(Importer& im, const std::string& where, const TiledObject& o, TiledObjectShape shape,
+             const char* what) {
     if (o.shape != shape || o.gid) return fail(im, where, std::string("it must be ") + what);
     return true;
 }
@@ -154,9 +165,12 @@ bool readTileLayer(Importer& im, const TiledLayer& layer, int32_t index) {
     LayerHeader h = {};
     int32_t divisorX = 0, divisorY = 0, wrapX = 0, wrapY = 0;
     PropertyReader r = propertiesOf(im, where, layer.properties);
-    if (!takeInt(r, "xSize", 0, layerSide, nullptr, &h.xSize) || !takeInt(r, "ySize", 0, layerSide, nullptr, &h.ySize) ||
-        !takeInt(r, "xDivisor", -128, 127, nullptr, &divisorX) || !takeInt(r, "yDivisor", -128, 127, nullptr, &divisorY) ||
-        !takeInt(r, "xWrap", 0, 255, nullptr, &wrapX) || !takeInt(r, "yWrap", 0, 255, nullptr, &wrapY) || !noOthers(r))
+    if (!takeInt(r, "xSize", 0, layerSide, nullptr, &h.xSize) ||
+        !takeInt(r, "ySize", 0, layerSide, nullptr, &h.ySize) ||
+        !takeInt(r, "xDivisor", -128, 127, nullptr, &divisorX) ||
+        !takeInt(r, "yDivisor", -128, 127, nullptr, &divisorY) ||
+        !takeInt(r, "xWrap", 0, 255, nullptr, &wrapX) || !takeInt(r, "yWrap", 0, 255, nullptr, &wrapY) ||
+        !noOthers(r))
         return false;
     h.xDivisor = int8_t(divisorX);
     h.yDivisor = int8_t(divisorY);
@@ -166,8 +180,8 @@ bool readTileLayer(Importer& im, const TiledLayer& layer, int32_t index) {
     if (present && (h.xSize > layer.width || h.ySize > layer.height))
         return fail(im, where,
                     "its own size, " + std::to_string(h.xSize) + " x " + std::to_string(h.ySize) +
-                        " cells (its xSize and ySize), is larger than the map's " + std::to_string(layer.width) +
-                        " x " + std::to_string(layer.height));
+                        " cells (its xSize and ySize), is larger than the map's " +
+                        std::to_string(layer.width) + " x " + std::to_string(layer.height));
     Layer& out = im.m.layers[index];
     for (int32_t y = 0; y < layer.height; y++)
         for (int32_t x = 0; x < layer.width; x++) {
@@ -182,27 +196,34 @@ bool readTileLayer(Importer& im, const TiledLayer& layer, int32_t index) {
                 return fail(im, cell,
                             "it lies outside the layer's own size, " + std::to_string(h.xSize) + " x " +
                                 std::to_string(h.ySize) + " cells (change its xSize and ySize to take it)");
-            if (gid & gidFlipBits) return fail(im, cell, "the block is flipped or turned, which the game cannot show");
+            if (gid & gidFlipBits)
+                return fail(im, cell, "the block is flipped or turned, which the game cannot show");
             const TiledTileset* owner = tilesetOfGid(im.map, gid);
             if (owner != im.blocks)
+                return fail(
+                    im, cell,
+                    "gid " + std::to_string(gid) + " is a tile of " +
+                        (owner ? "the tileset " + inQuotes(owner->name.empty() ? owner->source : owner->name)
+                               : std::string("no tileset")) +
+                        ", not a block");
+            if (gid > 65535)
                 return fail(im, cell,
-                            "gid " + std::to_string(gid) + " is a tile of " +
-                                (owner ? "the tileset " + inQuotes(owner->name.empty() ? owner->source : owner->name)
-                                       : std::string("no tileset")) +
-                                ", not a block");
-            if (gid > 65535) return fail(im, cell, "gid " + std::to_string(gid) + " is above the last block number, 65535");
+                            "gid " + std::to_string(gid) + " is above the last block number, 65535");
             out.cells[size_t(y) * size_t(h.xSize) + size_t(x)] = uint16_t(gid);
         }
     out.header = h;
-    const double parallaxX = h.xDivisor == 0 ? 0 : 1.0 / h.xDivisor, parallaxY = h.yDivisor == 0 ? 0 : 1.0 / h.yDivisor;
+    const double parallaxX = h.xDivisor == 0 ? 0 : 1.0 / h.xDivisor,
+                 parallaxY = h.yDivisor == 0 ? 0 : 1.0 / h.yDivisor;
     if (std::fabs(layer.parallaxX - parallaxX) > 1e-6 || std::fabs(layer.parallaxY - parallaxY) > 1e-6)
-        im.report.notes.push_back(where + ": its parallax factor does not match its xDivisor and yDivisor, which "
-                                          "were taken (the parallax factor only shows them in Tiled)");
+        im.report.notes.push_back(where +
+                                  ": its parallax factor does not match its xDivisor and yDivisor, which "
+                                  "were taken (the parallax factor only shows them in Tiled)");
     return true;
 }
 
 // The tile of a tile object and that tile's properties; false when the object shows no actor.
-bool actorTile(Importer& im, const std::string& where, const TiledObject& o, const TiledProperties** inherited) {
+bool actorTile(Importer& im, const std::string& where, const TiledObject& o,
+               const TiledProperties** inherited) {
     static const TiledProperties none;
     *inherited = &none;
     if (!o.gid) return fail(im, where, "it must be a tile object of the actors tileset");
@@ -216,11 +237,12 @@ bool actorTile(Importer& im, const std::string& where, const TiledObject& o, con
 }
 
 bool readExactActors(Importer& im, const TiledLayer& layer) {
-    if (layer.kind != TiledLayerKind::objects) return fail(im, layerWhere(layer), "it must be an object layer");
+    if (layer.kind != TiledLayerKind::objects)
+        return fail(im, layerWhere(layer), "it must be an object layer");
     if (layer.objects.size() > size_t(exactActorCapacity))
         return fail(im, layerWhere(layer),
-                    "it holds " + std::to_string(layer.objects.size()) + " actors; the editor holds at most " +
-                        std::to_string(exactActorCapacity));
+                    "it holds " + std::to_string(layer.objects.size()) +
+                        " actors; the editor holds at most " + std::to_string(exactActorCapacity));
     size_t slot = 0;
     for (const TiledObject& o : layer.objects) {
         const std::string where = objectWhere(layer, o);
@@ -230,8 +252,8 @@ bool readExactActors(Importer& im, const TiledLayer& layer) {
             !objectCell(im, where, o.x, o.y, &a.x, &a.y))
             return false;
         PropertyReader r = propertiesOf(im, where, o.properties, tile);
-        if (!takeInt(r, tiledActorTypeProperty, &a.type) || !takeInt(r, tiledActorDirectionProperty, &a.direction) ||
-            !noOthers(r))
+        if (!takeInt(r, tiledActorTypeProperty, &a.type) ||
+            !takeInt(r, tiledActorDirectionProperty, &a.direction) || !noOthers(r))
             return false;
         if (a.type == 0) return fail(im, where, "type 0 is no actor");
         const TiledProperty* shown = findProperty(*tile, tiledActorDirectionProperty);
@@ -245,11 +267,12 @@ bool readExactActors(Importer& im, const TiledLayer& layer) {
 }
 
 bool readRandomLocations(Importer& im, const TiledLayer& layer) {
-    if (layer.kind != TiledLayerKind::objects) return fail(im, layerWhere(layer), "it must be an object layer");
+    if (layer.kind != TiledLayerKind::objects)
+        return fail(im, layerWhere(layer), "it must be an object layer");
     if (layer.objects.size() > size_t(randomLocationCapacity))
         return fail(im, layerWhere(layer),
-                    "it holds " + std::to_string(layer.objects.size()) + " locations; the editor holds at most " +
-                        std::to_string(randomLocationCapacity));
+                    "it holds " + std::to_string(layer.objects.size()) +
+                        " locations; the editor holds at most " + std::to_string(randomLocationCapacity));
     size_t slot = 0;
     for (const TiledObject& o : layer.objects) {
         const std::string where = objectWhere(layer, o);
@@ -260,24 +283,27 @@ bool readRandomLocations(Importer& im, const TiledLayer& layer) {
             return false;
         PropertyReader r = propertiesOf(im, where, o.properties, tile);
         int32_t direction;
-        if (!takeInt(r, tiledActorTypeProperty, &l.type) || !takeInt(r, tiledActorDirectionProperty, &direction) ||
-            !noOthers(r))
+        if (!takeInt(r, tiledActorTypeProperty, &l.type) ||
+            !takeInt(r, tiledActorDirectionProperty, &direction) || !noOthers(r))
             return false;
         bool grouped = false;
         for (ActorType type : randomLocationGroupTypes) grouped = grouped || type == l.type;
         if (!grouped)
-            return fail(im, where, "the game places no actor of type " + std::to_string(l.type) + " at random");
-        if (l.x == 0 && l.y == 0) return fail(im, where, "cell (0, 0) ends a list in the mission file; move it");
+            return fail(im, where,
+                        "the game places no actor of type " + std::to_string(l.type) + " at random");
+        if (l.x == 0 && l.y == 0)
+            return fail(im, where, "cell (0, 0) ends a list in the mission file; move it");
     }
     return true;
 }
 
 bool readStairs(Importer& im, const TiledLayer& layer) {
-    if (layer.kind != TiledLayerKind::objects) return fail(im, layerWhere(layer), "it must be an object layer");
+    if (layer.kind != TiledLayerKind::objects)
+        return fail(im, layerWhere(layer), "it must be an object layer");
     if (layer.objects.size() > size_t(stairsCapacity))
         return fail(im, layerWhere(layer),
-                    "it holds " + std::to_string(layer.objects.size()) + " stairs; the editor holds at most " +
-                        std::to_string(stairsCapacity));
+                    "it holds " + std::to_string(layer.objects.size()) +
+                        " stairs; the editor holds at most " + std::to_string(stairsCapacity));
     size_t slot = 0;
     for (const TiledObject& o : layer.objects) {
         const std::string where = objectWhere(layer, o);
@@ -285,7 +311,9 @@ bool readStairs(Importer& im, const TiledLayer& layer) {
         if (!plainObject(im, where, o)) return false;
         if (o.gid || (o.shape != TiledObjectShape::point &&
                       !(o.shape == TiledObjectShape::polyline && o.points.size() == 2)))
-            return fail(im, where, "stairs are a line of two points from start to end, or a point while they have no end");
+            return fail(
+                im, where,
+                "stairs are a line of two points from start to end, or a point while they have no end");
         if (o.shape == TiledObjectShape::point) {
             if (!objectCell(im, where, o.x, o.y, &s.startX, &s.startY)) return false;
         } else if (!objectCell(im, where, o.x + o.points[0].x, o.y + o.points[0].y, &s.startX, &s.startY) ||
@@ -294,8 +322,8 @@ bool readStairs(Importer& im, const TiledLayer& layer) {
         }
         const int32_t zero = 0;
         PropertyReader r = propertiesOf(im, where, o.properties);
-        if (!takeInt(r, "startDirection", &s.startDirection, &zero) || !takeInt(r, "endDirection", &s.endDirection, &zero) ||
-            !noOthers(r))
+        if (!takeInt(r, "startDirection", &s.startDirection, &zero) ||
+            !takeInt(r, "endDirection", &s.endDirection, &zero) || !noOthers(r))
             return false;
         if (!stairsInUse(s)) return fail(im, where, "stairs cannot start on column or row 0");
         if (o.shape == TiledObjectShape::polyline && (s.endX == 0 || s.endY == 0))
@@ -305,11 +333,12 @@ bool readStairs(Importer& im, const TiledLayer& layer) {
 }
 
 bool readClosets(Importer& im, const TiledLayer& layer) {
-    if (layer.kind != TiledLayerKind::objects) return fail(im, layerWhere(layer), "it must be an object layer");
+    if (layer.kind != TiledLayerKind::objects)
+        return fail(im, layerWhere(layer), "it must be an object layer");
     if (layer.objects.size() > size_t(closetCapacity))
         return fail(im, layerWhere(layer),
-                    "it holds " + std::to_string(layer.objects.size()) + " closets; the editor holds at most " +
-                        std::to_string(closetCapacity));
+                    "it holds " + std::to_string(layer.objects.size()) +
+                        " closets; the editor holds at most " + std::to_string(closetCapacity));
     size_t slot = 0;
     for (const TiledObject& o : layer.objects) {
         const std::string where = objectWhere(layer, o);
@@ -321,7 +350,9 @@ bool readClosets(Importer& im, const TiledLayer& layer) {
         if (!tiledBytesOfText(o.name, &name) || name.find('\0') != std::string::npos)
             return fail(im, where, "its name holds a character the game has no letter for");
         if (name.size() > size_t(closetNameBytes - 1))
-            return fail(im, where, "its name is " + std::to_string(name.size()) + " characters long; a closet's has at most 15");
+            return fail(im, where,
+                        "its name is " + std::to_string(name.size()) +
+                            " characters long; a closet's has at most 15");
         std::memcpy(c.name, name.data(), name.size());
         const int32_t zero = 0;
         PropertyReader r = propertiesOf(im, where, o.properties);
@@ -341,27 +372,34 @@ bool readLifts(Importer& im, const TiledLayer& group) {
         return fail(im, layerWhere(group),
                     "it holds " + std::to_string(group.layers.size()) + " lifts; the editor holds at most " +
                         std::to_string(liftCapacity));
-    if (!group.properties.empty()) return fail(im, layerWhere(group), "the property " + inQuotes(group.properties[0].name) + " means nothing to a mission");
+    if (!group.properties.empty())
+        return fail(im, layerWhere(group),
+                    "the property " + inQuotes(group.properties[0].name) + " means nothing to a mission");
     size_t slot = 0;
     for (const TiledLayer& layer : group.layers) {
         const std::string where = layerWhere(layer);
-        if (layer.kind != TiledLayerKind::objects) return fail(im, where, "a lift must be an object layer of points");
+        if (layer.kind != TiledLayerKind::objects)
+            return fail(im, where, "a lift must be an object layer of points");
         Lift& l = im.m.lifts[slot++];
         const int32_t zero = 0;
         PropertyReader r = propertiesOf(im, where, layer.properties);
         if (!takeInt(r, "speed", &l.speed, &zero) || !takeInt(r, "startDelay", &l.startDelay, &zero) ||
-            !takeInt(r, "firstFloor", &l.firstFloor, &zero) || !takeInt(r, "reserved", &l.reserved, &zero) || !noOthers(r))
+            !takeInt(r, "firstFloor", &l.firstFloor, &zero) || !takeInt(r, "reserved", &l.reserved, &zero) ||
+            !noOthers(r))
             return false;
         if (layer.objects.empty()) return fail(im, where, "the lift has no floor");
         bool placed[liftFloorSlots] = {};
         for (const TiledObject& o : layer.objects) {
             const std::string at = objectWhere(layer, o);
             int64_t floor;
-            if (!plainObject(im, at, o) || !shapeIs(im, at, o, TiledObjectShape::point, "a point")) return false;
-            if (!intOfText(o.name, &floor) || floor - l.firstFloor < 0 || floor - l.firstFloor >= liftFloorSlots)
+            if (!plainObject(im, at, o) || !shapeIs(im, at, o, TiledObjectShape::point, "a point"))
+                return false;
+            if (!intOfText(o.name, &floor) || floor - l.firstFloor < 0 ||
+                floor - l.firstFloor >= liftFloorSlots)
                 return fail(im, at,
                             "a floor is named by its number, " + std::to_string(l.firstFloor) + " to " +
-                                std::to_string(int64_t(l.firstFloor) + liftFloorSlots - 1) + " (firstFloor and the next nine)");
+                                std::to_string(int64_t(l.firstFloor) + liftFloorSlots - 1) +
+                                " (firstFloor and the next nine)");
             const size_t k = size_t(floor - l.firstFloor);
             if (placed[k]) return fail(im, at, "the lift has floor " + o.name + " twice");
             placed[k] = true;
@@ -375,7 +413,8 @@ bool readLifts(Importer& im, const TiledLayer& group) {
 }
 
 bool oneObject(Importer& im, const TiledLayer& layer, const char* what) {
-    if (layer.kind != TiledLayerKind::objects) return fail(im, layerWhere(layer), "it must be an object layer");
+    if (layer.kind != TiledLayerKind::objects)
+        return fail(im, layerWhere(layer), "it must be an object layer");
     if (layer.objects.size() != 1)
         return fail(im, layerWhere(layer),
                     "it holds " + std::to_string(layer.objects.size()) + " objects, not the one " + what);
@@ -389,8 +428,8 @@ bool readStart(Importer& im, const TiledLayer& layer) {
     MissionParameters& p = im.m.parameters;
     PropertyReader r = propertiesOf(im, where, o.properties);
     return plainObject(im, where, o) && shapeIs(im, where, o, TiledObjectShape::point, "a point") &&
-           objectCell(im, where, o.x, o.y, &p.startX, &p.startY) && takeInt(r, "startDirection", &p.startDirection) &&
-           noOthers(r);
+           objectCell(im, where, o.x, o.y, &p.startX, &p.startY) &&
+           takeInt(r, "startDirection", &p.startDirection) && noOthers(r);
 }
 
 bool readServerRoom(Importer& im, const TiledLayer& layer) {
@@ -404,7 +443,8 @@ bool readServerRoom(Importer& im, const TiledLayer& layer) {
         return false;
     if (o.width <= 0 || o.height <= 0) return fail(im, where, "the rectangle has no area");
     // The corner cells: the first and the last that the rectangle covers.
-    if (!objectCell(im, where, std::ceil((o.x + o.width) / tiledCellPixels) * tiledCellPixels - tiledCellPixels,
+    if (!objectCell(im, where,
+                    std::ceil((o.x + o.width) / tiledCellPixels) * tiledCellPixels - tiledCellPixels,
                     std::ceil((o.y + o.height) / tiledCellPixels) * tiledCellPixels - tiledCellPixels,
                     &p.serverRoomRight, &p.serverRoomBottom))
         return false;
@@ -425,8 +465,11 @@ bool readText(Importer& im, const TiledProperty& p, char* text) {
         if (!tiledBytesOfText(p.value.substr(at, end - at), &bytes) || bytes.find('\0') != std::string::npos)
             return fail(im, lineWhere, "it holds a character the game has no letter for");
         if (bytes.size() > size_t(lineSlotBytes - 1))
-            return fail(im, lineWhere, "it is " + std::to_string(bytes.size()) + " characters long; a line holds 79 at most");
-        if (!bytes.empty() && bytes[0] == '$') return fail(im, lineWhere, "a line cannot start with \"$\", which ends a text");
+            return fail(im, lineWhere,
+                        "it is " + std::to_string(bytes.size()) +
+                            " characters long; a line holds 79 at most");
+        if (!bytes.empty() && bytes[0] == '$')
+            return fail(im, lineWhere, "a line cannot start with \"$\", which ends a text");
         std::memcpy(text + line * size_t(lineSlotBytes), bytes.data(), bytes.size());
         line++;
         at = end + 1;
@@ -440,7 +483,8 @@ bool readName(Importer& im, const TiledProperty& p, char* field) {
     if (!tiledBytesOfText(p.value, &bytes) || bytes.find('\0') != std::string::npos)
         return fail(im, where, "it holds a character a file name cannot");
     if (bytes.size() > size_t(nameBytes))
-        return fail(im, where, "it is " + std::to_string(bytes.size()) + " characters long; the map holds 13 at most");
+        return fail(im, where,
+                    "it is " + std::to_string(bytes.size()) + " characters long; the map holds 13 at most");
     std::memset(field, 0, size_t(nameBytes));
     std::memcpy(field, bytes.data(), bytes.size());
     return true;
@@ -454,10 +498,11 @@ bool readMapProperties(Importer& im) {
     const TiledProperty* victory = take(r, tiledVictoryTextProperty);
     const TiledProperty* blockFile = take(r, tiledBlockFileNameProperty);
     const TiledProperty* reserved = take(r, tiledReservedNameProperty);
-    const char* missing = !briefing ? tiledBriefingProperty : !victory ? tiledVictoryTextProperty
-                          : !blockFile                        ? tiledBlockFileNameProperty
-                          : !reserved                         ? tiledReservedNameProperty
-                                                              : nullptr;
+    const char* missing = !briefing    ? tiledBriefingProperty
+                          : !victory   ? tiledVictoryTextProperty
+                          : !blockFile ? tiledBlockFileNameProperty
+                          : !reserved  ? tiledReservedNameProperty
+                                       : nullptr;
     if (missing) return fail(im, "map", "the property " + inQuotes(missing) + " is missing");
     return readText(im, *briefing, im.m.texts.briefing) && readText(im, *victory, im.m.texts.victory) &&
            readName(im, *blockFile, im.m.mapHeaderNames.blockFileName) &&
@@ -494,7 +539,8 @@ bool readBlocksTileset(Importer& im, int32_t blockCount) {
     im.m.blockInfo = static_cast<BlockInfo*>(std::calloc(size_t(blockCount) + 1, sizeof(BlockInfo)));
     if (!im.m.blockInfo) return fail(im, where, "no memory for the block info");
     for (int32_t q = 0; q < 16; q++)
-        if (!quarterFlags(im, r, tiledBlockZeroPrefix + tiledQuarterProperty(q), &im.m.blockInfo[0].quarter[q]))
+        if (!quarterFlags(im, r, tiledBlockZeroPrefix + tiledQuarterProperty(q),
+                          &im.m.blockInfo[0].quarter[q]))
             return false;
     if (!noOthers(r)) return false;
     for (const TiledTile& tile : t.tiles) {
@@ -505,11 +551,12 @@ bool readBlocksTileset(Importer& im, int32_t blockCount) {
         if (!noOthers(tr)) return false;
         bool any = false;
         for (uint8_t b : info.quarter) any = any || b;
-        if (tile.id < blockCount) im.m.blockInfo[tile.id + 1] = info;
+        if (tile.id < blockCount)
+            im.m.blockInfo[tile.id + 1] = info;
         else if (any)
             im.report.notes.push_back(where + ", tile " + std::to_string(tile.id) + ": there is no block " +
-                                      std::to_string(tile.id + 1) + " (the block count is " + std::to_string(blockCount) +
-                                      "), so its flags are not written");
+                                      std::to_string(tile.id + 1) + " (the block count is " +
+                                      std::to_string(blockCount) + "), so its flags are not written");
     }
     return true;
 }
@@ -554,9 +601,11 @@ bool missionOfTiledMap(const TiledMap& map, int32_t blockCount, Mission& m, Tile
         *error = im.error;
         return false;
     };
-    if (map.orientation != "orthogonal") return refuse("map", "its orientation is " + inQuotes(map.orientation) + ", not orthogonal");
+    if (map.orientation != "orthogonal")
+        return refuse("map", "its orientation is " + inQuotes(map.orientation) + ", not orthogonal");
     if (map.tileWidth != tiledCellPixels || map.tileHeight != tiledCellPixels)
-        return refuse("map", "its tiles are " + std::to_string(map.tileWidth) + " x " + std::to_string(map.tileHeight) +
+        return refuse("map", "its tiles are " + std::to_string(map.tileWidth) + " x " +
+                                 std::to_string(map.tileHeight) +
                                  " pixels; a mission's cells are 16 x 16 (Tiled must keep the tile size)");
     for (const TiledTileset& t : map.tilesets)
         if (t.firstGid == tiledBlocksFirstGid) im.blocks = &t;
@@ -575,9 +624,12 @@ bool missionOfTiledMap(const TiledMap& map, int32_t blockCount, Mission& m, Tile
         const char* name;
         LayerReader read;
         bool seen;
-    } expected[] = {{tiledExactActorLayer, readExactActors, false}, {tiledRandomLocationLayer, readRandomLocations, false},
-                    {tiledStairsLayer, readStairs, false},          {tiledClosetLayer, readClosets, false},
-                    {tiledLiftGroup, readLifts, false},             {tiledStartLayer, readStart, false},
+    } expected[] = {{tiledExactActorLayer, readExactActors, false},
+                    {tiledRandomLocationLayer, readRandomLocations, false},
+                    {tiledStairsLayer, readStairs, false},
+                    {tiledClosetLayer, readClosets, false},
+                    {tiledLiftGroup, readLifts, false},
+                    {tiledStartLayer, readStart, false},
                     {tiledServerRoomLayer, readServerRoom, false}};
     bool tileLayerSeen[layerCount] = {};
     bool read = readBlocksTileset(im, blockCount) && readMapProperties(im);
@@ -587,7 +639,8 @@ bool missionOfTiledMap(const TiledMap& map, int32_t blockCount, Mission& m, Tile
         for (int32_t l = 0; l < layerCount && !known; l++)
             if (layer.name == tiledTileLayerNames[l]) {
                 known = true;
-                if (tileLayerSeen[l]) read = fail(im, layerWhere(layer), "the map has two layers of that name");
+                if (tileLayerSeen[l])
+                    read = fail(im, layerWhere(layer), "the map has two layers of that name");
                 tileLayerSeen[l] = true;
                 read = read && readTileLayer(im, layer, l);
             }
@@ -600,13 +653,17 @@ bool missionOfTiledMap(const TiledMap& map, int32_t blockCount, Mission& m, Tile
             }
         if (!known)
             read = fail(im, layerWhere(layer),
-                        "it is not a layer of a mission (those are layer 1 to layer 4, exact actors, random locations, "
+                        "it is not a layer of a mission (those are layer 1 to layer 4, exact actors, random "
+                        "locations, "
                         "stairs, closets, lifts, player start and server room)");
     }
     for (int32_t l = 0; l < layerCount && read; l++)
-        if (!tileLayerSeen[l]) read = fail(im, "map", std::string("the layer ") + inQuotes(tiledTileLayerNames[l]) + " is missing");
+        if (!tileLayerSeen[l])
+            read =
+                fail(im, "map", std::string("the layer ") + inQuotes(tiledTileLayerNames[l]) + " is missing");
     for (const Expected& e : expected)
-        if (read && !e.seen) read = fail(im, "map", std::string("the layer ") + inQuotes(e.name) + " is missing");
+        if (read && !e.seen)
+            read = fail(im, "map", std::string("the layer ") + inQuotes(e.name) + " is missing");
     if (!read) *error = im.error;
     return read;
 }

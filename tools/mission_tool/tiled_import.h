@@ -17,9 +17,9 @@ using TiledFileReader = bool (*)(const std::string& path, std::string* bytes);
 bool readTiledMapFile(const std::string& path, TiledFileReader read, TiledMap* map, std::string* error);
 
 struct TiledImportReport {
-    bool hasBlockInfo = false;         // the mission has a ".inf" (the blocks tileset says)
-    std::string blocksImage;           // the blocks tileset's picture, relative to the map's folder
-    std::vector<std::string> notes;    // what was taken although it looked odd
+    bool hasBlockInfo = false;      // the mission has a ".inf" (the blocks tileset says)
+    std::string blocksImage;        // the blocks tileset's picture, relative to the map's folder
+    std::vector<std::string> notes; // what was taken although it looked odd
 };
 
 // Fills m (a record from newToolMission) from the map. blockCount is the block count in force (from

@@ -15,15 +15,17 @@ std::vector<TiledParameterProperty> tiledParameterProperties(MissionParameters& 
     for (const ParameterRow& row : parameterTable)
         for (int32_t k = 0; k < row.cellCount; k++) {
             int32_t* field = parameterField(p, row.cells[k]);
-            if (field == &p.startX || field == &p.startY || field == &p.startDirection || field == &p.serverRoomLeft ||
-                field == &p.serverRoomTop || field == &p.serverRoomRight || field == &p.serverRoomBottom)
+            if (field == &p.startX || field == &p.startY || field == &p.startDirection ||
+                field == &p.serverRoomLeft || field == &p.serverRoomTop || field == &p.serverRoomRight ||
+                field == &p.serverRoomBottom)
                 continue;
             std::string name = row.label;
             if (row.cellCount == levelCount) name += std::string(" ") + levelHeadings[k];
             properties.push_back({name, field});
         }
     for (int32_t k = 0; k < levelCount; k++)
-        properties.push_back({std::string("unnamedLevelValues ") + levelHeadings[k], &p.levelValues.unnamedLevelValues[k]});
+        properties.push_back(
+            {std::string("unnamedLevelValues ") + levelHeadings[k], &p.levelValues.unnamedLevelValues[k]});
     return properties;
 }
 
@@ -93,7 +95,8 @@ bool tiledBytesOfText(const std::string& text, std::string* bytes) {
         } else if ((b == 0xC2 || b == 0xC3) && (next & 0xC0) == 0x80) {
             bytes->push_back(char(((b & 0x03) << 6) | (next & 0x3F)));
             i++;
-        } else if (b == 0xE2 && next == 0x90 && i + 2 < text.size() && (uint8_t(text[i + 2]) & 0xE0) == 0x80) {
+        } else if (b == 0xE2 && next == 0x90 && i + 2 < text.size() &&
+                   (uint8_t(text[i + 2]) & 0xE0) == 0x80) {
             bytes->push_back(char(uint8_t(text[i + 2]) & 0x1F));
             i += 2;
         } else {
