@@ -158,36 +158,36 @@ void reportChecks(Mission* m, const std::string& base, bool hasBlockInfo, std::F
 int runExportTiled(const std::string& base, const std::string& output, const std::string& data,
                    std::FILE* err) {
     if (!isTiledMapName(output)) {
-        std::fprintf(err, "qarn-base: the map to write must end in .tmx (or .tmj, .json), not %s\n",
+        std::fprintf(err, "qarn-mission: the map to write must end in .tmx (or .tmj, .json), not %s\n",
                      output.c_str());
         return exitUsage;
     }
     ToolMission tool;
     std::string error;
     if (!loadToolMission(base, &tool, &error)) {
-        std::fprintf(err, "qarn-base: %s\n", error.c_str());
+        std::fprintf(err, "qarn-mission: %s\n", error.c_str());
         return exitFailed;
     }
     int status = exitFailed;
     PngColours colours;
     const std::string folder = dataFolderFor(base, data);
     if (!tool.load.map.opened || !tool.load.missionRead) {
-        std::fprintf(err, "qarn-base: export-tiled needs both %s.map and %s.mis\n", base.c_str(),
+        std::fprintf(err, "qarn-mission: export-tiled needs both %s.map and %s.mis\n", base.c_str(),
                      base.c_str());
     } else if (!tool.load.blockSetLoaded) {
-        std::fprintf(err, "qarn-base: %s.blk %s: the map's tiles are its blocks\n", base.c_str(),
+        std::fprintf(err, "qarn-mission: %s.blk %s: the map's tiles are its blocks\n", base.c_str(),
                      tool.load.blockSetOpened ? "does not read cleanly" : "is missing");
     } else if (!readGameColours((folder + "/qarn.pal").c_str(), colours, &error)) {
-        std::fprintf(err, "qarn-base: %s (the data folder is %s; --data names another)\n", error.c_str(),
+        std::fprintf(err, "qarn-mission: %s (the data folder is %s; --data names another)\n", error.c_str(),
                      folder.c_str());
     } else if (loadEditorSpriteBanks((folder + "/").c_str()) != editorSpriteBankCount) {
         std::fprintf(err,
-                     "qarn-base: cannot load the sprite banks of %s, whose actor pictures the map shows\n",
+                     "qarn-mission: cannot load the sprite banks of %s, whose actor pictures the map shows\n",
                      folder.c_str());
     } else {
         std::vector<OutputFile> outputs;
         if (!exportFiles(tool, output, colours, &outputs, &error))
-            std::fprintf(err, "qarn-base: %s: %s; nothing was written\n", base.c_str(), error.c_str());
+            std::fprintf(err, "qarn-mission: %s: %s; nothing was written\n", base.c_str(), error.c_str());
         else if (writeOutputs(outputs, err))
             status = exitDone;
     }
@@ -200,14 +200,14 @@ int runExportTiled(const std::string& base, const std::string& output, const std
 int runImportTiled(const std::string& file, const std::string& base, bool blocks, const std::string& data,
                    std::FILE* err) {
     if (!isTiledMapName(file)) {
-        std::fprintf(err, "qarn-base: the map to read must end in .tmx (or .tmj, .json), not %s\n",
+        std::fprintf(err, "qarn-mission: the map to read must end in .tmx (or .tmj, .json), not %s\n",
                      file.c_str());
         return exitUsage;
     }
     TiledMap map;
     std::string error;
     if (!readTiledMapFile(file, readLimitedFile, &map, &error)) {
-        std::fprintf(err, "qarn-base: %s: %s; nothing was written\n", file.c_str(), error.c_str());
+        std::fprintf(err, "qarn-mission: %s: %s; nothing was written\n", file.c_str(), error.c_str());
         return exitFailed;
     }
     std::string blockSetFile;
@@ -217,7 +217,7 @@ int runImportTiled(const std::string& file, const std::string& base, bool blocks
         if (!tileset || tileset->firstGid != 1 || tileset->image.source.empty()) {
             std::fprintf(
                 err,
-                "qarn-base: %s: no blocks tileset with a picture at gid 1 to pack; nothing was written\n",
+                "qarn-mission: %s: no blocks tileset with a picture at gid 1 to pack; nothing was written\n",
                 file.c_str());
             return exitFailed;
         }
@@ -227,16 +227,16 @@ int runImportTiled(const std::string& file, const std::string& base, bool blocks
     }
     Mission* m = newToolMission();
     if (!m) {
-        std::fprintf(err, "qarn-base: no memory for a base\n");
+        std::fprintf(err, "qarn-mission: no memory for a base\n");
         return exitFailed;
     }
     TiledImportReport report;
     if (!missionOfTiledMap(map, blockCount, *m, &report, &error)) {
-        std::fprintf(err, "qarn-base: %s: %s; nothing was written\n", file.c_str(), error.c_str());
+        std::fprintf(err, "qarn-mission: %s: %s; nothing was written\n", file.c_str(), error.c_str());
         freeToolMission(m);
         return exitFailed;
     }
-    for (const std::string& note : report.notes) std::fprintf(err, "qarn-base: note: %s\n", note.c_str());
+    for (const std::string& note : report.notes) std::fprintf(err, "qarn-mission: note: %s\n", note.c_str());
     std::vector<OutputFile> outputs(1);
     outputs[0].path = base + ".map";
     writeMapFile(*m, outputs[0].bytes);
