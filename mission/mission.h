@@ -163,10 +163,19 @@ struct Mission {
 
 extern Mission mission;
 
-// Counts the writes of random location lists: a mission's initialisation, a mission file read, an
-// edit. The random actor overlay keeps what it works out from the 32768 slots from frame to frame and
-// makes it again only when this count has moved, so code that writes the slots counts its write here.
+// Counts the writes of random location lists: a mission's initialisation, a mission file read, a
+// JSON load, an edit. The random actor overlay keeps what it works out from the 32768 slots from
+// frame to frame and makes it again only when this count has moved.
 extern uint64_t randomLocationWrites;
+
+// Every write of the random location slots, of any mission record, goes through these two (or
+// initialiseMission), which count it in randomLocationWrites.
+inline void storeRandomLocation(Mission& m, int32_t slot, const RandomLocation& location) {
+    m.randomLocations[slot] = location;
+    randomLocationWrites++;
+}
+// Frees every slot from `from` on.
+void clearRandomLocations(Mission& m, int32_t from = 0);
 
 // Where the layer buffers, the work area and the block-info table come from (freed with std::free);
 // tests put a failing one in its place.

@@ -101,6 +101,7 @@ int saveMissionFiles(const char* base) {
         capacity = missionBytes ? bound : 0;
         if (!missionBytes) return mission.blockInfo ? 3 : 2; // nothing written
     }
-    const FilePiece missionFile = {missionBytes, writeMissionFileInto(mission, missionBytes)};
+    const FilePiece missionFile = {missionBytes, writeMissionFileInto(mission, missionBytes, bound)};
+    if (missionFile.size == 0) return mission.blockInfo ? 3 : 2; // it did not fit: nothing written
     return writeFiles(base, map.pieces, map.count, mission.blockInfo ? &blockInfo : nullptr, missionFile);
 }

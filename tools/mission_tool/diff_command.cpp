@@ -1,5 +1,6 @@
 // diff MISSION_A MISSION_B [--png FILE]: what changed, member by member, the cells of each layer
 // gathered into rectangles, and optionally B's map with every changed cell framed.
+#include "mission/parameter_fields.h"
 #include "render/block_set.h"
 #include "render/sprites.h"
 #include "tools/mission_tool/cell_rectangles.h"
@@ -16,7 +17,6 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr int diffSame = 0, diffDifferent = 1, diffTrouble = 2;
-const char* const levelNames[levelCount] = {"PRACT", "EASY", "MEDIUM", "HARD", "INSANE"};
 
 struct Differences {
     std::FILE* out;
@@ -43,11 +43,11 @@ void diffMembers(Differences& d, const std::string& path, const Json& a, const J
         return;
     }
     if (a.is_array() && b.is_array() && a.size() == levelCount && b.size() == levelCount &&
-        path.find("levelValues") != std::string::npos) {
+        path.find(parameterLevelValuesName) != std::string::npos) {
         for (size_t k = 0; k < levelCount; k++)
             if (a[k] != b[k])
-                line(d,
-                     path + "[" + levelNames[k] + "]: " + jsonOnOneLine(a[k]) + " -> " + jsonOnOneLine(b[k]));
+                line(d, path + "[" + difficultyLevelNames[k] + "]: " + jsonOnOneLine(a[k]) + " -> " +
+                            jsonOnOneLine(b[k]));
         return;
     }
     if (a != b) line(d, path + ": " + jsonOnOneLine(a) + " -> " + jsonOnOneLine(b));
