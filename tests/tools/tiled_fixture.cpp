@@ -13,7 +13,8 @@ void writeFullMission(const std::string& name, uint32_t seed) {
     writeChangedDemo(name, [&](Mission& m) {
         for (int32_t l = 0; l < 3; l++) {
             LayerHeader& h = m.layers[l].header;
-            h = {layerSide, layerSide, int8_t(l == 2 ? -3 : l), int8_t(l == 2 ? 0 : 2), uint8_t(l), uint8_t(l == 1)};
+            h = {layerSide,  layerSide,      int8_t(l == 2 ? -3 : l), int8_t(l == 2 ? 0 : 2),
+                 uint8_t(l), uint8_t(l == 1)};
             for (int32_t i = 0; i < layerCapacity; i++)
                 m.layers[l].cells[i] = uint16_t(below(8) ? below(m.blockCount + 1) : below(65536));
         }
@@ -37,7 +38,8 @@ void writeFullMission(const std::string& name, uint32_t seed) {
                     text[line * lineSlotBytes + k] = char(1 + below(255));
             text[lineSlotBytes] = '$'; // written as the save writes it
         }
-        for (ExactActor& a : m.exactActors) a = {cell(), cell(), 1 + below(63), below(3) ? below(8) * 128 : below(1024)};
+        for (ExactActor& a : m.exactActors)
+            a = {cell(), cell(), 1 + below(63), below(3) ? below(8) * 128 : below(1024)};
         for (RandomLocation& r : m.randomLocations) r = {cell(), cell(), randomLocationGroupTypes[below(12)]};
         for (int32_t i = 0; i < stairsCapacity; i++)
             m.stairs[i] = {cell(), cell(), below(1024), i % 5 ? cell() : 0, i % 5 ? cell() : 0, below(1024)};
@@ -64,5 +66,6 @@ CommandResult exportTiled(const std::string& base, const std::string& output) {
 }
 
 CommandResult importTiled(const std::string& file, const std::string& base, bool blocks) {
-    return runCaptured([&](std::FILE*, std::FILE* err) { return runImportTiled(file, base, blocks, "", err); });
+    return runCaptured(
+        [&](std::FILE*, std::FILE* err) { return runImportTiled(file, base, blocks, "", err); });
 }

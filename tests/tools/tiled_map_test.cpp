@@ -20,17 +20,19 @@ TEST(TiledLayerData, EveryEncodingRoundTripsAndBrokenDataIsRefused) {
          {TiledEncoding::csv, TiledEncoding::base64, TiledEncoding::base64Zlib, TiledEncoding::base64Gzip}) {
         std::vector<uint32_t> back;
         std::string error;
-        EXPECT_TRUE(decodeLayerData(encodeLayerData(cells, 3, encoding), encoding, cells.size(), &back, &error))
+        EXPECT_TRUE(
+            decodeLayerData(encodeLayerData(cells, 3, encoding), encoding, cells.size(), &back, &error))
             << error;
         EXPECT_EQ(back, cells);
         // One cell fewer than the layer holds is refused in every encoding.
-        EXPECT_FALSE(decodeLayerData(encodeLayerData(cells, 3, encoding), encoding, cells.size() + 1, &back, &error));
+        EXPECT_FALSE(
+            decodeLayerData(encodeLayerData(cells, 3, encoding), encoding, cells.size() + 1, &back, &error));
     }
     // A zlib stream that inflates to far more than the layer's cells stops at the layer's size.
     std::string huge(1 << 20, '\0'), packed(compressBound(huge.size()), '\0');
     uLongf packedSize = packed.size();
-    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(huge.data()),
-             huge.size());
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+             reinterpret_cast<const Bytef*>(huge.data()), huge.size());
     packed.resize(packedSize);
     struct Case {
         const char* text;
@@ -80,7 +82,7 @@ TEST(TiledLayout, FlagsAndBytesAsPropertyText) {
     EXPECT_TRUE(tiledBytesOfText(tiledTextOfBytes(every), &back));
     EXPECT_EQ(back, every);
     EXPECT_EQ(tiledTextOfBytes("A\nB").find('\n'), std::string::npos); // a line break stays inside its line
-    EXPECT_FALSE(tiledBytesOfText("\xE2\x82\xAC", &back));               // the euro sign is no byte
+    EXPECT_FALSE(tiledBytesOfText("\xE2\x82\xAC", &back));             // the euro sign is no byte
 }
 
 class TiledMissions : public ::testing::Test {
@@ -143,7 +145,8 @@ TEST_F(TiledMissions, RefusalsNameTheElementAndWriteNothing) {
         {"a blocks tileset of 32 x 32 tiles",
          [] {
              std::string tsx = fileBytes("tiled/DEMO-blocks.tsx");
-             tsx.replace(tsx.find("tilewidth=\"16\" tileheight=\"16\""), 30, "tilewidth=\"32\" tileheight=\"32\"");
+             tsx.replace(tsx.find("tilewidth=\"16\" tileheight=\"16\""), 30,
+                         "tilewidth=\"32\" tileheight=\"32\"");
              writeBytes("tiled/DEMO-blocks.tsx", tsx);
          },
          "tileset \"DEMO-blocks\": its tiles are 32 x 32 pixels; blocks are 16 x 16"},
@@ -168,7 +171,8 @@ TEST_F(TiledMissions, RefusalsNameTheElementAndWriteNothing) {
          [] {
              changeMap("tiled/DEMO.tmx", [](TiledMap& m) {
                  TiledLayer& stairs = layerNamed(m, "stairs");
-                 while (stairs.objects.size() <= size_t(stairsCapacity)) stairs.objects.push_back(stairs.objects[0]);
+                 while (stairs.objects.size() <= size_t(stairsCapacity))
+                     stairs.objects.push_back(stairs.objects[0]);
              });
          },
          "layer \"stairs\": it holds 257 stairs; the editor holds at most 256"},
@@ -181,7 +185,10 @@ TEST_F(TiledMissions, RefusalsNameTheElementAndWriteNothing) {
          },
          "layer \"layer 1\", cell (30, 0): it lies outside the layer's own size, 30 x 26 cells"},
         {"an unknown map property",
-         [] { changeMap("tiled/DEMO.tmx", [](TiledMap& m) { addProperty(&m.properties, "music", "string", "x"); }); },
+         [] {
+             changeMap("tiled/DEMO.tmx",
+                       [](TiledMap& m) { addProperty(&m.properties, "music", "string", "x"); });
+         },
          "map: the property \"music\" means nothing to a mission"},
         {"a parameter that is not a number",
          [] {
@@ -193,12 +200,14 @@ TEST_F(TiledMissions, RefusalsNameTheElementAndWriteNothing) {
          "map: the property \"BOMBS HARD\" holds \"many\", not a whole number"},
         {"a closet name too long",
          [] {
-             changeMap("tiled/DEMO.tmx", [](TiledMap& m) { layerNamed(m, "closets").objects[0].name = "SIXTEEN LETTERS!"; });
+             changeMap("tiled/DEMO.tmx",
+                       [](TiledMap& m) { layerNamed(m, "closets").objects[0].name = "SIXTEEN LETTERS!"; });
          },
          "\"SIXTEEN LETTERS!\": its name is 16 characters long"},
         {"a rotated actor",
          [] {
-             changeMap("tiled/DEMO.tmx", [](TiledMap& m) { layerNamed(m, "exact actors").objects[2].rotation = 90; });
+             changeMap("tiled/DEMO.tmx",
+                       [](TiledMap& m) { layerNamed(m, "exact actors").objects[2].rotation = 90; });
          },
          "layer \"exact actors\", object "},
         {"a malformed TMX",
@@ -207,7 +216,8 @@ TEST_F(TiledMissions, RefusalsNameTheElementAndWriteNothing) {
              writeBytes("tiled/DEMO.tmx", tmx.substr(0, tmx.size() / 2));
          },
          "tiled/DEMO.tmx: not XML: "},
-        {"a layer that is no mission's", [] { changeMap("tiled/DEMO.tmx", [](TiledMap& m) { m.layers[0].name = "ground"; }); },
+        {"a layer that is no mission's",
+         [] { changeMap("tiled/DEMO.tmx", [](TiledMap& m) { m.layers[0].name = "ground"; }); },
          "layer \"ground\": it is not a layer of a mission"},
     };
     for (const Case& c : cases) {
@@ -247,7 +257,8 @@ TEST_F(TiledMissions, ObjectsAddedOrOffTheGridAndValuesOutOfRange) {
     CommandResult result = importTiled("tiled/DEMO.tmx", "missions/NEW");
     ASSERT_EQ(result.status, 0) << result.err;
     // The value beyond the parameter page's range is written, and said as check says it.
-    EXPECT_NE(result.err.find("warning: NEW.mis, parameter BOMBS HARD: 99 is outside 0..64"), std::string::npos)
+    EXPECT_NE(result.err.find("warning: NEW.mis, parameter BOMBS HARD: 99 is outside 0..64"),
+              std::string::npos)
         << result.err;
     ToolMission back;
     std::string error;
@@ -262,7 +273,8 @@ TEST_F(TiledMissions, ObjectsAddedOrOffTheGridAndValuesOutOfRange) {
     EXPECT_EQ(copied.type, first.type);
     EXPECT_EQ(copied.direction, first.direction);
     bool bazooka = false;
-    for (const RandomLocation& r : back.mission->randomLocations) bazooka = bazooka || (r.type == 46 && r.x == 5 && r.y == 6);
+    for (const RandomLocation& r : back.mission->randomLocations)
+        bazooka = bazooka || (r.type == 46 && r.x == 5 && r.y == 6);
     EXPECT_TRUE(bazooka);
     EXPECT_EQ(back.mission->parameters.levelValues.bombs[3], 99);
     releaseToolMission(&back);

@@ -205,8 +205,8 @@ bool addStairs(Exporter& e) {
                 {0, 0},
                 {double(s.endX - s.startX) * tiledCellPixels, double(s.endY - s.startY) * tiledCellPixels}};
         }
-        addInt(&o.properties, "startDirection", s.startDirection);
-        addInt(&o.properties, "endDirection", s.endDirection);
+        for (const IntegerField<StairsRecord>& field : stairsFields)
+            if (!tiledStairsGeometry(field.member)) addInt(&o.properties, field.name, s.*field.member);
     }
     return true;
 }
@@ -220,9 +220,10 @@ bool addClosets(Exporter& e) {
         TiledObject& o = newObject(e, layer, tiledTextOfBytes(name));
         o.shape = TiledObjectShape::point;
         if (!placeAt(e, "network closet " + std::to_string(++number), c.x, c.y, &o)) return false;
-        addInt(&o.properties, "animated", c.animated);
+        for (const IntegerField<NetworkCloset>& field : closetFields)
+            if (!tiledClosetGeometry(field.member)) addInt(&o.properties, field.name, c.*field.member);
         for (int32_t k = 0; k < closetEquipmentSlots; k++)
-            addInt(&o.properties, "equipment " + std::to_string(k + 1), c.equipment[k]);
+            addInt(&o.properties, tiledEquipmentProperty(k), c.equipment[k]);
     }
     return true;
 }
@@ -234,10 +235,8 @@ bool addLifts(Exporter& e) {
         if (!liftInUse(l)) continue;
         const std::string record = "lift " + std::to_string(++number);
         TiledLayer& layer = newLayer(e, group.layers, TiledLayerKind::objects, record);
-        addInt(&layer.properties, "speed", l.speed);
-        addInt(&layer.properties, "startDelay", l.startDelay);
-        addInt(&layer.properties, "firstFloor", l.firstFloor);
-        addInt(&layer.properties, "reserved", l.reserved);
+        for (const IntegerField<Lift>& field : liftFields)
+            if (!tiledLiftGeometry(field.member)) addInt(&layer.properties, field.name, l.*field.member);
         const int32_t floors = l.floorCount > liftFloorSlots ? liftFloorSlots : l.floorCount;
         if (floors < 0) return fail(e, record + " has " + std::to_string(l.floorCount) + " floors");
         for (int32_t k = 0; k < floors; k++) {
@@ -256,7 +255,7 @@ bool addStartAndServerRoom(Exporter& e) {
     TiledObject& qarn = newObject(e, start, "QARN START");
     qarn.shape = TiledObjectShape::point;
     if (!placeAt(e, "the player's start", p.startX, p.startY, &qarn)) return false;
-    addInt(&qarn.properties, "startDirection", p.startDirection);
+    addInt(&qarn.properties, tiledStartDirectionProperty(), p.startDirection);
     TiledLayer& room = newLayer(e, e.out.map.layers, TiledLayerKind::objects, tiledServerRoomLayer);
     TiledObject& rectangle = newObject(e, room, "SERVER ROOM");
     if (p.serverRoomRight < p.serverRoomLeft || p.serverRoomBottom < p.serverRoomTop)

@@ -273,11 +273,11 @@ bool readRandomLocations(Importer& im, const TiledLayer& layer) {
         return fail(im, layerWhere(layer),
                     "it holds " + std::to_string(layer.objects.size()) +
                         " locations; the editor holds at most " + std::to_string(randomLocationCapacity));
-    size_t slot = 0;
+    int32_t slot = 0;
     for (const TiledObject& o : layer.objects) {
         const std::string where = objectWhere(layer, o);
         const TiledProperties* tile;
-        RandomLocation& l = im.m.randomLocations[slot++];
+        RandomLocation l = {};
         if (!plainObject(im, where, o) || !actorTile(im, where, o, &tile) ||
             !objectCell(im, where, o.x, o.y, &l.x, &l.y))
             return false;
@@ -293,6 +293,7 @@ bool readRandomLocations(Importer& im, const TiledLayer& layer) {
                         "the game places no actor of type " + std::to_string(l.type) + " at random");
         if (l.x == 0 && l.y == 0)
             return fail(im, where, "cell (0, 0) ends a list in the mission file; move it");
+        storeRandomLocation(im.m, slot++, l);
     }
     return true;
 }
@@ -322,9 +323,10 @@ bool readStairs(Importer& im, const TiledLayer& layer) {
         }
         const int32_t zero = 0;
         PropertyReader r = propertiesOf(im, where, o.properties);
-        if (!takeInt(r, "startDirection", &s.startDirection, &zero) ||
-            !takeInt(r, "endDirection", &s.endDirection, &zero) || !noOthers(r))
-            return false;
+        for (const IntegerField<StairsRecord>& field : stairsFields)
+            if (!tiledStairsGeometry(field.member) && !takeInt(r, field.name, &(s.*field.member), &zero))
+                return false;
+        if (!noOthers(r)) return false;
         if (!stairsInUse(s)) return fail(im, where, "stairs cannot start on column or row 0");
         if (o.shape == TiledObjectShape::polyline && (s.endX == 0 || s.endY == 0))
             return fail(im, where, "stairs cannot end on column or row 0 (a point is stairs without an end)");
@@ -356,9 +358,11 @@ bool readClosets(Importer& im, const TiledLayer& layer) {
         std::memcpy(c.name, name.data(), name.size());
         const int32_t zero = 0;
         PropertyReader r = propertiesOf(im, where, o.properties);
-        if (!takeInt(r, "animated", &c.animated, &zero)) return false;
+        for (const IntegerField<NetworkCloset>& field : closetFields)
+            if (!tiledClosetGeometry(field.member) && !takeInt(r, field.name, &(c.*field.member), &zero))
+                return false;
         for (int32_t k = 0; k < closetEquipmentSlots; k++)
-            if (!takeInt(r, "equipment " + std::to_string(k + 1), &c.equipment[k], &zero)) return false;
+            if (!takeInt(r, tiledEquipmentProperty(k), &c.equipment[k], &zero)) return false;
         if (!noOthers(r)) return false;
         if (!closetInUse(c)) return fail(im, where, "a closet cannot stand on column or row 0");
     }
@@ -383,10 +387,10 @@ bool readLifts(Importer& im, const TiledLayer& group) {
         Lift& l = im.m.lifts[slot++];
         const int32_t zero = 0;
         PropertyReader r = propertiesOf(im, where, layer.properties);
-        if (!takeInt(r, "speed", &l.speed, &zero) || !takeInt(r, "startDelay", &l.startDelay, &zero) ||
-            !takeInt(r, "firstFloor", &l.firstFloor, &zero) || !takeInt(r, "reserved", &l.reserved, &zero) ||
-            !noOthers(r))
-            return false;
+        for (const IntegerField<Lift>& field : liftFields)
+            if (!tiledLiftGeometry(field.member) && !takeInt(r, field.name, &(l.*field.member), &zero))
+                return false;
+        if (!noOthers(r)) return false;
         if (layer.objects.empty()) return fail(im, where, "the lift has no floor");
         bool placed[liftFloorSlots] = {};
         for (const TiledObject& o : layer.objects) {
@@ -429,7 +433,7 @@ bool readStart(Importer& im, const TiledLayer& layer) {
     PropertyReader r = propertiesOf(im, where, o.properties);
     return plainObject(im, where, o) && shapeIs(im, where, o, TiledObjectShape::point, "a point") &&
            objectCell(im, where, o.x, o.y, &p.startX, &p.startY) &&
-           takeInt(r, "startDirection", &p.startDirection) && noOthers(r);
+           takeInt(r, tiledStartDirectionProperty(), &p.startDirection) && noOthers(r);
 }
 
 bool readServerRoom(Importer& im, const TiledLayer& layer) {
@@ -612,11 +616,10 @@ bool missionOfTiledMap(const TiledMap& map, int32_t blockCount, Mission& m, Tile
     if (!im.blocks) return refuse("map", "it has no tileset at gid 1, where the blocks are");
     report->blocksImage = im.blocks->image.source;
     std::memset(m.exactActors, 0, sizeof m.exactActors);
-    std::memset(m.randomLocations, 0, sizeof m.randomLocations);
     std::memset(m.stairs, 0, sizeof m.stairs);
     std::memset(m.closets, 0, sizeof m.closets);
     std::memset(m.lifts, 0, sizeof m.lifts);
-    randomLocationWrites++;
+    clearRandomLocations(m);
 
     // Each layer of a mission once, by name.
     using LayerReader = bool (*)(Importer&, const TiledLayer&);

@@ -1,32 +1,33 @@
 #include "tools/mission_tool/tiled_mission_layout.h"
 
-#include "objects/parameter_table.h"
+#include "mission/parameter_fields.h"
 
 #include <strings.h>
 
-namespace {
-
-const char* const levelHeadings[levelCount] = {"PRACT", "EASY", "MEDIUM", "HARD", "INSANE"};
-
-} // namespace
-
 std::vector<TiledParameterProperty> tiledParameterProperties(MissionParameters& p) {
     std::vector<TiledParameterProperty> properties;
-    for (const ParameterRow& row : parameterTable)
-        for (int32_t k = 0; k < row.cellCount; k++) {
-            int32_t* field = parameterField(p, row.cells[k]);
-            if (field == &p.startX || field == &p.startY || field == &p.startDirection ||
-                field == &p.serverRoomLeft || field == &p.serverRoomTop || field == &p.serverRoomRight ||
-                field == &p.serverRoomBottom)
-                continue;
-            std::string name = row.label;
-            if (row.cellCount == levelCount) name += std::string(" ") + levelHeadings[k];
-            properties.push_back({name, field});
-        }
-    for (int32_t k = 0; k < levelCount; k++)
-        properties.push_back(
-            {std::string("unnamedLevelValues ") + levelHeadings[k], &p.levelValues.unnamedLevelValues[k]});
+    for (const ParameterField& field : parameterFields) {
+        // The player's start and the server room are objects of the map.
+        const std::string_view label = field.label ? field.label : "";
+        if (label == parameter_labels::start || label == parameter_labels::serverRoomTopLeft ||
+            label == parameter_labels::serverRoomBottomRight)
+            continue;
+        const std::span<int32_t> values = parameterValues(p, field);
+        const std::string name = field.label ? field.label : field.jsonName;
+        for (size_t k = 0; k < values.size(); k++)
+            properties.push_back({field.levels ? name + " " + difficultyLevelNames[k] : name, &values[k]});
+    }
     return properties;
+}
+
+std::string tiledEquipmentProperty(int32_t k) {
+    return std::string(closetEquipmentField.name) + " " + std::to_string(k + 1);
+}
+
+const char* tiledStartDirectionProperty() {
+    for (const ParameterField& field : parameterFields)
+        if (field.single == &MissionParameters::startDirection) return field.jsonName;
+    return "";
 }
 
 std::string tiledQuarterProperty(int32_t quarter) {

@@ -2,6 +2,7 @@
 // How a mission lies in a Tiled map: the names of its layers, tilesets and properties, the tile size
 // and the actor tiles, shared by the export and the import so the two cannot disagree.
 #include "mission/mission.h"
+#include "mission/record_fields.h"
 
 #include <cstdint>
 #include <string>
@@ -38,8 +39,8 @@ bool blockFlagsOfText(const std::string& text, uint8_t* flags);
 constexpr uint32_t tiledActorsFirstGid = 65536;
 constexpr int32_t tiledActorDirections = 8;
 constexpr int32_t tiledActorTiles = 64 * tiledActorDirections;
-constexpr const char* tiledActorTypeProperty = "type";
-constexpr const char* tiledActorDirectionProperty = "direction";
+constexpr const char* tiledActorTypeProperty = fieldOf(exactActorFields, &ExactActor::type).name;
+constexpr const char* tiledActorDirectionProperty = fieldOf(exactActorFields, &ExactActor::direction).name;
 
 // The tile of an actor type 0..63 facing direction index 0..7.
 constexpr int32_t tiledActorTile(int32_t type, int32_t directionIndex) {
@@ -58,8 +59,8 @@ struct TiledParameterProperty {
     std::string name; // the editor's label, with the level's heading for per-level rows ("BOMBS HARD")
     int32_t* field;
 };
-// Every parameter carried as a map property, in the order of the parameter page, then the values
-// that page never shows.
+// Every parameter carried as a map property, in the order of the parameter page; a value the page does
+// not show goes by its JSON name.
 std::vector<TiledParameterProperty> tiledParameterProperties(MissionParameters& parameters);
 
 // The texts as map properties, each one multi-line property.
@@ -69,3 +70,20 @@ constexpr int32_t tiledTextLines = 10; // the lines a save writes
 // The map header's names.
 constexpr const char* tiledBlockFileNameProperty = "blockFileName";
 constexpr const char* tiledReservedNameProperty = "reservedName";
+
+// The fields of the records that an object's place or shape carries; the others are its properties
+// (or, for a lift, its layer's), by their names in the field tables.
+inline bool tiledStairsGeometry(int32_t StairsRecord::*member) {
+    return member == &StairsRecord::startX || member == &StairsRecord::startY ||
+           member == &StairsRecord::endX || member == &StairsRecord::endY;
+}
+inline bool tiledClosetGeometry(int32_t NetworkCloset::*member) {
+    return member == &NetworkCloset::x || member == &NetworkCloset::y;
+}
+inline bool tiledLiftGeometry(int32_t Lift::*member) {
+    return member == &Lift::floorCount; // the lift's points
+}
+// The property of equipment slot k (0..8): "equipment 1" to "equipment 9".
+std::string tiledEquipmentProperty(int32_t k);
+// The property of the player's start object: the start direction, by its name in the parameter table.
+const char* tiledStartDirectionProperty();
