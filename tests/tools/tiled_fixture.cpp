@@ -6,17 +6,17 @@
 #include <cstring>
 #include <random>
 
-void writeFullMission(const std::string& name, uint32_t seed) {
+void writeFullMission(const std::string& name, uint32_t seed, int32_t side, bool aboveCount) {
     std::mt19937 random(seed);
     auto below = [&](int32_t n) { return int32_t(random() % uint32_t(n)); };
-    auto cell = [&] { return 1 + below(519); };
+    auto cell = [&] { return 1 + below(side - 1); };
     writeChangedDemo(name, [&](Mission& m) {
         for (int32_t l = 0; l < 3; l++) {
             LayerHeader& h = m.layers[l].header;
-            h = {layerSide,  layerSide,      int8_t(l == 2 ? -3 : l), int8_t(l == 2 ? 0 : 2),
-                 uint8_t(l), uint8_t(l == 1)};
-            for (int32_t i = 0; i < layerCapacity; i++)
-                m.layers[l].cells[i] = uint16_t(below(8) ? below(m.blockCount + 1) : below(65536));
+            h = {side, side, int8_t(l == 2 ? -3 : l), int8_t(l == 2 ? 0 : 2), uint8_t(l), uint8_t(l == 1)};
+            for (int32_t i = 0; i < side * side; i++)
+                m.layers[l].cells[i] =
+                    uint16_t(below(8) || !aboveCount ? below(m.blockCount + 1) : below(65536));
         }
         m.layers[3].header = {7, 0, 4, 5, 0, 1}; // absent, with its sizes and flags kept
         for (int32_t n = 0; n <= m.blockCount; n++)
@@ -29,8 +29,8 @@ void writeFullMission(const std::string& name, uint32_t seed) {
         p.startY = cell();
         p.serverRoomLeft = cell();
         p.serverRoomTop = cell();
-        p.serverRoomRight = p.serverRoomLeft + below(520 - p.serverRoomLeft);
-        p.serverRoomBottom = p.serverRoomTop + below(520 - p.serverRoomTop);
+        p.serverRoomRight = p.serverRoomLeft + below(side - p.serverRoomLeft);
+        p.serverRoomBottom = p.serverRoomTop + below(side - p.serverRoomTop);
         for (char* text : {m.texts.briefing, m.texts.victory}) {
             std::memset(text, 0, textBytes);
             for (int32_t line = 0; line < 10; line++)

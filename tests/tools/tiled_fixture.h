@@ -8,10 +8,12 @@
 #include <string>
 
 // Writes missions/NAME (".map", ".inf", ".mis" and the demo's ".blk") after the demo: both editable
-// layers and layer 3 of 520 x 520 random cells (numbers above the block count too), every block's
+// layers and layer 3 of side x side random cells (numbers above the block count too, unless
+// aboveCount is false), every block's
 // flags, parameters and texts at random (every byte a text can hold), and every list filled to its
 // capacity with random records in range. Needs the demo in missions/.
-void writeFullMission(const std::string& name, uint32_t seed);
+void writeFullMission(const std::string& name, uint32_t seed, int32_t side = layerSide,
+                      bool aboveCount = true);
 
 // The ".map", ".inf" and ".mis" of a mission, one after another ("" for a missing one).
 std::string missionBytes(const std::string& base);

@@ -74,12 +74,35 @@ std::string colourText(const PngColours colours, int32_t index) {
     return text;
 }
 
+// The sheet's tiles after the last block drawn see-through, as the editor draws a number above the
+// block count: with the index the sheet marks transparent, or one that no block uses.
+void clearTilesAfterLastBlock(BlockSheet* sheet) {
+    const uint32_t columns = sheet->width / sheet->blockWidth,
+                   tiles = columns * (sheet->height / sheet->blockHeight);
+    if (sheet->blockCount >= tiles) return;
+    auto tileOf = [&](size_t pixel) {
+        const uint32_t x = uint32_t(pixel % sheet->width), y = uint32_t(pixel / sheet->width);
+        return y / sheet->blockHeight * columns + x / sheet->blockWidth;
+    };
+    if (sheet->transparentIndex < 0) {
+        bool used[256] = {};
+        for (size_t i = 0; i < sheet->pixels.size(); i++)
+            if (tileOf(i) < sheet->blockCount) used[sheet->pixels[i]] = true;
+        for (int32_t i = 0; i < 256 && sheet->transparentIndex < 0; i++)
+            if (!used[i]) sheet->transparentIndex = i;
+        if (sheet->transparentIndex < 0) return; // every colour is a block's: the tiles stay colour 0
+    }
+    for (size_t i = 0; i < sheet->pixels.size(); i++)
+        if (tileOf(i) >= sheet->blockCount) sheet->pixels[i] = uint8_t(sheet->transparentIndex);
+}
+
 // The pictures and texts of an export, once the mission, its block set and the banks are loaded.
 bool exportFiles(const ToolMission& tool, const std::string& output, const PngColours colours,
                  std::vector<OutputFile>* outputs, std::string* error) {
     BlockSheet blocks;
     ActorSheet actors;
     if (!sheetFromBlockSet(&blocks, error) || !drawActorSheet(&actors, error)) return false;
+    clearTilesAfterLastBlock(&blocks);
     const std::string name = stemOf(output), folder = folderOf(output);
     TiledMissionMap tiled;
     if (!tiledMapOfMission(*tool.mission, tool.load.blockInfo.opened, name, blocks, actors,
