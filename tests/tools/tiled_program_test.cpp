@@ -26,13 +26,14 @@ bool tiledInstalled() {
     return ::access("/usr/bin/tiled", X_OK) == 0 && ::access("/usr/bin/tmxrasterizer", X_OK) == 0;
 }
 
-#define REQUIRE_TILED()                                                                                          \
-    do {                                                                                                         \
-        if (tiledInstalled()) break;                                                                             \
-        if (onCi()) FAIL() << "Tiled is not installed (test.sh installs the Debian package tiled)";              \
-        std::fprintf(stderr, "SKIPPED: Tiled is not installed (apt-get install tiled), so Tiled's own programs " \
-                             "cannot check qarn-mission's maps\n");                                              \
-        GTEST_SKIP() << "Tiled is not installed (apt-get install tiled)";                                        \
+#define REQUIRE_TILED()                                                                                      \
+    do {                                                                                                     \
+        if (tiledInstalled()) break;                                                                         \
+        if (onCi()) FAIL() << "Tiled is not installed (test.sh installs the Debian package tiled)";          \
+        std::fprintf(stderr,                                                                                 \
+                     "SKIPPED: Tiled is not installed (apt-get install tiled), so Tiled's own programs "     \
+                     "cannot check qarn-mission's maps\n");                                                  \
+        GTEST_SKIP() << "Tiled is not installed (apt-get install tiled)";                                    \
     } while (false)
 
 // Runs one of Tiled's programs without a display; gives its exit status, its output in output.
@@ -92,7 +93,8 @@ TEST_F(TiledPrograms, EveryLayerEncodingTiledWritesImports) {
     std::string error;
     ASSERT_TRUE(readTmxMap(fileBytes("tiled/DEMO.tmx"), &map, &error)) << error;
     // Tiled keeps the encoding of the map it reads: each is written here and re-saved by Tiled.
-    for (TiledEncoding encoding : {TiledEncoding::base64, TiledEncoding::base64Zlib, TiledEncoding::base64Gzip}) {
+    for (TiledEncoding encoding :
+         {TiledEncoding::base64, TiledEncoding::base64Zlib, TiledEncoding::base64Gzip}) {
         for (TiledLayer& layer : map.layers) layer.encoding = encoding;
         writeBytes("tiled/encoded.tmx", writeTmxMap(map));
         for (const char* format : {"tmx", "json"}) {
@@ -120,7 +122,7 @@ TEST_F(TiledPrograms, EditsMadeInTiledComeBackAsThoseEdits) {
     ASSERT_TRUE(readTmxMap(fileBytes("tiled/edited.tmx"), &map, &error)) << error;
     for (TiledLayer& layer : map.layers) {
         if (layer.name == "layer 1") layer.cells[size_t(10) * size_t(layer.width) + 6] = 5; // a cell
-        if (layer.name == "exact actors") {                                             // an actor moved
+        if (layer.name == "exact actors") {                                                 // an actor moved
             layer.objects[1].x += 3 * 16;
             layer.objects[1].y += 16;
         }
@@ -143,8 +145,9 @@ TEST_F(TiledPrograms, EditsMadeInTiledComeBackAsThoseEdits) {
     ASSERT_EQ(imported.status, 0) << imported.err;
     writeBytes("missions/EDITED.blk", fileBytes("missions/DEMO.blk"));
 
-    CommandResult diff = runCaptured(
-        [](std::FILE* out, std::FILE* err) { return runDiff("missions/DEMO", "missions/EDITED", "", "", out, err); });
+    CommandResult diff = runCaptured([](std::FILE* out, std::FILE* err) {
+        return runDiff("missions/DEMO", "missions/EDITED", "", "", out, err);
+    });
     ASSERT_EQ(diff.status, 1) << diff.err;
     ToolMission demo = loadDemo();
     const ExactActor moved = demo.mission->exactActors[1];
@@ -154,12 +157,13 @@ TEST_F(TiledPrograms, EditsMadeInTiledComeBackAsThoseEdits) {
     const std::string actor = "{\"x\": " + std::to_string(moved.x) + ", \"y\": " + std::to_string(moved.y) +
                               ", \"type\": " + std::to_string(moved.type) +
                               ", \"direction\": " + std::to_string(moved.direction) + "}";
-    const std::string actorMoved = "{\"x\": " + std::to_string(moved.x + 3) + ", \"y\": " +
-                                   std::to_string(moved.y + 1) + ", \"type\": " + std::to_string(moved.type) +
+    const std::string actorMoved = "{\"x\": " + std::to_string(moved.x + 3) +
+                                   ", \"y\": " + std::to_string(moved.y + 1) +
+                                   ", \"type\": " + std::to_string(moved.type) +
                                    ", \"direction\": " + std::to_string(moved.direction) + "}";
     const std::string expected =
-        "map.layers[0].cells (layer 1): 1 cell in 1 rectangle\n  (6, 10): " + std::to_string(cell) + " -> 5\n" +
-        "mission.parameters.levelValues.randomUzis[HARD]: " + std::to_string(uzis) + " -> 9\n" +
+        "map.layers[0].cells (layer 1): 1 cell in 1 rectangle\n  (6, 10): " + std::to_string(cell) +
+        " -> 5\n" + "mission.parameters.levelValues.randomUzis[HARD]: " + std::to_string(uzis) + " -> 9\n" +
         "mission.closets: - {\"x\": " + std::to_string(closet.x) + ", \"y\": " + std::to_string(closet.y) +
         ", \"animated\": " + std::to_string(closet.animated) + ", \"name\": \"" + closet.name + "\"";
     releaseToolMission(&demo);
@@ -167,8 +171,8 @@ TEST_F(TiledPrograms, EditsMadeInTiledComeBackAsThoseEdits) {
     EXPECT_EQ(diff.out.substr(0, expected.size()), expected) << diff.out;
     for (const std::string& line :
          {"mission.closets: + {\"x\": " + std::to_string(closet.x) + ", \"y\": " + std::to_string(closet.y),
-          std::string("\"name\": \"RENAMED\""), "mission.exactActors: - " + actor, "mission.exactActors: + " + actorMoved,
-          std::string("mission.randomLocations (UZI): + [12, 20]")})
+          std::string("\"name\": \"RENAMED\""), "mission.exactActors: - " + actor,
+          "mission.exactActors: + " + actorMoved, std::string("mission.randomLocations (UZI): + [12, 20]")})
         EXPECT_NE(diff.out.find(line), std::string::npos) << line << "\n" << diff.out;
     size_t lines = 0;
     for (char c : diff.out) lines += c == '\n';
@@ -198,14 +202,16 @@ TEST_F(TiledPrograms, TmxrasterizerDrawsWhatRenderDraws) {
         const std::string map = std::string("tiled/") + mission + ".tmx";
         ASSERT_EQ(exportTiled(std::string("missions/") + mission, map).status, 0);
         std::string output;
-        ASSERT_EQ(runTiledProgram("tmxrasterizer --show-layer 'layer 1' --show-layer 'layer 2' " + map + " tiled/tiled.png",
+        ASSERT_EQ(runTiledProgram("tmxrasterizer --show-layer 'layer 1' --show-layer 'layer 2' " + map +
+                                      " tiled/tiled.png",
                                   &output),
                   0)
             << output;
         RenderOptions render;
         render.mission = std::string("missions/") + mission;
         render.output = "tiled/ours.png";
-        CommandResult rendered = runCaptured([&](std::FILE*, std::FILE* err) { return runRender(render, err); });
+        CommandResult rendered =
+            runCaptured([&](std::FILE*, std::FILE* err) { return runRender(render, err); });
         ASSERT_EQ(rendered.status, 0) << rendered.err;
         uint32_t tiledWidth, tiledHeight, ourWidth, ourHeight;
         const std::vector<uint8_t> tiled = rgbOf("tiled/tiled.png", &tiledWidth, &tiledHeight);
@@ -216,10 +222,11 @@ TEST_F(TiledPrograms, TmxrasterizerDrawsWhatRenderDraws) {
     }
     // The actors too: Tiled draws each actor's tile where the editor draws its picture.
     std::string output;
-    ASSERT_EQ(runTiledProgram("tmxrasterizer --show-layer 'layer 1' --show-layer 'layer 2' --show-layer 'random "
-                              "locations' --show-layer 'exact actors' tiled/DEMO.tmx tiled/tiled.png",
-                              &output),
-              0)
+    ASSERT_EQ(
+        runTiledProgram("tmxrasterizer --show-layer 'layer 1' --show-layer 'layer 2' --show-layer 'random "
+                        "locations' --show-layer 'exact actors' tiled/DEMO.tmx tiled/tiled.png",
+                        &output),
+        0)
         << output;
     RenderOptions render;
     render.mission = "missions/DEMO";

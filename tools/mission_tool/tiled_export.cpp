@@ -48,13 +48,15 @@ void addInt(TiledProperties* properties, const std::string& name, int32_t value)
     addProperty(properties, name, "int", std::to_string(value));
 }
 
+// A new layer; an object layer's objects drawn in colour ("#rrggbb"), or in Tiled's grey.
 TiledLayer& newLayer(Exporter& e, std::vector<TiledLayer>& layers, TiledLayerKind kind,
-                     const std::string& name) {
+                     const std::string& name, const char* colour = "") {
     layers.emplace_back();
     TiledLayer& layer = layers.back();
     layer.kind = kind;
     layer.id = e.nextLayerId++;
     layer.name = name;
+    layer.colour = colour;
     return layer;
 }
 
@@ -184,7 +186,7 @@ bool addActorLayers(Exporter& e) {
 }
 
 bool addStairs(Exporter& e) {
-    TiledLayer& layer = newLayer(e, e.out.map.layers, TiledLayerKind::objects, tiledStairsLayer);
+    TiledLayer& layer = newLayer(e, e.out.map.layers, TiledLayerKind::objects, tiledStairsLayer, "#00ffff");
     int32_t number = 0;
     for (const StairsRecord& s : e.m.stairs) {
         if (!stairsInUse(s)) continue;
@@ -212,7 +214,7 @@ bool addStairs(Exporter& e) {
 }
 
 bool addClosets(Exporter& e) {
-    TiledLayer& layer = newLayer(e, e.out.map.layers, TiledLayerKind::objects, tiledClosetLayer);
+    TiledLayer& layer = newLayer(e, e.out.map.layers, TiledLayerKind::objects, tiledClosetLayer, "#ffff00");
     int32_t number = 0;
     for (const NetworkCloset& c : e.m.closets) {
         if (!closetInUse(c)) continue;
@@ -234,7 +236,7 @@ bool addLifts(Exporter& e) {
     for (const Lift& l : e.m.lifts) {
         if (!liftInUse(l)) continue;
         const std::string record = "lift " + std::to_string(++number);
-        TiledLayer& layer = newLayer(e, group.layers, TiledLayerKind::objects, record);
+        TiledLayer& layer = newLayer(e, group.layers, TiledLayerKind::objects, record, "#ff80ff");
         for (const IntegerField<Lift>& field : liftFields)
             if (!tiledLiftGeometry(field.member)) addInt(&layer.properties, field.name, l.*field.member);
         const int32_t floors = l.floorCount > liftFloorSlots ? liftFloorSlots : l.floorCount;
@@ -251,12 +253,13 @@ bool addLifts(Exporter& e) {
 
 bool addStartAndServerRoom(Exporter& e) {
     const MissionParameters& p = e.m.parameters;
-    TiledLayer& start = newLayer(e, e.out.map.layers, TiledLayerKind::objects, tiledStartLayer);
+    TiledLayer& start = newLayer(e, e.out.map.layers, TiledLayerKind::objects, tiledStartLayer, "#00ff00");
     TiledObject& qarn = newObject(e, start, "QARN START");
     qarn.shape = TiledObjectShape::point;
     if (!placeAt(e, "the player's start", p.startX, p.startY, &qarn)) return false;
     addInt(&qarn.properties, tiledStartDirectionProperty(), p.startDirection);
-    TiledLayer& room = newLayer(e, e.out.map.layers, TiledLayerKind::objects, tiledServerRoomLayer);
+    TiledLayer& room =
+        newLayer(e, e.out.map.layers, TiledLayerKind::objects, tiledServerRoomLayer, "#ff0000");
     TiledObject& rectangle = newObject(e, room, "SERVER ROOM");
     if (p.serverRoomRight < p.serverRoomLeft || p.serverRoomBottom < p.serverRoomTop)
         return fail(e, "the server room's corners " + cellText(p.serverRoomLeft, p.serverRoomTop) + " and " +

@@ -253,6 +253,7 @@ bool readLayer(JsonMapReader& r, const Json& j, int32_t depth, TiledLayer* layer
                             " cells is more than a map of ours can hold");
         return readTileData(r, j, where, layer);
     case TiledLayerKind::objects: {
+        layer->colour = stringMember(j, "color");
         const Json* objects = member(j, "objects");
         if (!objects) return true;
         if (!objects->is_array()) return fail(r, where, "objects is not a list");
@@ -422,6 +423,7 @@ Json layerJson(const TiledLayer& layer) {
     case TiledLayerKind::objects: {
         j["type"] = "objectgroup";
         j["draworder"] = "topdown";
+        if (!layer.colour.empty()) j["color"] = layer.colour;
         Json objects = Json::array();
         for (const TiledObject& o : layer.objects) objects.push_back(objectJson(o));
         j["objects"] = std::move(objects);

@@ -92,6 +92,7 @@ struct TiledLayer {
     std::vector<uint32_t> cells;
     TiledEncoding encoding = TiledEncoding::csv;
     // Object layers:
+    std::string colour; // "#rrggbb" the objects are drawn in, or empty
     std::vector<TiledObject> objects;
     // Groups:
     std::vector<TiledLayer> layers;

@@ -239,6 +239,7 @@ bool readLayer(TmxReader& r, const pugi::xml_node& node, int32_t depth, TiledLay
         return readTileData(r, data, where, layer);
     }
     case TiledLayerKind::objects:
+        layer->colour = node.attribute("color").value();
         for (const pugi::xml_node& object : node.children("object")) {
             layer->objects.emplace_back();
             if (!readObject(r, object, where, &layer->objects.back())) return false;
@@ -285,7 +286,8 @@ void writeProperties(pugi::xml_node owner, const TiledProperties& properties) {
         pugi::xml_node node = list.append_child("property");
         node.append_attribute("name") = p.name.c_str();
         if (p.type != "string") node.append_attribute("type") = p.type.c_str();
-        if (p.value.find('\n') != std::string::npos)
+        // Line breaks as the element's text, as Tiled writes them; a carriage return would not survive there.
+        if (p.value.find('\n') != std::string::npos && p.value.find('\r') == std::string::npos)
             node.text() = p.value.c_str();
         else
             node.append_attribute("value") = p.value.c_str();
@@ -383,6 +385,7 @@ void writeLayer(pugi::xml_node parent, const TiledLayer& layer) {
         node.append_attribute("width") = layer.width;
         node.append_attribute("height") = layer.height;
     }
+    if (!layer.colour.empty()) node.append_attribute("color") = layer.colour.c_str();
     if (!layer.visible) node.append_attribute("visible") = 0;
     if (layer.opacity != 1) writeNumber(node, "opacity", layer.opacity);
     if (layer.offsetX != 0) writeNumber(node, "offsetx", layer.offsetX);
