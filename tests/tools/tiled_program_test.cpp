@@ -49,10 +49,11 @@ int runTiledProgram(const std::string& arguments, std::string* output) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// tiled --export-map of a map to another format or file, as Tiled writes it.
-void resave(const std::string& format, const std::string& from, const std::string& to) {
+// tiled --export-map (or what command names) of a map to another format or file, as Tiled writes it.
+void resave(const std::string& format, const std::string& from, const std::string& to,
+            const std::string& command = "--export-map") {
     std::string output;
-    ASSERT_EQ(runTiledProgram("tiled --export-map " + format + " " + from + " " + to, &output), 0) << output;
+    ASSERT_EQ(runTiledProgram("tiled " + command + " " + format + " " + from + " " + to, &output), 0) << output;
     ASSERT_FALSE(fileBytes(to).empty()) << output;
 }
 
@@ -74,6 +75,11 @@ TEST_F(TiledPrograms, MapsResavedByTiledImportToTheSameFiles) {
         const std::string map = std::string("tiled/") + mission + ".tmx";
         ASSERT_EQ(exportTiled(std::string("missions/") + mission, map).status, 0);
         const std::string original = missionBytes(std::string("missions/") + mission);
+        // The tilesets as Tiled saves them when a designer changes a tile's properties.
+        for (const char* tileset : {"-blocks.tsx", "-actors.tsx"}) {
+            const std::string file = std::string("tiled/") + mission + tileset;
+            resave("tsx", file, file, "--export-tileset");
+        }
         for (const char* format : {"tmx", "json"}) {
             SCOPED_TRACE(format);
             const std::string resaved = std::string("tiled/resaved.") + format;
@@ -141,6 +147,13 @@ TEST_F(TiledPrograms, EditsMadeInTiledComeBackAsThoseEdits) {
         if (p.name == "RANDOM UZIS HARD") p.value = "9"; // a parameter
     writeBytes("tiled/edited.tmx", writeTmxMap(map));
     resave("tmx", "tiled/edited.tmx", "tiled/final.tmx");
+    // And a block's flags, in the tileset as Tiled saves it.
+    TiledTileset blocks;
+    ASSERT_TRUE(readTsxTileset(fileBytes("tiled/DEMO-blocks.tsx"), &blocks, &error)) << error;
+    for (TiledTile& tile : blocks.tiles)
+        if (tile.id == 4) tile.properties[0].value = "WALL OBST";
+    writeBytes("tiled/DEMO-blocks.tsx", writeTsxTileset(blocks));
+    resave("tsx", "tiled/DEMO-blocks.tsx", "tiled/DEMO-blocks.tsx", "--export-tileset");
     CommandResult imported = importTiled("tiled/final.tmx", "missions/EDITED");
     ASSERT_EQ(imported.status, 0) << imported.err;
     writeBytes("missions/EDITED.blk", fileBytes("missions/DEMO.blk"));
@@ -163,7 +176,7 @@ TEST_F(TiledPrograms, EditsMadeInTiledComeBackAsThoseEdits) {
                                    ", \"direction\": " + std::to_string(moved.direction) + "}";
     const std::string expected =
         "map.layers[0].cells (layer 1): 1 cell in 1 rectangle\n  (6, 10): " + std::to_string(cell) +
-        " -> 5\n" + "mission.parameters.levelValues.randomUzis[HARD]: " + std::to_string(uzis) + " -> 9\n" +
+        " -> 5\n" + "blockInfo: the flags of blocks 5 changed\n" + "mission.parameters.levelValues.randomUzis[HARD]: " + std::to_string(uzis) + " -> 9\n" +
         "mission.closets: - {\"x\": " + std::to_string(closet.x) + ", \"y\": " + std::to_string(closet.y) +
         ", \"animated\": " + std::to_string(closet.animated) + ", \"name\": \"" + closet.name + "\"";
     releaseToolMission(&demo);
@@ -176,7 +189,7 @@ TEST_F(TiledPrograms, EditsMadeInTiledComeBackAsThoseEdits) {
         EXPECT_NE(diff.out.find(line), std::string::npos) << line << "\n" << diff.out;
     size_t lines = 0;
     for (char c : diff.out) lines += c == '\n';
-    EXPECT_EQ(lines, 8u) << diff.out;
+    EXPECT_EQ(lines, 9u) << diff.out;
 }
 
 // The pixels of a PNG as RGB, fully transparent ones as black (our pictures' colour 0).
