@@ -42,6 +42,13 @@ constexpr int32_t actorType = 63;  // the last entry of the actor type table
 constexpr int32_t any = INT32_MAX; // no upper limit
 } // namespace field_ranges
 
+// Each list goes by one name in the JSON form (and in Tiled): a member of "mission" holding its records.
+inline constexpr const char exactActorListName[] = "exactActors";
+inline constexpr const char randomLocationListName[] = "randomLocations";
+inline constexpr const char stairsListName[] = "stairs";
+inline constexpr const char closetListName[] = "closets";
+inline constexpr const char liftListName[] = "lifts";
+
 // Placed actors: a slot is in use while its type is not 0.
 inline constexpr IntegerField<ExactActor> exactActorFields[] = {
     {"x", &ExactActor::x, 1, lastMapCell, false},
