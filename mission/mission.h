@@ -21,6 +21,8 @@ constexpr int32_t liftCapacity = 64;
 constexpr int32_t liftFloorSlots = 10;
 constexpr int32_t levelCount = 5;
 constexpr int32_t levelValueRows = 25;
+constexpr int32_t lastMapCell = layerSide - 1; // the last column or row of a layer
+constexpr int32_t lastDirection = 1023;        // directions are 1024ths of a full turn
 
 enum DifficultyLevel : int32_t { practice = 0, easy = 1, medium = 2, hard = 3, insane = 4 };
 

@@ -39,7 +39,6 @@ inline constexpr const char serverRoomBottomRight[] = "SERVER ROOM BOTTOM RIGHT 
 } // namespace parameter_labels
 
 namespace parameter_ranges {
-constexpr int32_t mapCell = 519; // a cell of a 520 x 520 layer
 constexpr int32_t random = 2048; // random enemies and items
 constexpr int32_t attack = 64;   // attack probabilities
 } // namespace parameter_ranges
@@ -57,13 +56,13 @@ constexpr ParameterField levelParameter(const char* label, const char* jsonName,
 // In the order of the parameter page; values that share a label share its row, in table order.
 // clang-format off
 inline constexpr ParameterField parameterFields[parameterFieldCount] = {
-    singleParameter(parameter_labels::start, "startX", 0, &MissionParameters::startX, 0, parameter_ranges::mapCell),
-    singleParameter(parameter_labels::start, "startY", 1, &MissionParameters::startY, 0, parameter_ranges::mapCell),
-    singleParameter(parameter_labels::start, "startDirection", 2, &MissionParameters::startDirection, 0, 1023),
-    singleParameter(parameter_labels::serverRoomTopLeft, "serverRoomLeft", 3, &MissionParameters::serverRoomLeft, 0, parameter_ranges::mapCell),
-    singleParameter(parameter_labels::serverRoomTopLeft, "serverRoomTop", 4, &MissionParameters::serverRoomTop, 0, parameter_ranges::mapCell),
-    singleParameter(parameter_labels::serverRoomBottomRight, "serverRoomRight", 5, &MissionParameters::serverRoomRight, 0, parameter_ranges::mapCell),
-    singleParameter(parameter_labels::serverRoomBottomRight, "serverRoomBottom", 6, &MissionParameters::serverRoomBottom, 0, parameter_ranges::mapCell),
+    singleParameter(parameter_labels::start, "startX", 0, &MissionParameters::startX, 0, lastMapCell),
+    singleParameter(parameter_labels::start, "startY", 1, &MissionParameters::startY, 0, lastMapCell),
+    singleParameter(parameter_labels::start, "startDirection", 2, &MissionParameters::startDirection, 0, lastDirection),
+    singleParameter(parameter_labels::serverRoomTopLeft, "serverRoomLeft", 3, &MissionParameters::serverRoomLeft, 0, lastMapCell),
+    singleParameter(parameter_labels::serverRoomTopLeft, "serverRoomTop", 4, &MissionParameters::serverRoomTop, 0, lastMapCell),
+    singleParameter(parameter_labels::serverRoomBottomRight, "serverRoomRight", 5, &MissionParameters::serverRoomRight, 0, lastMapCell),
+    singleParameter(parameter_labels::serverRoomBottomRight, "serverRoomBottom", 6, &MissionParameters::serverRoomBottom, 0, lastMapCell),
     singleParameter("VICTORY CONDITION", "victoryCondition", 7, &MissionParameters::victoryCondition, 1, 15),
     levelParameter("TIME (MINUTES)", "timeLimit", 9, &LevelValues::timeLimit, 99),
     levelParameter("BOMBS", "bombs", 10, &LevelValues::bombs, 64),

@@ -38,25 +38,30 @@ consteval const IntegerField<Record>& fieldOf(const IntegerField<Record> (&field
 }
 
 namespace field_ranges {
-constexpr int32_t mapCell = layerSide - 1; // the last column or row of a layer
-constexpr int32_t direction = 1023;        // 1024ths of a full turn
-constexpr int32_t actorType = 63;          // the last entry of the actor type table
-constexpr int32_t any = INT32_MAX;         // no upper limit
+constexpr int32_t actorType = 63;  // the last entry of the actor type table
+constexpr int32_t any = INT32_MAX; // no upper limit
 } // namespace field_ranges
+
+// Each list goes by one name in the JSON form (and in Tiled): a member of "mission" holding its records.
+inline constexpr const char exactActorListName[] = "exactActors";
+inline constexpr const char randomLocationListName[] = "randomLocations";
+inline constexpr const char stairsListName[] = "stairs";
+inline constexpr const char closetListName[] = "closets";
+inline constexpr const char liftListName[] = "lifts";
 
 // Placed actors: a slot is in use while its type is not 0.
 inline constexpr IntegerField<ExactActor> exactActorFields[] = {
-    {"x", &ExactActor::x, 1, field_ranges::mapCell, false},
-    {"y", &ExactActor::y, 1, field_ranges::mapCell, false},
+    {"x", &ExactActor::x, 1, lastMapCell, false},
+    {"y", &ExactActor::y, 1, lastMapCell, false},
     {"type", &ExactActor::type, 1, field_ranges::actorType, false},
-    {"direction", &ExactActor::direction, 0, field_ranges::direction, false},
+    {"direction", &ExactActor::direction, 0, lastDirection, false},
 };
 
 // Candidate cells for what the game places at random. The file carries only x and y, in one group
 // per type (randomLocationGroupTypes); the JSON form likewise, as [x, y] pairs under the group's type.
 inline constexpr IntegerField<RandomLocation> randomLocationFields[] = {
-    {"x", &RandomLocation::x, 1, field_ranges::mapCell, false},
-    {"y", &RandomLocation::y, 1, field_ranges::mapCell, false},
+    {"x", &RandomLocation::x, 1, lastMapCell, false},
+    {"y", &RandomLocation::y, 1, lastMapCell, false},
     {"type", &RandomLocation::type, 1, field_ranges::actorType, false},
 };
 // The number of randomLocationFields the file carries for each location: x and y.
@@ -67,19 +72,19 @@ inline constexpr const char randomLocationCellsName[] = "cells";
 // A stairs slot is in use while its start is placed (startX and startY not 0); an end of 0 is not
 // placed yet.
 inline constexpr IntegerField<StairsRecord> stairsFields[] = {
-    {"startX", &StairsRecord::startX, 1, field_ranges::mapCell, false},
-    {"startY", &StairsRecord::startY, 1, field_ranges::mapCell, false},
-    {"startDirection", &StairsRecord::startDirection, 0, field_ranges::direction, false},
-    {"endX", &StairsRecord::endX, 0, field_ranges::mapCell, false},
-    {"endY", &StairsRecord::endY, 0, field_ranges::mapCell, false},
-    {"endDirection", &StairsRecord::endDirection, 0, field_ranges::direction, false},
+    {"startX", &StairsRecord::startX, 1, lastMapCell, false},
+    {"startY", &StairsRecord::startY, 1, lastMapCell, false},
+    {"startDirection", &StairsRecord::startDirection, 0, lastDirection, false},
+    {"endX", &StairsRecord::endX, 0, lastMapCell, false},
+    {"endY", &StairsRecord::endY, 0, lastMapCell, false},
+    {"endDirection", &StairsRecord::endDirection, 0, lastDirection, false},
 };
 
 // A closet: these three integers, then its name and its equipment. A slot is in use while x and y
 // are both not 0.
 inline constexpr IntegerField<NetworkCloset> closetFields[] = {
-    {"x", &NetworkCloset::x, 1, field_ranges::mapCell, false},
-    {"y", &NetworkCloset::y, 1, field_ranges::mapCell, false},
+    {"x", &NetworkCloset::x, 1, lastMapCell, false},
+    {"y", &NetworkCloset::y, 1, lastMapCell, false},
     {"animated", &NetworkCloset::animated, 0, 1, false}, // "NO" or "YES"
 };
 // At most closetNameBytes - 1 characters, NUL-terminated.

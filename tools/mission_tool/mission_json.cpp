@@ -197,7 +197,7 @@ Json missionPartJson(const Mission& m) {
     Json stairs = Json::array();
     for (const StairsRecord& s : m.stairs)
         if (stairsInUse(s)) stairs.push_back(fieldsJson(s, stairsFields));
-    j["stairs"] = std::move(stairs);
+    j[stairsListName] = std::move(stairs);
 
     Json closets = Json::array();
     for (const NetworkCloset& c : m.closets) {
@@ -210,7 +210,7 @@ Json missionPartJson(const Mission& m) {
         closet[closetEquipmentField.name] = std::move(equipment);
         closets.push_back(std::move(closet));
     }
-    j["closets"] = std::move(closets);
+    j[closetListName] = std::move(closets);
 
     Json lifts = Json::array();
     for (const Lift& l : m.lifts) {
@@ -226,12 +226,12 @@ Json missionPartJson(const Mission& m) {
         lift[liftFloorPositionsField.name] = std::move(positions);
         lifts.push_back(std::move(lift));
     }
-    j["lifts"] = std::move(lifts);
+    j[liftListName] = std::move(lifts);
 
     Json actors = Json::array();
     for (const ExactActor& a : m.exactActors)
         if (exactActorInUse(a)) actors.push_back(fieldsJson(a, exactActorFields));
-    j["exactActors"] = std::move(actors);
+    j[exactActorListName] = std::move(actors);
 
     // Grouped as the file groups them; a location at (0, 0) or of a type without a group is not saved.
     Json groups = Json::array();
@@ -244,7 +244,7 @@ Json missionPartJson(const Mission& m) {
         group[randomLocationCellsName] = std::move(cells);
         groups.push_back(std::move(group));
     }
-    j["randomLocations"] = std::move(groups);
+    j[randomLocationListName] = std::move(groups);
     return j;
 }
 
@@ -494,9 +494,10 @@ bool readFields(JsonReader& r, const Json& j, const std::string& path, Record& o
 
 bool readStairs(JsonReader& r, const Json& stairs, Mission& m) {
     static const std::vector<const char*> members = memberNames(stairsFields);
-    if (!arrayOf(r, stairs, "mission.stairs", 0, stairsCapacity)) return false;
+    const std::string listPath = std::string("mission.") + stairsListName;
+    if (!arrayOf(r, stairs, listPath, 0, stairsCapacity)) return false;
     for (size_t i = 0; i < stairs.size(); i++) {
-        const std::string path = "mission.stairs[" + std::to_string(i) + "]";
+        const std::string path = listPath + "[" + std::to_string(i) + "]";
         StairsRecord& out = m.stairs[i];
         if (!expectObject(r, stairs[i], path, members) || !readFields(r, stairs[i], path, out, stairsFields))
             return false;
@@ -512,9 +513,10 @@ bool readStairs(JsonReader& r, const Json& stairs, Mission& m) {
 bool readClosets(JsonReader& r, const Json& closets, Mission& m) {
     static const std::vector<const char*> members =
         memberNames(closetFields, {closetNameField.name, closetEquipmentField.name});
-    if (!arrayOf(r, closets, "mission.closets", 0, closetCapacity)) return false;
+    const std::string listPath = std::string("mission.") + closetListName;
+    if (!arrayOf(r, closets, listPath, 0, closetCapacity)) return false;
     for (size_t i = 0; i < closets.size(); i++) {
-        const std::string path = "mission.closets[" + std::to_string(i) + "]";
+        const std::string path = listPath + "[" + std::to_string(i) + "]";
         const std::string namePath = path + "." + closetNameField.name;
         const std::string equipmentPath = path + "." + closetEquipmentField.name;
         const Json& c = closets[i];
@@ -542,9 +544,10 @@ bool readClosets(JsonReader& r, const Json& closets, Mission& m) {
 
 bool readLifts(JsonReader& r, const Json& lifts, Mission& m) {
     static const std::vector<const char*> members = memberNames(liftFields, {liftFloorPositionsField.name});
-    if (!arrayOf(r, lifts, "mission.lifts", 0, liftCapacity)) return false;
+    const std::string listPath = std::string("mission.") + liftListName;
+    if (!arrayOf(r, lifts, listPath, 0, liftCapacity)) return false;
     for (size_t i = 0; i < lifts.size(); i++) {
-        const std::string path = "mission.lifts[" + std::to_string(i) + "]";
+        const std::string path = listPath + "[" + std::to_string(i) + "]";
         const Json& l = lifts[i];
         Lift& out = m.lifts[i];
         if (!expectObject(r, l, path, members) || !readFields(r, l, path, out, liftFields)) return false;
@@ -570,9 +573,10 @@ bool readLifts(JsonReader& r, const Json& lifts, Mission& m) {
 
 bool readExactActors(JsonReader& r, const Json& actors, Mission& m) {
     static const std::vector<const char*> members = memberNames(exactActorFields);
-    if (!arrayOf(r, actors, "mission.exactActors", 0, exactActorCapacity)) return false;
+    const std::string listPath = std::string("mission.") + exactActorListName;
+    if (!arrayOf(r, actors, listPath, 0, exactActorCapacity)) return false;
     for (size_t i = 0; i < actors.size(); i++) {
-        const std::string path = "mission.exactActors[" + std::to_string(i) + "]";
+        const std::string path = listPath + "[" + std::to_string(i) + "]";
         ExactActor& out = m.exactActors[i];
         if (!expectObject(r, actors[i], path, members) ||
             !readFields(r, actors[i], path, out, exactActorFields))
@@ -587,11 +591,11 @@ bool readExactActors(JsonReader& r, const Json& actors, Mission& m) {
 // One running slot index for all twelve groups, as a read of the file fills them.
 bool readRandomLocations(JsonReader& r, const Json& groups, Mission& m) {
     const char* const typeName = randomLocationTypeField.name;
-    if (!arrayOf(r, groups, "mission.randomLocations", randomLocationGroupCount, randomLocationGroupCount))
-        return false;
+    const std::string listPath = std::string("mission.") + randomLocationListName;
+    if (!arrayOf(r, groups, listPath, randomLocationGroupCount, randomLocationGroupCount)) return false;
     int32_t slot = 0;
     for (int32_t g = 0; g < randomLocationGroupCount; g++) {
-        const std::string path = "mission.randomLocations[" + std::to_string(g) + "]";
+        const std::string path = listPath + "[" + std::to_string(g) + "]";
         const Json& group = groups[size_t(g)];
         int32_t type;
         if (!expectObject(r, group, path, {typeName, randomLocationCellsName}) ||
@@ -617,8 +621,8 @@ bool readRandomLocations(JsonReader& r, const Json& groups, Mission& m) {
 
 bool readMissionPart(JsonReader& r, const Json& j, Mission& m) {
     if (!expectObject(r, j, "mission",
-                      {"parameters", "briefing", "victory", "stairs", "closets", "lifts", "exactActors",
-                       "randomLocations"}))
+                      {"parameters", "briefing", "victory", stairsListName, closetListName, liftListName,
+                       exactActorListName, randomLocationListName}))
         return false;
     std::memset(m.stairs, 0, sizeof m.stairs);
     std::memset(m.closets, 0, sizeof m.closets);
@@ -627,9 +631,10 @@ bool readMissionPart(JsonReader& r, const Json& j, Mission& m) {
     clearRandomLocations(m);
     return readParameters(r, j["parameters"], m.parameters) &&
            readText(r, j["briefing"], "mission.briefing", m.texts.briefing) &&
-           readText(r, j["victory"], "mission.victory", m.texts.victory) && readStairs(r, j["stairs"], m) &&
-           readClosets(r, j["closets"], m) && readLifts(r, j["lifts"], m) &&
-           readExactActors(r, j["exactActors"], m) && readRandomLocations(r, j["randomLocations"], m);
+           readText(r, j["victory"], "mission.victory", m.texts.victory) &&
+           readStairs(r, j[stairsListName], m) && readClosets(r, j[closetListName], m) &&
+           readLifts(r, j[liftListName], m) && readExactActors(r, j[exactActorListName], m) &&
+           readRandomLocations(r, j[randomLocationListName], m);
 }
 
 } // namespace
