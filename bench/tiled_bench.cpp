@@ -47,8 +47,10 @@ std::string prepareFolder() {
     m->blockCount = 84;
     m->blockInfo = static_cast<BlockInfo*>(std::calloc(85, sizeof(BlockInfo)));
     m->parameters.victoryCondition = m->parameters.firstDamagedBlock = 1;
-    for (ExactActor& a : m->exactActors) a = {cell(), cell(), int32_t(5 + random() % 59), int32_t(random() % 8 * 128)};
-    for (RandomLocation& r : m->randomLocations) r = {cell(), cell(), randomLocationGroupTypes[random() % 12]};
+    for (ExactActor& a : m->exactActors)
+        a = {cell(), cell(), int32_t(5 + random() % 59), int32_t(random() % 8 * 128)};
+    for (RandomLocation& r : m->randomLocations)
+        r = {cell(), cell(), randomLocationGroupTypes[random() % 12]};
     for (StairsRecord& s : m->stairs) s = {cell(), cell(), 0, cell(), cell(), 512};
     for (NetworkCloset& c : m->closets) c = {cell(), cell(), 1, "CLOSET", {1, 2, 3, 4, 5}};
     for (Lift& l : m->lifts) {
@@ -84,7 +86,8 @@ bool run(const std::string& folder, const std::vector<std::string>& arguments) {
         ::_exit(127);
     }
     int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 void measure(benchmark::State& state, const std::vector<std::string>& arguments, const char* what) {
@@ -98,7 +101,8 @@ void measure(benchmark::State& state, const std::vector<std::string>& arguments,
             state.SkipWithError(what);
             return;
         }
-    state.counters["tmx_MiB"] = double(std::filesystem::file_size(folder + "/tiled/HUGE.tmx")) / (1024.0 * 1024.0);
+    state.counters["tmx_MiB"] =
+        double(std::filesystem::file_size(folder + "/tiled/HUGE.tmx")) / (1024.0 * 1024.0);
 }
 
 void exportTiled(benchmark::State& state) {
@@ -118,7 +122,8 @@ void tiledLoadsAndSaves(benchmark::State& state) {
 
 void tmxrasterizerDraws(benchmark::State& state) {
     measure(state,
-            {"tmxrasterizer", "--show-layer", "layer 1", "--show-layer", "layer 2", "tiled/HUGE.tmx", "tiled/huge.png"},
+            {"tmxrasterizer", "--show-layer", "layer 1", "--show-layer", "layer 2", "tiled/HUGE.tmx",
+             "tiled/huge.png"},
             "tmxrasterizer failed (is Tiled installed?)");
 }
 

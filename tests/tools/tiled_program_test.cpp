@@ -53,7 +53,8 @@ int runTiledProgram(const std::string& arguments, std::string* output) {
 void resave(const std::string& format, const std::string& from, const std::string& to,
             const std::string& command = "--export-map") {
     std::string output;
-    ASSERT_EQ(runTiledProgram("tiled " + command + " " + format + " " + from + " " + to, &output), 0) << output;
+    ASSERT_EQ(runTiledProgram("tiled " + command + " " + format + " " + from + " " + to, &output), 0)
+        << output;
     ASSERT_FALSE(fileBytes(to).empty()) << output;
 }
 
@@ -176,7 +177,8 @@ TEST_F(TiledPrograms, EditsMadeInTiledComeBackAsThoseEdits) {
                                    ", \"direction\": " + std::to_string(moved.direction) + "}";
     const std::string expected =
         "map.layers[0].cells (layer 1): 1 cell in 1 rectangle\n  (6, 10): " + std::to_string(cell) +
-        " -> 5\n" + "blockInfo: the flags of blocks 5 changed\n" + "mission.parameters.levelValues.randomUzis[HARD]: " + std::to_string(uzis) + " -> 9\n" +
+        " -> 5\n" + "blockInfo: the flags of blocks 5 changed\n" +
+        "mission.parameters.levelValues.randomUzis[HARD]: " + std::to_string(uzis) + " -> 9\n" +
         "mission.closets: - {\"x\": " + std::to_string(closet.x) + ", \"y\": " + std::to_string(closet.y) +
         ", \"animated\": " + std::to_string(closet.animated) + ", \"name\": \"" + closet.name + "\"";
     releaseToolMission(&demo);

@@ -579,14 +579,16 @@ bool readTiledMapFile(const std::string& path, TiledFileReader read, TiledMap* m
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     for (TiledTileset& t : map->tilesets) {
         if (t.source.empty()) continue;
+        // Tiled names a tileset from the map's folder, or by its whole path when it lies elsewhere.
+        const std::string file = t.source[0] == '/' ? t.source : folder + t.source;
         std::string bytes, problem;
-        if (!read(folder + t.source, &bytes)) {
-            *error = "cannot read the tileset " + folder + t.source;
+        if (!read(file, &bytes)) {
+            *error = "cannot read the tileset " + file;
             return false;
         }
         const bool jsonTileset = hasExtension(t.source, ".tsj") || hasExtension(t.source, ".json");
         if (!(jsonTileset ? readJsonTileset(bytes, &t, &problem) : readTsxTileset(bytes, &t, &problem))) {
-            *error = folder + t.source + ": " + problem;
+            *error = file + ": " + problem;
             return false;
         }
         // The picture is named from the tileset's folder; from here on, from the map's.

@@ -15,6 +15,7 @@ namespace {
 
 struct JsonMapReader {
     std::string error;
+    int64_t cells = 0; // of every tile layer read so far
 };
 
 bool fail(JsonMapReader& r, const std::string& where, const std::string& problem) {
@@ -251,6 +252,9 @@ bool readLayer(JsonMapReader& r, const Json& j, int32_t depth, TiledLayer* layer
             return fail(r, where,
                         std::to_string(layer->width) + " x " + std::to_string(layer->height) +
                             " cells is more than a map of ours can hold");
+        r.cells += int64_t(layer->width) * layer->height;
+        if (r.cells > tiledMapCellLimit)
+            return fail(r, where, "the tile layers hold more cells than a map of ours can");
         return readTileData(r, j, where, layer);
     case TiledLayerKind::objects: {
         layer->colour = stringMember(j, "color");
@@ -301,6 +305,7 @@ bool readMapBody(JsonMapReader& r, const Json& j, TiledMap* map) {
     if (map->infinite) return fail(r, "map", "the map is infinite: ours have a fixed size");
     if (const Json* tilesets = member(j, "tilesets")) {
         if (!tilesets->is_array()) return fail(r, "map", "tilesets is not a list");
+        if (tilesets->size() > tiledTilesetLimit) return fail(r, "map", "more than 64 tilesets");
         for (const Json& element : *tilesets) {
             TiledTileset tileset;
             if (!gidMember(r, element, "firstgid", "a tileset", &tileset.firstGid)) return false;

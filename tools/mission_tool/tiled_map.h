@@ -112,8 +112,10 @@ struct TiledMap {
 };
 
 // Limits every reader keeps to, whatever a file says: a layer's cells, the depth of nested groups.
-constexpr int64_t tiledLayerCellLimit = int64_t(1) << 22; // 2048 x 2048
+constexpr int64_t tiledLayerCellLimit = int64_t(1) << 22;      // 2048 x 2048
+constexpr int64_t tiledMapCellLimit = tiledLayerCellLimit * 8; // over all tile layers
 constexpr int32_t tiledGroupDepthLimit = 32;
+constexpr size_t tiledTilesetLimit = 64;
 
 // The tileset that a gid (without its flip bits) belongs to: the one with the largest first gid not
 // above it; null for gid 0 or a gid below every tileset.

@@ -16,6 +16,7 @@ namespace {
 // The first problem met, with the element it lies in.
 struct TmxReader {
     std::string error;
+    int64_t cells = 0; // of every tile layer read so far
 };
 
 bool fail(TmxReader& r, const std::string& where, const std::string& problem) {
@@ -234,6 +235,9 @@ bool readLayer(TmxReader& r, const pugi::xml_node& node, int32_t depth, TiledLay
             return fail(r, where,
                         std::to_string(layer->width) + " x " + std::to_string(layer->height) +
                             " cells is more than a map of ours can hold");
+        r.cells += int64_t(layer->width) * layer->height;
+        if (r.cells > tiledMapCellLimit)
+            return fail(r, where, "the tile layers hold more cells than a map of ours can");
         const pugi::xml_node data = node.child("data");
         if (!data) return fail(r, where, "the layer has no data");
         return readTileData(r, data, where, layer);
@@ -459,6 +463,10 @@ bool readTmxMap(const std::string& text, TiledMap* map, std::string* error) {
     if (read && map->infinite) read = fail(r, "map", "the map is infinite: ours have a fixed size");
     for (const pugi::xml_node& element : node.children("tileset")) {
         if (!read) break;
+        if (map->tilesets.size() == tiledTilesetLimit) {
+            read = fail(r, "map", "more than 64 tilesets");
+            break;
+        }
         TiledTileset tileset;
         read = gidAttribute(r, element, "firstgid", "a tileset", &tileset.firstGid);
         tileset.source = element.attribute("source").value();
