@@ -165,7 +165,7 @@ TEST_F(TiledPrograms, EditsMadeInTiledComeBackAsThoseEdits) {
     ASSERT_EQ(diff.status, 1) << diff.err;
     ToolMission demo = loadDemo();
     const ExactActor moved = demo.mission->exactActors[1];
-    const NetworkCloset& closet = demo.mission->closets[0];
+    const NetworkCloset closet = demo.mission->closets[0];
     const uint16_t cell = demo.mission->layers[0].cells[10 * 37 + 6];
     const int32_t uzis = demo.mission->parameters.levelValues.randomUzis[3];
     const std::string actor = "{\"x\": " + std::to_string(moved.x) + ", \"y\": " + std::to_string(moved.y) +
