@@ -92,6 +92,15 @@ TEST_F(TiledPrograms, MapsResavedByTiledImportToTheSameFiles) {
     }
 }
 
+TEST_F(TiledPrograms, TiledReadsOurJsonMaps) {
+    REQUIRE_TILED();
+    ASSERT_EQ(exportTiled("missions/DEMO", "tiled/DEMO.tmj").status, 0);
+    resave("tmx", "tiled/DEMO.tmj", "tiled/resaved.tmx");
+    CommandResult imported = importTiled("tiled/resaved.tmx", "missions/BACK");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(missionBytes("missions/BACK"), missionBytes("missions/DEMO"));
+}
+
 TEST_F(TiledPrograms, EveryLayerEncodingTiledWritesImports) {
     REQUIRE_TILED();
     ASSERT_EQ(exportTiled("missions/DEMO", "tiled/DEMO.tmx").status, 0);
