@@ -57,6 +57,15 @@ bool hostPeekMessage(HostMessage* message); // removes one pending message witho
 // A modal box with the text and one OK button; false when no box could be shown at all.
 bool hostMessageBox(const char* title, const char* text);
 
+// ---- Process end (signal handlers, the window system's fatal-error handlers) ----------------
+
+// From now on the quit signals (terminate, hang-up, interrupt) call handler instead of ending the
+// process; a signal the process was started with ignored stays ignored.
+void hostCatchQuitSignals(void (*handler)(int signal));
+// Once the window exists, a lost connection to the display (or a request the display refuses, as
+// for a window destroyed from outside) calls handler with what happened; handler must not return.
+void hostCatchDisplayLoss(void (*handler)(const char* reason));
+
 // ---- Cursor (GetCursorPos, SetCursorPos, ClipCursor, SetCursor) -----------------------------
 
 void hostGetCursorPos(int32_t* x, int32_t* y);

@@ -115,6 +115,10 @@ bool sdlPumpDue(uint32_t now);
 // Records a peek's pump (if it ran) and whether SDL gave it an event.
 void sdlNotePump(uint32_t now, bool pumped, bool eventTaken);
 
+// Once the window exists: a lost X connection or a refused request goes to the handler given to
+// hostCatchDisplayLoss, not to Xlib's, and SIGPIPE is ignored.
+void sdlCatchConnectionLoss();
+
 // Messages: one SDL event becomes the window messages it stands for, queued here in order.
 void sdlTranslateEvent(const SDL_Event& event);
 bool sdlTakeMessage(HostMessage* message);

@@ -227,7 +227,8 @@ bool hostCreateWindow(const char* name) {
     }
     // The window surface must be the system's own framebuffer, not a texture drawn through OpenGL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Ctrl+C and kill end the process as usual instead of becoming a close request that is ignored.
+    // Ctrl+C and kill reach the editor's own handlers instead of becoming a close request that the
+    // editor ignores.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // SDL prefers an X visual with a colour map of its own, for gamma ramps the editor never uses;
@@ -262,6 +263,7 @@ bool hostCreateWindow(const char* name) {
     sdlHost.queueHead = sdlHost.queueCount = 0;
     sdlHost.setCursorQueued = false;
     sdlWatchConnection();
+    sdlCatchConnectionLoss();
     return true;
 }
 

@@ -29,6 +29,12 @@ struct SimHost {
     uint32_t quitAt;
     bool
         quitTyped; // the quit's Esc alternates its key-down and its typed character, as a real Esc gives both
+    uint32_t signalAt;
+    int signal;
+    uint32_t displayLostAt;
+    void (*signalHandler)(int);
+    void (*displayLossHandler)(const char*);
+    bool signalEnded;
     bool failCreate;
     bool failMessageBox;
     bool appActive;
@@ -50,6 +56,12 @@ void initialise() {
     sim.fromHost.clear();
     sim.quitAt = 0;
     sim.quitTyped = false;
+    sim.signalAt = 0;
+    sim.signal = 0;
+    sim.displayLostAt = 0;
+    sim.signalHandler = nullptr;
+    sim.displayLossHandler = nullptr;
+    sim.signalEnded = false;
     sim.failCreate = false;
     sim.failMessageBox = false;
     sim.appActive = false;
@@ -87,6 +99,22 @@ void applyDueMotions() {
         sim.cursorY += sim.script.front().dy;
         clampCursor();
         sim.script.erase(sim.script.begin());
+    }
+}
+
+// What arrives from outside the process between two calls: a quit signal, a lost display.
+void deliverDueEnds() {
+    if (sim.signal && sim.clock >= sim.signalAt) {
+        int signal = sim.signal;
+        sim.signal = 0;
+        if (sim.signalHandler)
+            sim.signalHandler(signal);
+        else
+            sim.signalEnded = true;
+    }
+    if (sim.displayLostAt && sim.clock >= sim.displayLostAt && sim.displayLossHandler) {
+        sim.displayLostAt = 0;
+        sim.displayLossHandler("the simulated display went away");
     }
 }
 
@@ -179,6 +207,20 @@ size_t simPendingMessages() {
 }
 void simSetQuitAt(uint32_t atMs) {
     sim.quitAt = atMs;
+}
+
+void simQuitSignalAt(uint32_t atMs, int signal) {
+    sim.signalAt = atMs;
+    sim.signal = signal;
+}
+bool simQuitSignalsCaught() {
+    return sim.signalHandler != nullptr;
+}
+bool simSignalEnded() {
+    return sim.signalEnded;
+}
+void simLoseDisplayAt(uint32_t atMs) {
+    sim.displayLostAt = atMs;
 }
 
 const SimWindow& simWindow() {
@@ -283,6 +325,7 @@ void hostGetClientRect(HostRect* rect) {
 }
 
 bool hostPeekMessage(HostMessage* message) {
+    deliverDueEnds();
     applyDueMotions();
     if (!sim.fromHost.empty()) {
         *message = sim.fromHost.front();
@@ -304,6 +347,14 @@ bool hostPeekMessage(HostMessage* message) {
     }
     if (message->kind == HostMessageKind::activate) sim.appActive = message->active != 0;
     return true;
+}
+
+void hostCatchQuitSignals(void (*handler)(int signal)) {
+    sim.signalHandler = handler;
+}
+
+void hostCatchDisplayLoss(void (*handler)(const char* reason)) {
+    sim.displayLossHandler = handler;
 }
 
 bool hostMessageBox(const char* title, const char* text) {

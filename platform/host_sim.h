@@ -48,6 +48,17 @@ size_t simPendingMessages();
 // name prompt. 0 turns it off.
 void simSetQuitAt(uint32_t atMs);
 
+// ---- The process ended from outside ----
+// A quit signal (SIGTERM, SIGHUP, SIGINT) arrives at the first peek at or after the virtual
+// millisecond: the handler given to hostCatchQuitSignals runs then, as a real signal's would between
+// two calls. Without a handler the signal is recorded as having ended the process (simSignalEnded).
+void simQuitSignalAt(uint32_t atMs, int signal);
+bool simQuitSignalsCaught();
+bool simSignalEnded();
+// The connection to the display is lost at the first peek at or after the virtual millisecond: the
+// handler given to hostCatchDisplayLoss runs (and ends the process: only in a death test).
+void simLoseDisplayAt(uint32_t atMs);
+
 // ---- Window and cursor ----
 const SimWindow& simWindow();
 void simFailWindowCreation(bool fail);

@@ -5,6 +5,7 @@
 #include "mission/mission_files.h"
 #include "objects/closet_editor.h"
 #include "objects/stairs_editor.h"
+#include "platform/ending.h"
 #include "platform/folders.h"
 #include "platform/input.h"
 #include "platform/present.h"
@@ -86,7 +87,7 @@ bool promptName(const char* message, char* name) {
         pollMouse();
         length = std::strlen(name);
         if (c == typedBackspace && length > 0) name[length - 1] = 0;
-        if (c == typedEsc) return false;
+        if (c == typedEsc || quitRequested()) return false;
         if (c == typedEnter) return true;
         if (nameCharacter(c) && length < size_t(nameLength)) name[length] = char(c);
         clearFrame(0);
@@ -98,7 +99,19 @@ bool promptName(const char* message, char* name) {
 
 void loadMission() {
     endSelections();
+    char previousName[nameBytes];
+    std::memcpy(previousName, mission.missionName, nameBytes);
     if (!promptName("LOAD MISSION:", mission.missionName)) return;
+    // The load replaces the whole mission, even when the name has no files: unsaved work is kept
+    // first, under the name it was edited as. Work that cannot be kept is not thrown away.
+    if (!writeRecoveryIfChanged(nullptr, previousName)) {
+        std::fprintf(stderr,
+                     "qarn-editor: %s was not loaded: the unsaved changes could not be kept, so they stay "
+                     "in the editor\n",
+                     mission.missionName);
+        std::memcpy(mission.missionName, previousName, nameBytes);
+        return;
+    }
     if (loadMissionFiles(mission.missionName)) centreViewOnStart();
     rememberMissionAsSaved();
 }
@@ -136,17 +149,25 @@ void rememberMissionAsSaved() {
     encodeMissionFiles(&commands.lastWritten);
 }
 
-bool writeRecoveryIfChanged() {
+bool missionChangedSinceLastWrite() {
     MissionFileSet files;
     encodeMissionFiles(&files);
-    if (sameFiles(files, commands.lastWritten)) return true;
+    return !sameFiles(files, commands.lastWritten);
+}
 
+bool writeRecoveryIfChanged(std::string* writtenTo, const char* name) {
+    if (writtenTo) writtenTo->clear();
+    if (!missionChangedSinceLastWrite()) return true;
+    MissionFileSet files;
+    encodeMissionFiles(&files);
+
+    if (!name) name = mission.missionName;
     char stamp[32];
     localTimeStamp(stamp, sizeof stamp);
-    std::string base = "recovery\\" + recoveryName(mission.missionName) + "-" + stamp;
-    // Two quits within one second must not share a name.
+    std::string base = "recovery\\" + recoveryName(name) + "-" + stamp;
+    // Two copies within one second must not share a name.
     for (int32_t n = 2; pathExists((base + ".mis").c_str()) || pathExists((base + ".map").c_str()); n++)
-        base = "recovery\\" + recoveryName(mission.missionName) + "-" + stamp + "-" + std::to_string(n);
+        base = "recovery\\" + recoveryName(name) + "-" + stamp + "-" + std::to_string(n);
     std::string shown = base;
     std::replace(shown.begin(), shown.end(), '\\', '/');
     if (!makeFolder("recovery") || writeMissionFiles(base.c_str(), files) != 0) {
@@ -157,6 +178,7 @@ bool writeRecoveryIfChanged() {
     }
     std::fprintf(stderr, "qarn-editor: unsaved changes written to %s.map, .mis%s\n", shown.c_str(),
                  files.hasBlockInfo ? ", .inf" : "");
+    if (writtenTo) *writtenTo = shown;
     return true;
 }
 

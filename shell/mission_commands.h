@@ -1,13 +1,17 @@
 #pragma once
 // F11 and F12: the name prompt, then loading or saving the mission's files; the mission named on the
-// command line; and the recovery copy written at quit when the mission has unsaved changes.
+// command line; and the recovery copy written at quit, and before a load, when the mission has unsaved
+// changes.
 #include <cstdint>
+#include <string>
 
 // Edits name (13 bytes: up to 12 characters and a NUL) in place with a one-line prompt under message,
-// running frames of its own; true when confirmed with Enter, false when cancelled with Esc.
+// running frames of its own; true when confirmed with Enter, false when cancelled with Esc (or ended
+// by a quit signal, as Esc ends it).
 bool promptName(const char* message, char* name);
 
-// The F11 command: prompt, then the four files; the view centred on the start cell.
+// The F11 command: prompt, then the four files; the view centred on the start cell. Unsaved changes
+// go to the recovery folder first; when they cannot be kept there, nothing is loaded.
 void loadMission();
 
 // The F12 command: prompt, then the map, block-info and mission files, each replaced atomically.
@@ -22,10 +26,16 @@ bool loadStartMission(const char* name);
 // in place.
 void rememberMissionAsSaved();
 
-// At quit: when the mission in memory differs from what was last loaded or saved, writes it to
-// recovery\NAME-YYYYMMDD-HHMMSS.{map,inf,mis} (never over the mission's own files) and says where on
-// standard error. True when nothing needed writing or the copy was written.
-bool writeRecoveryIfChanged();
+// True when a save of the mission in memory would write anything else than what was last loaded or
+// saved: the one test of unsaved changes.
+bool missionChangedSinceLastWrite();
+
+// At quit and before a load: when the mission in memory differs from what was last loaded or saved,
+// writes it to recovery\NAME-YYYYMMDD-HHMMSS.{map,inf,mis} (never over the mission's own files) and
+// says where on standard error. NAME is name, or the mission's own name when name is null. True when
+// nothing needed writing or the copy was written; writtenTo, when given, receives the copy's path
+// without its extension ("recovery/DEMO-20240131-120000"), or "" when nothing was written.
+bool writeRecoveryIfChanged(std::string* writtenTo = nullptr, const char* name = nullptr);
 
 // Forgets the last loaded or saved mission, for tests that run many scenarios.
 void resetMissionCommands();

@@ -279,6 +279,7 @@ class Session:
         self.process = start_editor(self.editor, self.folder, x.env(), self.mission)
         try:
             wid = x.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITLE}$", timeout=15).split()[0]
+            self.wid = wid
             x.xdotool("windowfocus", "--sync", wid)
             self.client, size = window_client(x, wid)
             check(size == (320 * SCALE, 200 * SCALE), f"window client area is {size}, not the doubled picture")

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -316,6 +317,28 @@ TEST_F(SdlHostTest, AnIdlePeekPumpsOnlyWhenTheConnectionHasSomethingToRead) {
     close(ends[1]);
     EXPECT_TRUE(sdlPumpDue(7101)) << "the display server went away: SDL must see it";
     close(ends[0]);
+}
+
+std::vector<int> signalsSeen;
+void noteSignal(int signal) {
+    signalsSeen.push_back(signal);
+}
+
+// The real handlers: each quit signal reaches the editor's handler and the process lives on; one that
+// the process was started with ignored (under nohup) stays ignored.
+TEST(SdlHostSignals, QuitSignalsReachTheHandlerUnlessStartedIgnored) {
+    const int quitSignals[] = {SIGTERM, SIGHUP, SIGINT};
+    struct sigaction before[3];
+    for (int i = 0; i < 3; i++) sigaction(quitSignals[i], nullptr, &before[i]);
+    std::signal(SIGHUP, SIG_IGN);
+    signalsSeen.clear();
+    hostCatchQuitSignals(noteSignal);
+    for (int signal : quitSignals) std::raise(signal);
+    EXPECT_EQ(signalsSeen, (std::vector<int>{SIGTERM, SIGINT}));
+    struct sigaction hangUp;
+    sigaction(SIGHUP, nullptr, &hangUp);
+    EXPECT_EQ(hangUp.sa_handler, SIG_IGN);
+    for (int i = 0; i < 3; i++) sigaction(quitSignals[i], &before[i], nullptr);
 }
 
 } // namespace

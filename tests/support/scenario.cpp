@@ -16,6 +16,7 @@
 #include "objects/stairs_editor.h"
 #include "platform/atomic_file.h"
 #include "platform/display.h"
+#include "platform/ending.h"
 #include "platform/input.h"
 #include "platform/palette.h"
 #include "platform/shown_picture.h"
@@ -38,6 +39,7 @@ void resetEditorProcess() {
     resetDisplayState();
     resetFrameBuffer();
     resetWindowState();
+    resetEnding();
     resetInputState();
     resetPaletteState();
     resetShownPicture();
