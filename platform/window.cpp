@@ -42,7 +42,19 @@ void pumpMessage() {
     input.clipPending = 0;
     if (!window.windowExists) return;
     HostMessage message;
-    if (hostPeekMessage(&message)) windowProc(message);
+    if (hostPeekMessage(&message)) {
+        windowProc(message);
+        // Translation: the character a key types is handled with its key, in the same pump, so the pass
+        // that takes a key sees its character too and a key that starts typing is not typed itself.
+        bool keyDown =
+            message.kind == HostMessageKind::keyDown || message.kind == HostMessageKind::sysKeyDown;
+        if (keyDown && (message.character & 0xFF) != 0) {
+            HostMessage typed = {};
+            typed.kind = HostMessageKind::character;
+            typed.character = message.character;
+            windowProc(typed);
+        }
+    }
     if (input.clipPending) {
         input.mouseButtons = 0;
         setCursorMode(input.cursorMode);

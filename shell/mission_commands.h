@@ -10,12 +10,18 @@
 // by a quit signal, as Esc ends it).
 bool promptName(const char* message, char* name);
 
-// The F11 command: prompt, then the four files; the view centred on the start cell. Unsaved changes
-// go to the recovery folder first; when they cannot be kept there, nothing is loaded.
+// The F11 command: prompt, then the four files; the view centred on the start cell. A name that would
+// lead outside missions/ is refused on standard error, and nothing is read. Unsaved changes go to the
+// recovery folder first; when they cannot be kept there, nothing is loaded.
 void loadMission();
 
-// The F12 command: prompt, then the map, block-info and mission files, each replaced atomically.
+// The F12 command: prompt, then the map, block-info and mission files (and the block set in force as
+// NAME.blk when missions/ has none of that name), replaced together. A name that would lead outside
+// missions/ is refused, and a save that cannot be made is said, on standard error.
 void saveMission();
+
+// True when a typed or given mission name stays inside missions/: no "/", "\", ":" or "..".
+bool missionNameStaysInside(const char* name);
 
 // Loads missions\NAME at start-up as F11, NAME, Enter would. False, with a line on standard error, when
 // NAME is no mission name or has no mission file (the editor then holds what the load left: the empty
@@ -23,7 +29,7 @@ void saveMission();
 bool loadStartMission(const char* name);
 
 // Takes the mission in memory as the one last loaded or saved: start-up calls it once the mission is
-// in place.
+// in place. Keeps what a save would write, which costs no more than the mission's own files.
 void rememberMissionAsSaved();
 
 // True when a save of the mission in memory would write anything else than what was last loaded or

@@ -103,7 +103,7 @@ void pressKey(int32_t frame, int32_t scanCode, int32_t holdFrames) {
 }
 
 void typeChar(int32_t frame, uint8_t character) {
-    simChar(msAtFrame(frame), character);
+    simTypeCharacter(msAtFrame(frame), msAtFrame(frame + 1), character);
 }
 
 void clickButton(int32_t frame, int32_t button, int32_t holdFrames) {
