@@ -32,10 +32,18 @@ inline constexpr const char parameterLevelValuesName[] = "levelValues";
 inline constexpr const char* difficultyLevelNames[levelCount] = {"PRACT", "EASY", "MEDIUM", "HARD", "INSANE"};
 
 namespace parameter_labels {
-// The labels that several single values share: they stand on one row of the page.
-inline constexpr const char start[] = "QARN START X Y DIR";
-inline constexpr const char serverRoomTopLeft[] = "SERVER ROOM TOP LEFT X Y";
-inline constexpr const char serverRoomBottomRight[] = "SERVER ROOM BOTTOM RIGHT X Y";
+// The labels that several single values share: they stand on one row of the page. (Functions, not
+// arrays: the page rows below test labels against null while the program is built, which sanitizer
+// builds refuse for the address of an array that every file shares, but not for a literal's.)
+constexpr const char* start() {
+    return "QARN START X Y DIR";
+}
+constexpr const char* serverRoomTopLeft() {
+    return "SERVER ROOM TOP LEFT X Y";
+}
+constexpr const char* serverRoomBottomRight() {
+    return "SERVER ROOM BOTTOM RIGHT X Y";
+}
 } // namespace parameter_labels
 
 namespace parameter_ranges {
@@ -56,13 +64,13 @@ constexpr ParameterField levelParameter(const char* label, const char* jsonName,
 // In the order of the parameter page; values that share a label share its row, in table order.
 // clang-format off
 inline constexpr ParameterField parameterFields[parameterFieldCount] = {
-    singleParameter(parameter_labels::start, "startX", 0, &MissionParameters::startX, 0, lastMapCell),
-    singleParameter(parameter_labels::start, "startY", 1, &MissionParameters::startY, 0, lastMapCell),
-    singleParameter(parameter_labels::start, "startDirection", 2, &MissionParameters::startDirection, 0, lastDirection),
-    singleParameter(parameter_labels::serverRoomTopLeft, "serverRoomLeft", 3, &MissionParameters::serverRoomLeft, 0, lastMapCell),
-    singleParameter(parameter_labels::serverRoomTopLeft, "serverRoomTop", 4, &MissionParameters::serverRoomTop, 0, lastMapCell),
-    singleParameter(parameter_labels::serverRoomBottomRight, "serverRoomRight", 5, &MissionParameters::serverRoomRight, 0, lastMapCell),
-    singleParameter(parameter_labels::serverRoomBottomRight, "serverRoomBottom", 6, &MissionParameters::serverRoomBottom, 0, lastMapCell),
+    singleParameter(parameter_labels::start(), "startX", 0, &MissionParameters::startX, 0, lastMapCell),
+    singleParameter(parameter_labels::start(), "startY", 1, &MissionParameters::startY, 0, lastMapCell),
+    singleParameter(parameter_labels::start(), "startDirection", 2, &MissionParameters::startDirection, 0, lastDirection),
+    singleParameter(parameter_labels::serverRoomTopLeft(), "serverRoomLeft", 3, &MissionParameters::serverRoomLeft, 0, lastMapCell),
+    singleParameter(parameter_labels::serverRoomTopLeft(), "serverRoomTop", 4, &MissionParameters::serverRoomTop, 0, lastMapCell),
+    singleParameter(parameter_labels::serverRoomBottomRight(), "serverRoomRight", 5, &MissionParameters::serverRoomRight, 0, lastMapCell),
+    singleParameter(parameter_labels::serverRoomBottomRight(), "serverRoomBottom", 6, &MissionParameters::serverRoomBottom, 0, lastMapCell),
     singleParameter("VICTORY CONDITION", "victoryCondition", 7, &MissionParameters::victoryCondition, 1, 15),
     levelParameter("TIME (MINUTES)", "timeLimit", 9, &LevelValues::timeLimit, 99),
     levelParameter("BOMBS", "bombs", 10, &LevelValues::bombs, 64),

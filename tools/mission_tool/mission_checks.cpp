@@ -415,7 +415,7 @@ void checkStartAndServerRoom(Checker& c) {
         Finding& f =
             add(c, Severity::error, "start-outside", c.missionFile,
                 format("the start cell lies outside layer 1 (%d x %d cells)", floor.xSize, floor.ySize));
-        f.record = std::string("parameter ") + parameter_labels::start;
+        f.record = std::string("parameter ") + parameter_labels::start();
         atCell(f, p.startX, p.startY);
     }
     if (outside(p.serverRoomLeft, p.serverRoomTop) || outside(p.serverRoomRight, p.serverRoomBottom)) {
