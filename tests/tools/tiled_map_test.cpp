@@ -231,6 +231,15 @@ TEST_F(TiledMissions, RefusalsNameTheElementAndWriteNothing) {
         EXPECT_NE(result.err.find("nothing was written"), std::string::npos) << result.err;
         EXPECT_EQ(missionBytes("missions/DEMO"), before);
     }
+    // A read-only file of the mission is not replaced, and then none is.
+    writeBytes("tiled/DEMO.tmx", demoMap);
+    writeBytes("tiled/DEMO-blocks.tsx", demoBlocks);
+    std::filesystem::permissions("missions/DEMO.mis", std::filesystem::perms::owner_read);
+    CommandResult readOnly = importTiled("tiled/DEMO.tmx", "missions/DEMO");
+    EXPECT_EQ(readOnly.status, 1);
+    EXPECT_NE(readOnly.err.find("missions/DEMO.mis is read-only; nothing was written"), std::string::npos)
+        << readOnly.err;
+    EXPECT_EQ(missionBytes("missions/DEMO"), before);
 }
 
 TEST_F(TiledMissions, ObjectsAddedOrOffTheGridAndValuesOutOfRange) {

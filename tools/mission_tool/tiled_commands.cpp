@@ -29,7 +29,11 @@ struct OutputFile {
 };
 
 // Every output of a command goes through here: all files replaced together, or none.
-bool writeOutputs(const std::vector<OutputFile>& outputs, std::FILE* err) {
+bool writeOutputs(const std::vector<OutputFile>& outputs, const std::vector<std::string>& inputs,
+                  std::FILE* err) {
+    std::vector<std::string> paths;
+    for (const OutputFile& output : outputs) paths.push_back(output.path);
+    if (!outputsMayBeWritten(paths, inputs, err)) return false;
     std::vector<FilePiece> pieces(outputs.size());
     std::vector<NewFile> files(outputs.size());
     for (size_t i = 0; i < outputs.size(); i++) {
@@ -94,6 +98,15 @@ void clearTilesAfterLastBlock(BlockSheet* sheet) {
     }
     for (size_t i = 0; i < sheet->pixels.size(); i++)
         if (tileOf(i) >= sheet->blockCount) sheet->pixels[i] = uint8_t(sheet->transparentIndex);
+}
+
+// What an export reads: the mission's files, the palette and the sprite banks.
+std::vector<std::string> exportInputs(const ToolMission& tool, const std::string& data) {
+    std::vector<std::string> inputs = missionInputs(tool);
+    inputs.push_back(data + "/qarn.pal");
+    for (int32_t slot = 0; slot < editorSpriteBankCount; slot++)
+        inputs.push_back(data + "/" + editorSpriteBanks[slot]);
+    return inputs;
 }
 
 // The pictures and texts of an export, once the mission, its block set and the banks are loaded.
@@ -211,7 +224,7 @@ int runExportTiled(const std::string& base, const std::string& output, const std
         std::vector<OutputFile> outputs;
         if (!exportFiles(tool, output, colours, &outputs, &error))
             std::fprintf(err, "qarn-mission: %s: %s; nothing was written\n", base.c_str(), error.c_str());
-        else if (writeOutputs(outputs, err))
+        else if (writeOutputs(outputs, exportInputs(tool, folder), err))
             status = exitDone;
     }
     resetSpriteBanks();
@@ -270,7 +283,13 @@ int runImportTiled(const std::string& file, const std::string& base, bool blocks
     outputs.push_back({base + ".mis", {}});
     writeMissionFile(*m, outputs.back().bytes);
     if (blocks) outputs.push_back({base + ".blk", blockSetFile});
-    const bool written = writeOutputs(outputs, err);
+    std::vector<std::string> inputs = {file, dataFolderFor(base, data) + "/qarn.pal"};
+    for (const TiledTileset& t : map.tilesets) {
+        if (!t.source.empty()) inputs.push_back(t.source[0] == '/' ? t.source : folderOf(file) + t.source);
+        if (!t.image.source.empty())
+            inputs.push_back(t.image.source[0] == '/' ? t.image.source : folderOf(file) + t.image.source);
+    }
+    const bool written = writeOutputs(outputs, inputs, err);
     if (written) reportChecks(m, base, report.hasBlockInfo, err);
     freeToolMission(m);
     return written ? exitDone : exitFailed;

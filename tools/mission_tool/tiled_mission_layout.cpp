@@ -9,8 +9,8 @@ std::vector<TiledParameterProperty> tiledParameterProperties(MissionParameters& 
     for (const ParameterField& field : parameterFields) {
         // The player's start and the server room are objects of the map.
         const std::string_view label = field.label ? field.label : "";
-        if (label == parameter_labels::start || label == parameter_labels::serverRoomTopLeft ||
-            label == parameter_labels::serverRoomBottomRight)
+        if (label == parameter_labels::start() || label == parameter_labels::serverRoomTopLeft() ||
+            label == parameter_labels::serverRoomBottomRight())
             continue;
         const std::span<int32_t> values = parameterValues(p, field);
         const std::string name = field.label ? field.label : field.jsonName;
