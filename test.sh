@@ -20,14 +20,16 @@ fi
 # our installs leave out recommended packages:
 #   build:            g++ make cmake pkg-config, GoogleTest and Google Benchmark, libpng, SDL2 and
 #                     Xlib (the host watches the X connection and reads the window's real size),
-#                     CLI11 and nlohmann-json (qarn-mission)
+#                     CLI11, nlohmann-json, pugixml and zlib (qarn-mission)
+#   Tiled tests:      tiled, whose tiled --export-map and tmxrasterizer check qarn-mission's Tiled maps
 #   end-to-end test:  python3 (standard library only), Xvfb (xvfb; xauth for its authority files),
 #                     xdotool, xwd (x11-apps), xwininfo (x11-utils), the X core fonts SDL's message box is drawn with
 #                     (xfonts-base, only a recommendation of the X server), and twm, a window
 #                     manager that refuses full screen
 #   fuzz targets:     clang and its sanitizer and libFuzzer runtimes
 tools/ensure_packages.sh g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-    libpng-dev libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev python3 xvfb xauth xdotool x11-apps x11-utils xfonts-base twm clang libclang-rt-14-dev
+    libpng-dev libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev tiled \
+    python3 xvfb xauth xdotool x11-apps x11-utils xfonts-base twm clang libclang-rt-14-dev
 
 # A CI build (CI=true) treats every warning as an error.
 werror=OFF

@@ -133,11 +133,10 @@ void fillObjects() {
         a.direction = (i * 128) % 1024;
     }
     for (int32_t i = 0; i < randomLocationCapacity; i++) {
-        RandomLocation& r = mission.randomLocations[i];
+        RandomLocation r = {0, 0, randomLocationTypes[i % randomLocationTypeCount].type};
         spreadCell(i, layerSide - 1, &r.x, &r.y);
-        r.type = randomLocationTypes[i % randomLocationTypeCount].type;
+        storeRandomLocation(mission, i, r);
     }
-    randomLocationWrites++;
     for (int32_t i = 0; i < stairsCapacity; i++) {
         StairsRecord& s = mission.stairs[i];
         spreadCell(i, 64, &s.startX, &s.startY);
@@ -188,10 +187,10 @@ void objectsOnCursorCell() {
     ExactActor& actor = mission.exactActors[exactActorCapacity - 1];
     actor.x = x;
     actor.y = y;
-    RandomLocation& location = mission.randomLocations[randomLocationEditable - 1];
+    RandomLocation location = mission.randomLocations[randomLocationEditable - 1];
     location.x = x;
     location.y = y;
-    randomLocationWrites++;
+    storeRandomLocation(mission, randomLocationEditable - 1, location);
     StairsRecord& stairs = mission.stairs[stairsCapacity - 1];
     stairs.endX = x;
     stairs.endY = y;

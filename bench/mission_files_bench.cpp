@@ -106,7 +106,7 @@ void makeLargestMission(const std::string& name, uint32_t blockCount) {
     for (int32_t i = 0; i < exactActorCapacity; i++)
         mission.exactActors[i] = {1 + i % 519, 1 + i / 519, 1 + i % 63, (i * 128) & 1023};
     for (int32_t i = 0; i < randomLocationCapacity; i++)
-        mission.randomLocations[i] = {1 + i % 519, 1 + i / 519, groups[nextRandom(random) % 12]};
+        storeRandomLocation(mission, i, {1 + i % 519, 1 + i / 519, groups[nextRandom(random) % 12]});
 
     if (saveMissionFiles(("missions\\" + name).c_str()) != 0) std::abort();
 }

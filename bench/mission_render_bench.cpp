@@ -58,7 +58,7 @@ std::string prepareFolder() {
     for (int32_t i = 0; i < exactActorCapacity; i++)
         m->exactActors[i] = {1 + i * 37 % 518, 1 + i * 53 % 518, 5 + i % 59, i * 128 % 1024};
     for (int32_t i = 0; i < randomLocationCapacity; i++)
-        m->randomLocations[i] = {1 + i * 31 % 518, 1 + i * 17 % 518, types[i % 12]};
+        storeRandomLocation(*m, i, {1 + i * 31 % 518, 1 + i * 17 % 518, types[i % 12]});
     for (int32_t i = 0; i < stairsCapacity; i++)
         m->stairs[i] = {1 + i * 2, 1 + i, i * 128 % 1024, 2 + i * 2, 2 + i, 0};
     for (int32_t i = 0; i < closetCapacity; i++)

@@ -57,11 +57,10 @@ void RandomLocationOverlay(benchmark::State& state) {
     setUp();
     bool allInView = state.range(0) != 0;
     for (int32_t i = 0; i < randomLocationCapacity; i++) {
-        RandomLocation& location = mission.randomLocations[i];
+        RandomLocation location = {0, 0, randomLocationTypes[i % randomLocationTypeCount].type};
         slotCell(i, allInView, &location.x, &location.y);
-        location.type = randomLocationTypes[i % randomLocationTypeCount].type;
+        storeRandomLocation(mission, i, location);
     }
-    randomLocationWrites++;
     randomLocationEditor.hoveredLocation = 7;
     for (auto _ : state) {
         clearFrame(0);

@@ -15,7 +15,7 @@ seconds=${1:-600}
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "usage: fuzz/run_fuzzers.sh [SECONDS [TARGET...]]" >&2; exit 2; }
 build="$PWD/build/fuzz" # absolute: a target may change its current folder
 all_targets=(mission_file_fuzz map_file_fuzz block_info_fuzz config_fuzz palette_fuzz sprite_bank_fuzz block_set_fuzz
-    mission_json_fuzz)
+    mission_json_fuzz tiled_tmx_fuzz)
 targets=("${all_targets[@]}")
 if [ $# -gt 1 ]; then
     for named in "${@:2}"; do
@@ -47,6 +47,16 @@ ASAN_OPTIONS=detect_leaks=0 "$build/tools/mission_tool/qarn-mission" dump "$kit/
     -o "$corpus/mission_json_fuzz/DEMO.json"
 ASAN_OPTIONS=detect_leaks=0 "$build/tools/mission_tool/qarn-mission" dump "$kit/missions/DEMO.mis" \
     -o "$corpus/mission_json_fuzz/DEMO.mis.json"
+# The TMX of qarn-mission export-tiled: the demo, with its tilesets in their own files and, where Tiled
+# is installed, embedded by Tiled itself, so the import's mapping is reached too.
+mkdir -p "$kit/tiled"
+ASAN_OPTIONS=detect_leaks=0 "$build/tools/mission_tool/qarn-mission" export-tiled "$kit/missions/DEMO" \
+    -o "$kit/tiled/DEMO.tmx"
+cp "$kit/tiled/DEMO.tmx" "$corpus/tiled_tmx_fuzz/"
+if command -v tiled >/dev/null; then
+    QT_QPA_PLATFORM=offscreen tiled --export-map --embed-tilesets tmx "$kit/tiled/DEMO.tmx" \
+        "$corpus/tiled_tmx_fuzz/DEMO-embedded.tmx" 2>/dev/null || true
+fi
 
 status=0
 for target in "${targets[@]}"; do

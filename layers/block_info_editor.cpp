@@ -33,7 +33,6 @@ constexpr SpriteRef bitSetPicture = spriteRef(editorSlot, 5);
 constexpr SpriteRef bitClearPicture = spriteRef(editorSlot, 6);
 
 const char* const bitLabels[flagCount] = {"BIT0", "BIT1", "BIT2", "BIT3", "BIT4", "BIT5", "BIT6", "BIT7"};
-const char* const flagNames[flagCount] = {"OBST", "WALL", "DOOR", "OPEN", "STAI", "GLAS", "----", "VISI"};
 
 // The selected block's info; null while there is no table. The block selection keeps the selected
 // block within 0 to blockCount, the table's extent; a number outside it names no entry.
@@ -76,7 +75,7 @@ void drawBlockInfoOverlay() {
     for (int32_t bit = 0; bit < flagCount; bit++) {
         const int32_t x = gridLeft + gridStep * bit;
         printText(x, 56, fontSlot, bitLabels[bit]);
-        printText(x, 66, fontSlot, flagNames[bit]);
+        printText(x, 66, fontSlot, blockFlagLabels[bit]);
     }
     for (int32_t row = 0; row < 4; row++)
         for (int32_t column = 0; column < 4; column++) {

@@ -93,3 +93,8 @@ void initialiseMission() {
     mission.workArea = workArea;
     if (cells[0]) resetMission();
 }
+
+void clearRandomLocations(Mission& m, int32_t from) {
+    std::memset(m.randomLocations + from, 0, sizeof(RandomLocation) * size_t(randomLocationCapacity - from));
+    randomLocationWrites++;
+}

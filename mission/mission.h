@@ -21,6 +21,8 @@ constexpr int32_t liftCapacity = 64;
 constexpr int32_t liftFloorSlots = 10;
 constexpr int32_t levelCount = 5;
 constexpr int32_t levelValueRows = 25;
+constexpr int32_t lastMapCell = layerSide - 1; // the last column or row of a layer
+constexpr int32_t lastDirection = 1023;        // directions are 1024ths of a full turn
 
 enum DifficultyLevel : int32_t { practice = 0, easy = 1, medium = 2, hard = 3, insane = 4 };
 
@@ -59,6 +61,10 @@ enum BlockInfoBit : uint8_t {
     blockUnused = 64,
     blockVisible = 128,
 };
+
+// The block-info editor's label of each flag, bit 0 first.
+inline constexpr const char* blockFlagLabels[8] = {"OBST", "WALL", "DOOR", "OPEN",
+                                                   "STAI", "GLAS", "----", "VISI"};
 
 // The 25 per-level arrays, in the order the mission file carries them.
 struct LevelValues {
@@ -162,10 +168,19 @@ struct Mission {
 
 extern Mission mission;
 
-// Counts the writes of random location lists: a mission's initialisation, a mission file read, an
-// edit. The random actor overlay keeps what it works out from the 32768 slots from frame to frame and
-// makes it again only when this count has moved, so code that writes the slots counts its write here.
+// Counts the writes of random location lists: a mission's initialisation, a mission file read, a
+// JSON load, an edit. The random actor overlay keeps what it works out from the 32768 slots from
+// frame to frame and makes it again only when this count has moved.
 extern uint64_t randomLocationWrites;
+
+// Every write of the random location slots, of any mission record, goes through these two (or
+// initialiseMission), which count it in randomLocationWrites.
+inline void storeRandomLocation(Mission& m, int32_t slot, const RandomLocation& location) {
+    m.randomLocations[slot] = location;
+    randomLocationWrites++;
+}
+// Frees every slot from `from` on.
+void clearRandomLocations(Mission& m, int32_t from = 0);
 
 // Where the layer buffers, the work area and the block-info table come from (freed with std::free);
 // tests put a failing one in its place.

@@ -8,32 +8,6 @@
 
 namespace {
 
-using LevelRow = int32_t (LevelValues::*)[levelCount];
-
-// The 19 arrays stored as they are, in file order.
-constexpr LevelRow plainLevelRows[] = {
-    &LevelValues::timeLimit,          &LevelValues::bombs,
-    &LevelValues::randomEnemies,      &LevelValues::randomPistolmen,
-    &LevelValues::randomShotgunmen,   &LevelValues::randomUzimen,
-    &LevelValues::randomSadists,      &LevelValues::randomLeaders,
-    &LevelValues::randomWhips,        &LevelValues::randomDrills,
-    &LevelValues::randomCrossbows,    &LevelValues::randomPistols,
-    &LevelValues::unnamedLevelValues, &LevelValues::randomUzis,
-    &LevelValues::randomGrenades,     &LevelValues::randomBazookas,
-    &LevelValues::randomScanners,     &LevelValues::randomSmallMedikits,
-    &LevelValues::randomBigMedikits,
-};
-
-// The six attack probabilities, stored as 64 minus the value.
-constexpr LevelRow attackLevelRows[] = {
-    &LevelValues::fistmanAttack, &LevelValues::pistolmanAttack, &LevelValues::shotgunmanAttack,
-    &LevelValues::uzimanAttack,  &LevelValues::sadistAttack,    &LevelValues::leaderAttack,
-};
-
-constexpr int32_t textLinesWritten = 10;
-constexpr int32_t textLineLimit = lineSlotBytes - 1; // 79 characters and the NUL
-constexpr int32_t closetNameLimit = closetNameBytes - 1;
-
 // 64 minus a value, wrapping like the 32-bit integers of the file instead of overflowing.
 int32_t attackInFile(int32_t value) {
     return int32_t(64u - uint32_t(value));
@@ -83,19 +57,42 @@ template <typename Record> size_t slotsInUseBound(const Record* slots, size_t co
 
 // ---- Writing -------------------------------------------------------------------------------
 
+// A cursor over the output that knows its end: a write that would pass it writes nothing and marks
+// the cursor full, and so does every write after it.
 struct Writer {
     uint8_t* at;
+    uint8_t* end;
+    bool full;
 };
 
+bool room(Writer& w, size_t bytes) {
+    if (!w.full && size_t(w.end - w.at) >= bytes) return true;
+    w.full = true;
+    return false;
+}
+
 void putInteger(Writer& w, int32_t value) {
+    if (!room(w, fileIntegerBytes)) return;
     writeLittle32(w.at, uint32_t(value));
-    w.at += 4;
+    w.at += fileIntegerBytes;
+}
+
+void putZeros(Writer& w, size_t bytes) {
+    if (!room(w, bytes)) return;
+    std::memset(w.at, 0, bytes);
+    w.at += bytes;
+}
+
+template <typename Record, size_t count>
+void putFields(Writer& w, const Record& record, const IntegerField<Record> (&fields)[count]) {
+    for (const IntegerField<Record>& field : fields) putInteger(w, record.*field.member);
 }
 
 // The characters up to the first NUL but at most limit of them, then a NUL.
 size_t putString(Writer& w, const char* text, size_t limit) {
     size_t length = 0;
     while (length < limit && text[length]) length++;
+    if (!room(w, length + 1)) return 0;
     std::memcpy(w.at, text, length);
     w.at[length] = 0;
     w.at += length + 1;
@@ -109,6 +106,11 @@ void putText(Writer& w, const char* text) {
             *start = uint8_t(textLineDollarReplacement);
     }
     putString(w, "$", 1);
+}
+
+void putParameters(Writer& w, const ParameterField& field, const MissionParameters& p) {
+    for (int32_t value : parameterValues(p, field))
+        putInteger(w, field.storedAs64Minus ? attackInFile(value) : value);
 }
 
 // ---- Reading -------------------------------------------------------------------------------
@@ -201,17 +203,24 @@ void takeText(Reader& r, char* text) {
     }
 }
 
+template <typename Record, size_t count>
+void takeFields(Reader& r, Record& record, const IntegerField<Record> (&fields)[count]) {
+    for (const IntegerField<Record>& field : fields) record.*field.member = takeInteger(r);
+}
+
+void takeParameters(Reader& r, const ParameterField& field, MissionParameters& p) {
+    for (int32_t& value : parameterValues(p, field)) {
+        value = takeInteger(r);
+        if (field.storedAs64Minus) value = attackInFile(value);
+    }
+}
+
 void takeStairs(Reader& r, Mission& m) {
     std::memset(m.stairs, 0, sizeof m.stairs);
     for (int32_t slot = 0;; slot++) {
         const size_t start = r.at;
         StairsRecord s;
-        s.startX = takeInteger(r);
-        s.startY = takeInteger(r);
-        s.startDirection = takeInteger(r);
-        s.endX = takeInteger(r);
-        s.endY = takeInteger(r);
-        s.endDirection = takeInteger(r);
+        takeFields(r, s, stairsFields);
         if (slot < stairsCapacity) m.stairs[slot] = s;
         if (s.startX == 0 && s.startY == 0) return;
         if (slot >= stairsCapacity) note(r, &MissionReadReport::stairsBeyond, start, slot);
@@ -223,12 +232,10 @@ void takeClosets(Reader& r, Mission& m) {
     for (int32_t slot = 0;; slot++) {
         const size_t start = r.at;
         NetworkCloset c = {};
-        c.x = takeInteger(r);
-        c.y = takeInteger(r);
-        c.animated = takeInteger(r);
+        takeFields(r, c, closetFields);
         if (c.x == 0 && c.y == 0) return;
-        takeString(r, c.name, closetNameLimit, &MissionReadReport::longClosetNames, slot);
-        for (int32_t& piece : c.equipment) piece = takeInteger(r);
+        takeString(r, c.*closetNameField.member, closetNameLimit, &MissionReadReport::longClosetNames, slot);
+        for (int32_t& piece : c.*closetEquipmentField.member) piece = takeInteger(r);
         if (slot < closetCapacity) m.closets[slot] = c;
         if (slot >= closetCapacity) note(r, &MissionReadReport::closetsBeyond, start, slot);
     }
@@ -242,11 +249,7 @@ void takeLifts(Reader& r, Mission& m) {
     for (int32_t slot = 0, record = 0;; record++) {
         const size_t start = r.at;
         Lift l = {};
-        l.floorCount = takeInteger(r);
-        l.speed = takeInteger(r);
-        l.startDelay = takeInteger(r);
-        l.firstFloor = takeInteger(r);
-        l.reserved = takeInteger(r);
+        takeFields(r, l, liftFields);
         if (l.floorCount == 0) return;
         const int64_t first = l.firstFloor, count = l.floorCount;
         const int64_t lowest = first < 0 ? 0 : first;
@@ -257,7 +260,8 @@ void takeLifts(Reader& r, Mission& m) {
             position.x = takeInteger(r);
             position.y = takeInteger(r);
             int64_t floor = first + k;
-            if (floor >= lowest && floor <= highest) l.floorPositions[floor - lowest] = position;
+            if (floor >= lowest && floor <= highest)
+                (l.*liftFloorPositionsField.member)[floor - lowest] = position;
         }
         if (highest < lowest) {
             note(r, &MissionReadReport::liftsWithoutFloors, start, record);
@@ -279,10 +283,7 @@ void takeExactActors(Reader& r, Mission& m) {
     for (;; slot++) {
         const size_t start = r.at;
         ExactActor a;
-        a.x = takeInteger(r);
-        a.y = takeInteger(r);
-        a.type = takeInteger(r);
-        a.direction = takeInteger(r);
+        takeFields(r, a, exactActorFields);
         if (slot < exactActorCapacity) m.exactActors[slot] = a;
         if (a.type == 0) break;
         if (slot >= exactActorCapacity) note(r, &MissionReadReport::exactActorsBeyond, start, slot);
@@ -297,93 +298,86 @@ void takeRandomLocations(Reader& r, Mission& m) {
     int32_t slot = 0;
     for (ActorType type : randomLocationGroupTypes) {
         for (;;) {
-            int32_t x, y;
-            if (r.size - r.at >= 8) {
-                x = int32_t(readLittle32(r.bytes + r.at));
-                y = int32_t(readLittle32(r.bytes + r.at + 4));
-                r.at += 8;
+            RandomLocation location = {0, 0, type};
+            if (r.size - r.at >= randomLocationPairBytes) {
+                location.x = int32_t(readLittle32(r.bytes + r.at));
+                location.y = int32_t(readLittle32(r.bytes + r.at + fileIntegerBytes));
+                r.at += randomLocationPairBytes;
             } else {
-                x = takeInteger(r);
-                y = takeInteger(r);
+                location.x = takeInteger(r);
+                location.y = takeInteger(r);
             }
-            if ((x | y) == 0) break;
+            if ((location.x | location.y) == 0) break;
             if (slot < randomLocationCapacity)
-                m.randomLocations[slot++] = {x, y, type};
+                storeRandomLocation(m, slot++, location);
             else
-                note(r, &MissionReadReport::randomLocationsBeyond, r.at - 8, randomLocationCapacity);
+                note(r, &MissionReadReport::randomLocationsBeyond, r.at - randomLocationPairBytes,
+                     randomLocationCapacity);
         }
     }
-    std::memset(m.randomLocations + slot, 0, sizeof(RandomLocation) * size_t(randomLocationCapacity - slot));
-    randomLocationWrites++;
+    clearRandomLocations(m, slot);
 }
 
 } // namespace
 
 size_t missionFileBound(const Mission& m) {
-    return 8 * 4 + 2 * (textLinesWritten * lineSlotBytes + 2) + 4 + 25 * levelCount * 4 +
-           (slotsInUseBound(m.stairs, stairsCapacity) + 1) * 24 +
-           slotsInUseBound(m.closets, closetCapacity) * (12 + closetNameBytes + closetEquipmentSlots * 4) +
-           12 + slotsInUseBound(m.lifts, liftCapacity) * (20 + liftFloorSlots * 8) + 20 +
-           (slotsInUseBound(m.exactActors, exactActorCapacity) + 1) * 16 +
-           slotsInUseBound(m.randomLocations, randomLocationCapacity) * 8 + randomLocationGroupCount * 8;
+    return parameterFileBytes + 2 * textSectionMostBytes +
+           slotsInUseBound(m.stairs, stairsCapacity) * stairsRecordBytes + stairsTerminatorBytes +
+           slotsInUseBound(m.closets, closetCapacity) * closetRecordBytes(closetNameLimit) +
+           closetTerminatorBytes + slotsInUseBound(m.lifts, liftCapacity) * liftRecordBytes(liftFloorSlots) +
+           liftTerminatorBytes + slotsInUseBound(m.exactActors, exactActorCapacity) * exactActorRecordBytes +
+           exactActorTerminatorBytes +
+           slotsInUseBound(m.randomLocations, randomLocationCapacity) * randomLocationPairBytes +
+           randomLocationGroupCount * randomLocationGroupTerminatorBytes;
 }
 
 void writeMissionFile(const Mission& m, std::string& bytes) {
-    const size_t start = bytes.size();
-    bytes.resize(start + missionFileBound(m));
-    size_t written = writeMissionFileInto(m, reinterpret_cast<uint8_t*>(bytes.data()) + start);
+    const size_t start = bytes.size(), bound = missionFileBound(m);
+    bytes.resize(start + bound);
+    size_t written = writeMissionFileInto(m, reinterpret_cast<uint8_t*>(bytes.data()) + start, bound);
     bytes.resize(start + written);
 }
 
-size_t writeMissionFileInto(const Mission& m, uint8_t* out) {
-    Writer w = {out};
+size_t writeMissionFileInto(const Mission& m, uint8_t* out, size_t capacity) {
+    Writer w = {out, out + capacity, false};
 
-    const MissionParameters& p = m.parameters;
-    for (int32_t value : {p.startX, p.startY, p.startDirection, p.serverRoomLeft, p.serverRoomTop,
-                          p.serverRoomRight, p.serverRoomBottom, p.victoryCondition})
-        putInteger(w, value);
-    putText(w, m.texts.briefing);
-    putText(w, m.texts.victory);
-    putInteger(w, p.firstDamagedBlock);
-    for (LevelRow row : plainLevelRows)
-        for (int32_t value : p.levelValues.*row) putInteger(w, value);
-    for (LevelRow row : attackLevelRows)
-        for (int32_t value : p.levelValues.*row) putInteger(w, attackInFile(value));
-
-    for (const StairsRecord& s : m.stairs) {
-        if (!stairsInUse(s)) continue;
-        for (int32_t value : {s.startX, s.startY, s.startDirection, s.endX, s.endY, s.endDirection})
-            putInteger(w, value);
+    for (int32_t i = 0; i < parameterFieldCount; i++) {
+        if (i == parameterFieldsBeforeTexts) {
+            putText(w, m.texts.briefing);
+            putText(w, m.texts.victory);
+        }
+        putParameters(w, *parameterFieldsInFileOrder[size_t(i)], m.parameters);
     }
-    for (int32_t i = 0; i < 6; i++) putInteger(w, 0);
+
+    for (const StairsRecord& s : m.stairs)
+        if (stairsInUse(s)) putFields(w, s, stairsFields);
+    putZeros(w, stairsTerminatorBytes);
 
     for (const NetworkCloset& c : m.closets) {
         if (!closetInUse(c)) continue;
-        putInteger(w, c.x);
-        putInteger(w, c.y);
-        putInteger(w, c.animated);
-        putString(w, c.name, closetNameLimit);
-        for (int32_t piece : c.equipment) putInteger(w, piece);
+        putFields(w, c, closetFields);
+        putString(w, c.*closetNameField.member, closetNameLimit);
+        for (int32_t piece : c.*closetEquipmentField.member) putInteger(w, piece);
     }
-    for (int32_t i = 0; i < 3; i++) putInteger(w, 0);
+    putZeros(w, closetTerminatorBytes);
 
     for (const Lift& l : m.lifts) {
         if (!liftInUse(l)) continue;
         // The count written is the count of positions written, so the file reads back in step.
-        int32_t floors = l.floorCount > liftFloorSlots ? liftFloorSlots : l.floorCount;
-        for (int32_t value : {floors, l.speed, l.startDelay, l.firstFloor, l.reserved}) putInteger(w, value);
-        for (int32_t k = 0; k < floors; k++) {
-            putInteger(w, l.floorPositions[k].x);
-            putInteger(w, l.floorPositions[k].y);
+        Lift written = l;
+        written.floorCount = l.floorCount > liftFloorSlots ? liftFloorSlots : l.floorCount;
+        putFields(w, written, liftFields);
+        const size_t positions = written.floorCount > 0 ? size_t(written.floorCount) : 0;
+        for (const LiftFloorPosition& position : std::span(l.*liftFloorPositionsField.member, positions)) {
+            putInteger(w, position.x);
+            putInteger(w, position.y);
         }
     }
-    for (int32_t i = 0; i < 5; i++) putInteger(w, 0);
+    putZeros(w, liftTerminatorBytes);
 
-    for (const ExactActor& a : std::span(m.exactActors, slotsInUseBound(m.exactActors, exactActorCapacity))) {
-        if (!exactActorInUse(a)) continue;
-        for (int32_t value : {a.x, a.y, a.type, a.direction}) putInteger(w, value);
-    }
-    for (int32_t i = 0; i < 4; i++) putInteger(w, 0);
+    for (const ExactActor& a : std::span(m.exactActors, slotsInUseBound(m.exactActors, exactActorCapacity)))
+        if (exactActorInUse(a)) putFields(w, a, exactActorFields);
+    putZeros(w, exactActorTerminatorBytes);
 
     // The groups in one pass over the slots: count each group first, then put every pair at its
     // group's place, so each group keeps slot order.
@@ -392,29 +386,31 @@ size_t writeMissionFileInto(const Mission& m, uint8_t* out) {
     const size_t locationBound = slotsInUseBound(locations, randomLocationCapacity);
     for (const RandomLocation& location : std::span(locations, locationBound)) {
         int32_t group = writtenRandomLocationGroup(location);
-        if (group >= 0) groupEnd[group] += 8;
+        if (group >= 0) groupEnd[group] += randomLocationPairBytes;
     }
     size_t offset = 0;
     for (size_t& end : groupEnd) {
         size_t pairs = end;
         end = offset;
-        offset += pairs + 8;
+        offset += pairs + randomLocationGroupTerminatorBytes;
     }
+    if (!room(w, offset)) return 0;
     for (const RandomLocation& location : std::span(locations, locationBound)) {
         int32_t group = writtenRandomLocationGroup(location);
         if (group < 0) continue;
-        Writer pair = {w.at + groupEnd[group]};
+        Writer pair = {w.at + groupEnd[group], w.end, false};
         putInteger(pair, location.x);
         putInteger(pair, location.y);
-        groupEnd[group] += 8;
+        w.full = w.full || pair.full;
+        groupEnd[group] += randomLocationPairBytes;
     }
     for (size_t end : groupEnd) {
-        Writer terminator = {w.at + end};
-        putInteger(terminator, 0);
-        putInteger(terminator, 0);
+        Writer terminator = {w.at + end, w.end, false};
+        putZeros(terminator, randomLocationGroupTerminatorBytes);
+        w.full = w.full || terminator.full;
     }
     w.at += offset;
-    return size_t(w.at - out);
+    return w.full ? 0 : size_t(w.at - out);
 }
 
 void readMissionFile(Mission& m, const uint8_t* bytes, size_t size, MissionReadReport* report) {
@@ -424,20 +420,16 @@ void readMissionFile(Mission& m, const uint8_t* bytes, size_t size, MissionReadR
         report->size = r.size;
         report->endedIn = MissionSection::end;
     }
-    MissionParameters& p = m.parameters;
-    for (int32_t* field : {&p.startX, &p.startY, &p.startDirection, &p.serverRoomLeft, &p.serverRoomTop,
-                           &p.serverRoomRight, &p.serverRoomBottom, &p.victoryCondition})
-        *field = takeInteger(r);
-    r.section = MissionSection::briefing;
-    takeText(r, m.texts.briefing);
-    r.section = MissionSection::victory;
-    takeText(r, m.texts.victory);
-    r.section = MissionSection::levelValues;
-    p.firstDamagedBlock = takeInteger(r);
-    for (LevelRow row : plainLevelRows)
-        for (int32_t& value : p.levelValues.*row) value = takeInteger(r);
-    for (LevelRow row : attackLevelRows)
-        for (int32_t& value : p.levelValues.*row) value = attackInFile(takeInteger(r));
+    for (int32_t i = 0; i < parameterFieldCount; i++) {
+        if (i == parameterFieldsBeforeTexts) {
+            r.section = MissionSection::briefing;
+            takeText(r, m.texts.briefing);
+            r.section = MissionSection::victory;
+            takeText(r, m.texts.victory);
+            r.section = MissionSection::levelValues;
+        }
+        takeParameters(r, *parameterFieldsInFileOrder[size_t(i)], m.parameters);
+    }
     r.section = MissionSection::stairs;
     takeStairs(r, m);
     r.section = MissionSection::closets;

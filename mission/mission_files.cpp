@@ -23,7 +23,7 @@ constexpr int32_t missionExtensionCount = 4;
 
 // The mission file goes through a buffer kept for the run and only ever grown: a fresh one would cost a
 // page fault for every 4 KB of it, and a cleared one a pass over it before the writing. Null without
-// memory.
+// memory, or when the file did not fit the bound.
 const uint8_t* missionFileBytes(size_t* size) {
     static uint8_t* bytes = nullptr;
     static size_t capacity = 0;
@@ -34,8 +34,8 @@ const uint8_t* missionFileBytes(size_t* size) {
         capacity = bytes ? bound : 0;
         if (!bytes) return nullptr;
     }
-    *size = writeMissionFileInto(mission, bytes);
-    return bytes;
+    *size = writeMissionFileInto(mission, bytes, bound);
+    return *size ? bytes : nullptr; // 0: it did not fit, and nothing is written
 }
 
 // The folder part of an editor path, with its separator ("missions\" of "missions\DEMO"); "" for none.

@@ -57,7 +57,7 @@ void editParameters() {
     if (editor.key == keyLeft) s.parameterColumn--;
 
     // Past either end of the row, or beyond the end of a shorter row, the column wraps.
-    const ParameterRow& row = parameterTable[s.parameterRow];
+    const ParameterRow& row = parameterTable[size_t(s.parameterRow)];
     if (s.parameterColumn >= row.cellCount) s.parameterColumn = 0;
     if (s.parameterColumn < 0) s.parameterColumn = row.cellCount - 1;
 
@@ -78,7 +78,7 @@ void drawParameterOverlay() {
     char number[12];
     char words[victoryWordsBytes];
     for (int32_t r = 0; r < parameterRowCount; r++) {
-        const ParameterRow& row = parameterTable[r];
+        const ParameterRow& row = parameterTable[size_t(r)];
         for (int32_t c = 0; c < row.cellCount; c++) {
             bool selected = r == parameterEditor.parameterRow && c == parameterEditor.parameterColumn;
             if (selected && !selectedShown) continue;

@@ -1,19 +1,21 @@
 #pragma once
-// The table of the parameter page: every mission parameter with its label, place on the page and
-// limits. The parameter editor walks it; the mission tool checks and lists parameters by it, so the
-// two can never disagree about a range.
+// The table of the parameter page: each row of the mission's parameter table (mission/
+// parameter_fields.h) with its place on the page. The parameter editor walks it; the labels, the
+// order of the rows and the limits of the values are the mission table's.
 #include "mission/mission.h"
+#include "mission/parameter_fields.h"
 
+#include <array>
 #include <cstdint>
 
-constexpr int32_t parameterRowCount = 29;
+constexpr int32_t parameterRowCount = parameterPageRowCount;
 constexpr int32_t parameterCellsPerRow = 5; // one per difficulty level
 
 // One editable value: where its text stands, its inclusive limits and the parameter it edits.
 struct ParameterCell {
     int32_t x;
     int32_t minimum, maximum;
-    int32_t* value;    // a field of mission.parameters
+    int32_t* value;    // the value it edits, in the one mission's parameters
     bool victoryWords; // shown as the victory condition's words instead of a number
 };
 
@@ -25,7 +27,4 @@ struct ParameterRow {
     ParameterCell cells[parameterCellsPerRow];
 };
 
-extern const ParameterRow parameterTable[parameterRowCount];
-
-// The field that cell edits, in another mission's parameters (the table points into the one mission).
-int32_t* parameterField(MissionParameters& parameters, const ParameterCell& cell);
+extern const std::array<ParameterRow, parameterRowCount> parameterTable;

@@ -85,10 +85,10 @@ int32_t locationUnderCursor() {
 
 void addLocation() {
     for (int32_t i = 0; i < randomLocationEditable; i++) {
-        RandomLocation& location = mission.randomLocations[i];
-        if (randomLocationInUse(location)) continue;
-        location = {layerEdit.cursorCellX, layerEdit.cursorCellY, randomLocationEditor.selectedLocationType};
-        randomLocationWrites++;
+        if (randomLocationInUse(mission.randomLocations[i])) continue;
+        storeRandomLocation(
+            mission, i,
+            {layerEdit.cursorCellX, layerEdit.cursorCellY, randomLocationEditor.selectedLocationType});
         return;
     }
 }
@@ -112,11 +112,10 @@ void editRandomLocations() {
     bool freshRight = freshPress(rightButton);
 
     if (state.hoveredLocation != -1) {
-        RandomLocation& location = mission.randomLocations[state.hoveredLocation];
+        const RandomLocation& location = mission.randomLocations[state.hoveredLocation];
         if (editor.key == keyG) state.selectedLocationType = location.type;
         if (freshRight) {
-            location = {};
-            randomLocationWrites++;
+            storeRandomLocation(mission, state.hoveredLocation, {});
             state.hoveredLocation = -1;
         }
     }

@@ -272,6 +272,34 @@ TEST(MissionFile, RandomMissionsReadBackPacked) {
     }
 }
 
+TEST(MissionFile, TheWriterNeverPassesTheRoomItIsGiven) {
+    // With room for the whole file it writes the file; with less, wherever the room runs out, it
+    // writes nothing past it and gives 0.
+    std::mt19937 random(11);
+    for (int32_t round = 0; round < 12; round++) {
+        SCOPED_TRACE(round);
+        std::unique_ptr<Mission> m = randomMission(random);
+        const std::string bytes = fileOf(*m);
+        ASSERT_LE(bytes.size(), missionFileBound(*m));
+        std::vector<size_t> rooms = {bytes.size(), bytes.size() - 1, bytes.size() - 8, 728 - 96, 560, 31, 0};
+        for (int32_t i = 0; i < 8; i++) rooms.push_back(random() % bytes.size());
+        for (size_t room : rooms) {
+            SCOPED_TRACE(room);
+            constexpr uint8_t untouched = 0xA5;
+            std::vector<uint8_t> out(room + 64, untouched);
+            const size_t length = writeMissionFileInto(*m, out.data(), room);
+            if (room == bytes.size()) {
+                ASSERT_EQ(length, bytes.size());
+                EXPECT_EQ(std::memcmp(out.data(), bytes.data(), length), 0);
+            } else {
+                EXPECT_EQ(length, 0u);
+            }
+            for (size_t at = room; at < out.size(); at++)
+                ASSERT_EQ(out[at], untouched) << "written at " << at;
+        }
+    }
+}
+
 // ---- Damaged and oversized files
 
 TEST(MissionFile, ListsBeyondTheirCapacityAreReadAndDropped) {

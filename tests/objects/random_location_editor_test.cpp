@@ -22,8 +22,7 @@ namespace {
 using Slot = std::array<int32_t, 4>; // index, x, y, type
 
 void putSlots(const std::vector<Slot>& slots) {
-    for (const Slot& s : slots) mission.randomLocations[s[0]] = {s[1], s[2], s[3]};
-    randomLocationWrites++;
+    for (const Slot& s : slots) storeRandomLocation(mission, s[0], {s[1], s[2], s[3]});
 }
 
 // Every slot of all 32768 with any field set, in index order.

@@ -69,7 +69,7 @@ bool writeFullMission(const std::string& folder, const std::string& name) {
         full->exactActors[i] = {b.cell(), b.cell(), 1 + b.below(63), b.below(1024)};
     static const ActorType locationTypes[] = {37, 44, 61, 38, 39, 40, 57, 46, 63, 42, 28, 23};
     for (int32_t i = 0; i < randomLocations; i++)
-        full->randomLocations[i] = {b.cell(), b.cell(), locationTypes[b.below(12)]};
+        storeRandomLocation(*full, i, {b.cell(), b.cell(), locationTypes[b.below(12)]});
     for (int32_t i = 0; i < stairsCapacity - freeStairsSlots; i++)
         full->stairs[i] = {b.cell(), b.cell(), b.below(1024), b.cell(), b.cell(), b.below(1024)};
     for (NetworkCloset& c : full->closets) {

@@ -315,7 +315,7 @@ void checkObjectEditors(Findings& f) {
     f.check(within(parameters.parameterRow, 0, parameterRowCount - 1),
             value("parameterRow", parameters.parameterRow));
     if (within(parameters.parameterRow, 0, parameterRowCount - 1)) {
-        const ParameterRow& row = parameterTable[parameters.parameterRow];
+        const ParameterRow& row = parameterTable[size_t(parameters.parameterRow)];
         f.check(within(parameters.parameterColumn, 0, row.cellCount - 1),
                 value("parameterColumn", parameters.parameterColumn));
         if (mode == parameterEditorMode && within(parameters.parameterColumn, 0, row.cellCount - 1)) {

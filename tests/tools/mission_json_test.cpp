@@ -1,5 +1,6 @@
 // qarn-mission dump and load: the JSON form gives back the very same files, for the demo and for
 // random missions; JSON that breaks the format is refused with the member named and nothing written.
+#include "mission/mission_file.h"
 #include "tests/support/fixture_files.h"
 #include "tests/tools/mission_tool_fixture.h"
 #include "tools/mission_tool/commands.h"
@@ -110,6 +111,20 @@ TEST_F(MissionJson, LoadOfADumpWritesTheSameFiles) {
         EXPECT_EQ(dump(mission).out, fileBytes("mission.json"));
         EXPECT_EQ(dump("missions/COPY").out, fileBytes("mission.json"));
     }
+}
+
+TEST_F(MissionJson, ALoadCountsItsWritesOfTheRandomLocations) {
+    // The random actor overlay works its picture out again only when the count of these writes moves.
+    CommandResult demo = dump("missions/DEMO");
+    ASSERT_EQ(demo.status, 0) << demo.err;
+    Mission* m = newToolMission();
+    MissionJsonParts parts;
+    std::string error;
+    const uint64_t before = randomLocationWrites;
+    ASSERT_TRUE(missionFromJson(demo.out, *m, &parts, &error)) << error;
+    EXPECT_GT(randomLocationWrites, before);
+    EXPECT_EQ(m->randomLocations[0].type, randomLocationGroupTypes[0]);
+    freeToolMission(m);
 }
 
 TEST_F(MissionJson, OneFileAloneForGitTextconv) {

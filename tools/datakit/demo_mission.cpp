@@ -8,6 +8,7 @@
 #include "mission/map_file.h"
 #include "mission/mission.h"
 #include "mission/mission_file.h"
+#include "mission/parameter_fields.h"
 #include "tools/datakit/art.h"
 
 #include <cstring>
@@ -448,8 +449,8 @@ void fillMission(Mission& m) {
     p.serverRoomBottom = 6;
     p.victoryCondition = victoryBombs | victoryComputers;
     p.firstDamagedBlock = demoBlockCount + 1; // the demo set has no damaged blocks
-    LevelValues& v = p.levelValues;
-    const int32_t levels[][5] = {
+    // The per-level rows in the order of the parameter table (unnamedLevelValues in its place).
+    const int32_t levels[levelValueRows][levelCount] = {
         {0, 30, 25, 20, 15}, // time limit
         {1, 2, 3, 4, 5},     // bombs
         {0, 4, 6, 8, 12},    // random enemies
@@ -476,23 +477,9 @@ void fillMission(Mission& m) {
         {0, 1, 2, 3, 4},     // sadist attack
         {0, 2, 3, 4, 6},     // leader attack
     };
-    int32_t(*const rows[])[levelCount] = {
-        &v.timeLimit,          &v.bombs,
-        &v.randomEnemies,      &v.randomPistolmen,
-        &v.randomShotgunmen,   &v.randomUzimen,
-        &v.randomSadists,      &v.randomLeaders,
-        &v.randomWhips,        &v.randomDrills,
-        &v.randomCrossbows,    &v.randomPistols,
-        &v.unnamedLevelValues, &v.randomUzis,
-        &v.randomGrenades,     &v.randomBazookas,
-        &v.randomScanners,     &v.randomSmallMedikits,
-        &v.randomBigMedikits,  &v.fistmanAttack,
-        &v.pistolmanAttack,    &v.shotgunmanAttack,
-        &v.uzimanAttack,       &v.sadistAttack,
-        &v.leaderAttack,
-    };
-    for (int32_t row = 0; row < levelValueRows; row++)
-        std::memcpy(*rows[row], levels[row], sizeof levels[row]);
+    int32_t row = 0;
+    for (const ParameterField& field : parameterFields)
+        if (field.levels) std::memcpy(p.levelValues.*field.levels, levels[row++], sizeof levels[0]);
 
     const char* const briefing[] = {
         "QARN, THE NETWORK OF THIS OFFICE",
@@ -571,7 +558,7 @@ void fillMission(Mission& m) {
     };
     int32_t slot = 0;
     for (const Candidates& c : candidates)
-        for (const auto& cell : c.cells) m.randomLocations[slot++] = {cell[0], cell[1], c.type};
+        for (const auto& cell : c.cells) storeRandomLocation(m, slot++, {cell[0], cell[1], c.type});
 
     // The stairs down from the corridor on the west, and those of the lobby.
     m.stairs[0] = {5, 11, 512, 5, 13, 512};

@@ -8,14 +8,6 @@ namespace {
 
 constexpr int checkClean = 0, checkWarnings = 1, checkErrors = 2;
 
-std::string placeText(const Finding& f) {
-    std::string place = f.file;
-    if (f.offset >= 0) place += " offset " + std::to_string(f.offset);
-    if (!f.record.empty()) place += ", " + f.record;
-    if (f.hasCell) place += ", cell (" + std::to_string(f.cellX) + ", " + std::to_string(f.cellY) + ")";
-    return place;
-}
-
 nlohmann::ordered_json findingJson(const Finding& f) {
     nlohmann::ordered_json j;
     j["severity"] = f.severity == Severity::error ? "error" : "warning";
@@ -58,7 +50,7 @@ int runCheck(const std::string& path, bool json, std::FILE* out, std::FILE* err)
     } else {
         for (const Finding& f : findings)
             std::fprintf(out, "%s: %s: %s [%s]\n", f.severity == Severity::error ? "error" : "warning",
-                         placeText(f).c_str(), f.message.c_str(), f.code.c_str());
+                         findingPlace(f).c_str(), f.message.c_str(), f.code.c_str());
         std::fprintf(out, "%s: %d error%s, %d warning%s\n", path.c_str(), errors, errors == 1 ? "" : "s",
                      warnings, warnings == 1 ? "" : "s");
     }

@@ -45,3 +45,13 @@ int runPackBlocks(const std::string& image, const std::string& output, int32_t t
                   const std::string& data, std::FILE* err);
 int runUnpackBlocks(const std::string& blocks, const std::string& output, const std::string& data,
                     std::FILE* err);
+
+// export-tiled MISSION -o DIR/NAME.tmx: the mission as a map of the Tiled editor (NAME.tmx, or the JSON
+// map format for NAME.tmj or NAME.json), with its tilesets and their pictures beside it.
+int runExportTiled(const std::string& mission, const std::string& output, const std::string& data,
+                   std::FILE* err);
+// import-tiled FILE MISSION [--blocks]: a map as Tiled writes it back to the mission's ".map", ".inf" and
+// ".mis", and with blocks its ".blk" from the blocks tileset's picture.
+// Values outside the editor's ranges are reported as check reports them, and written all the same.
+int runImportTiled(const std::string& file, const std::string& mission, bool blocks, const std::string& data,
+                   std::FILE* err);

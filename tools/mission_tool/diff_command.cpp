@@ -1,5 +1,7 @@
 // diff MISSION_A MISSION_B [--png FILE]: what changed, member by member, the cells of each layer
 // gathered into rectangles, and optionally B's map with every changed cell framed.
+#include "mission/parameter_fields.h"
+#include "mission/record_fields.h"
 #include "render/block_set.h"
 #include "render/sprites.h"
 #include "tools/mission_tool/cell_rectangles.h"
@@ -17,7 +19,6 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr int diffSame = 0, diffDifferent = 1, diffTrouble = 2;
-const char* const levelNames[levelCount] = {"PRACT", "EASY", "MEDIUM", "HARD", "INSANE"};
 
 struct Differences {
     std::FILE* out;
@@ -44,11 +45,11 @@ void diffMembers(Differences& d, const std::string& path, const Json& a, const J
         return;
     }
     if (a.is_array() && b.is_array() && a.size() == levelCount && b.size() == levelCount &&
-        path.find("levelValues") != std::string::npos) {
+        path.find(parameterLevelValuesName) != std::string::npos) {
         for (size_t k = 0; k < levelCount; k++)
             if (a[k] != b[k])
-                line(d,
-                     path + "[" + levelNames[k] + "]: " + jsonOnOneLine(a[k]) + " -> " + jsonOnOneLine(b[k]));
+                line(d, path + "[" + difficultyLevelNames[k] + "]: " + jsonOnOneLine(a[k]) + " -> " +
+                            jsonOnOneLine(b[k]));
         return;
     }
     if (a != b) line(d, path + ": " + jsonOnOneLine(a) + " -> " + jsonOnOneLine(b));
@@ -141,23 +142,44 @@ void diffText(Differences& d, const std::string& path, const Json& a, const Json
     }
 }
 
-// The cells a record of a list stands on, for the picture.
-void markRecord(Differences& d, const Json& record) {
-    if (record.is_array() && record.size() == 2)
-        markCell(d, record[0].get<int64_t>(), record[1].get<int64_t>());
-    if (!record.is_object()) return;
-    if (record.contains("x")) markCell(d, record["x"].get<int64_t>(), record["y"].get<int64_t>());
-    if (record.contains("startX")) {
-        markCell(d, record["startX"].get<int64_t>(), record["startY"].get<int64_t>());
-        markCell(d, record["endX"].get<int64_t>(), record["endY"].get<int64_t>());
-    }
-    if (record.contains("floorPositions"))
-        for (const Json& p : record["floorPositions"]) markRecord(d, p);
+// The cells the records of each list stand on, for the picture: a record marks the cell of each pair
+// of its fields named here, a lift each floor's, a random location its [x, y] pair.
+using MarkRecord = void (*)(Differences& d, const Json& record);
+
+// The cell of a record's two members named x and y.
+void markMembers(Differences& d, const Json& record, const char* x, const char* y) {
+    markCell(d, record[x].get<int64_t>(), record[y].get<int64_t>());
+}
+
+void markPair(Differences& d, const Json& pair) {
+    markCell(d, pair[0].get<int64_t>(), pair[1].get<int64_t>());
+}
+
+void markExactActor(Differences& d, const Json& record) {
+    markMembers(d, record, fieldOf(exactActorFields, &ExactActor::x).name,
+                fieldOf(exactActorFields, &ExactActor::y).name);
+}
+
+void markStairs(Differences& d, const Json& record) {
+    markMembers(d, record, fieldOf(stairsFields, &StairsRecord::startX).name,
+                fieldOf(stairsFields, &StairsRecord::startY).name);
+    markMembers(d, record, fieldOf(stairsFields, &StairsRecord::endX).name,
+                fieldOf(stairsFields, &StairsRecord::endY).name);
+}
+
+void markCloset(Differences& d, const Json& record) {
+    markMembers(d, record, fieldOf(closetFields, &NetworkCloset::x).name,
+                fieldOf(closetFields, &NetworkCloset::y).name);
+}
+
+void markLift(Differences& d, const Json& record) {
+    for (const Json& pair : record[liftFloorPositionsField.name]) markPair(d, pair);
 }
 
 // Records as a multiset: the ones only in A are removed, the ones only in B added; the order of a
 // list carries no meaning (a save packs it).
-void diffRecords(Differences& d, const std::string& path, const Json& a, const Json& b) {
+void diffRecords(Differences& d, const std::string& path, const Json& a, const Json& b,
+                 MarkRecord markRecord) {
     std::map<std::string, int64_t> balance;
     std::map<std::string, const Json*> records;
     for (const Json& r : a) {
@@ -188,12 +210,23 @@ void diffMissionPart(Differences& d, const Json& a, const Json& b) {
     diffMembers(d, "mission.parameters", a["parameters"], b["parameters"]);
     diffText(d, "mission.briefing", a["briefing"], b["briefing"]);
     diffText(d, "mission.victory", a["victory"], b["victory"]);
-    for (const char* list : {"stairs", "closets", "lifts", "exactActors"})
-        diffRecords(d, std::string("mission.") + list, a[list], b[list]);
-    for (size_t g = 0; g < a["randomLocations"].size(); g++) {
-        const int32_t type = a["randomLocations"][g]["type"].get<int32_t>();
-        diffRecords(d, std::string("mission.randomLocations (") + randomLocationName(type) + ")",
-                    a["randomLocations"][g]["cells"], b["randomLocations"][g]["cells"]);
+    const struct {
+        const char* name;
+        MarkRecord mark;
+    } lists[] = {{stairsListName, markStairs},
+                 {closetListName, markCloset},
+                 {liftListName, markLift},
+                 {exactActorListName, markExactActor}};
+    for (const auto& list : lists)
+        diffRecords(d, std::string("mission.") + list.name, a[list.name], b[list.name], list.mark);
+    const Json& groupsA = a[randomLocationListName];
+    const Json& groupsB = b[randomLocationListName];
+    const char* const typeName = fieldOf(randomLocationFields, &RandomLocation::type).name;
+    for (size_t g = 0; g < groupsA.size(); g++) {
+        const int32_t type = groupsA[g][typeName].get<int32_t>();
+        diffRecords(d,
+                    std::string("mission.") + randomLocationListName + " (" + randomLocationName(type) + ")",
+                    groupsA[g][randomLocationCellsName], groupsB[g][randomLocationCellsName], markPair);
     }
 }
 

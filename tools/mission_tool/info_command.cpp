@@ -1,6 +1,6 @@
 // info MISSION: what a mission holds, at a glance.
 #include "mission/mission_file.h"
-#include "objects/parameter_table.h"
+#include "mission/parameter_fields.h"
 #include "render/block_set.h"
 #include "tools/mission_tool/commands.h"
 #include "tools/mission_tool/mission_summary.h"
@@ -65,23 +65,26 @@ void printObjects(const Mission& m, std::FILE* out) {
     std::fprintf(out, "  lifts: %d\n", c.lifts);
 }
 
-void printParameters(Mission& m, std::FILE* out) {
+// One line per row of the parameter page with its values: the rows of single values, then under a
+// heading of the difficulty levels the per-level rows.
+void printParameterRows(const Mission& m, bool perLevel, std::FILE* out) {
+    for (const ParameterPageRow& row : parameterPageRows) {
+        if ((parameterFields[row.first].levels != nullptr) != perLevel) continue;
+        std::fprintf(out, "  %-30s", row.label);
+        for (int32_t i = row.first; i < row.first + row.count; i++)
+            for (int32_t value : parameterValues(m.parameters, parameterFields[i]))
+                std::fprintf(out, " %6d", value);
+        std::fprintf(out, "\n");
+    }
+}
+
+void printParameters(const Mission& m, std::FILE* out) {
     std::fprintf(out, "Parameters:\n");
-    for (const ParameterRow& row : parameterTable) {
-        if (row.cellCount == levelCount) continue;
-        std::fprintf(out, "  %-30s", row.label);
-        for (int32_t k = 0; k < row.cellCount; k++)
-            std::fprintf(out, " %6d", *parameterField(m.parameters, row.cells[k]));
-        std::fprintf(out, "\n");
-    }
-    std::fprintf(out, "  %-30s %6s %6s %6s %6s %6s\n", "", "PRACT", "EASY", "MEDIUM", "HARD", "INSANE");
-    for (const ParameterRow& row : parameterTable) {
-        if (row.cellCount != levelCount) continue;
-        std::fprintf(out, "  %-30s", row.label);
-        for (int32_t k = 0; k < levelCount; k++)
-            std::fprintf(out, " %6d", *parameterField(m.parameters, row.cells[k]));
-        std::fprintf(out, "\n");
-    }
+    printParameterRows(m, false, out);
+    std::fprintf(out, "  %-30s", "");
+    for (const char* level : difficultyLevelNames) std::fprintf(out, " %6s", level);
+    std::fprintf(out, "\n");
+    printParameterRows(m, true, out);
 }
 
 } // namespace

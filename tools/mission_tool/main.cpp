@@ -10,9 +10,10 @@
 namespace {
 
 int run(int argc, char** argv) {
-    CLI::App app{"qarn-mission: check, show, render, diff and convert QARN missions.\n"
-                 "A MISSION is a path without extension (missions/DEMO); the data folder is found beside\n"
-                 "the missions folder unless --data names it."};
+    CLI::App app{
+        "qarn-mission: check, show, render, diff and convert QARN missions, and edit them in Tiled.\n"
+        "A MISSION is a path without extension (missions/DEMO); the data folder is found beside\n"
+        "the missions folder unless --data names it."};
     app.require_subcommand(1);
     app.set_version_flag("--version", "qarn-mission 1");
 
@@ -70,6 +71,20 @@ int run(int argc, char** argv) {
     unpack->add_option("--data", data,
                        "the data folder (palette) when it is not beside the block set's folder");
 
+    CLI::App* exportTiled = app.add_subcommand("export-tiled", "the mission as a map of the Tiled editor");
+    exportTiled->add_option("MISSION", mission, "mission path without extension")->required();
+    exportTiled->add_option("-o,--output", output, "the map to write: NAME.tmx (or NAME.tmj, NAME.json)")
+        ->required();
+    exportTiled->add_option("--data", data, "the data folder (palette and sprite banks)");
+
+    CLI::App* importTiled =
+        app.add_subcommand("import-tiled", "a map of the Tiled editor back to the mission");
+    importTiled->add_option("FILE", json, "the map: NAME.tmx (or NAME.tmj, NAME.json)")->required();
+    importTiled->add_option("MISSION", mission, "mission path without extension")->required();
+    bool withBlocks = false;
+    importTiled->add_flag("--blocks", withBlocks, "also the .blk, packed from the blocks tileset's picture");
+    importTiled->add_option("--data", data, "the data folder (palette) for --blocks");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -91,6 +106,8 @@ int run(int argc, char** argv) {
     if (diff->parsed()) return runDiff(mission, second, png, data, stdout, stderr);
     if (pack->parsed()) return runPackBlocks(image, output, transparent, data, stderr);
     if (unpack->parsed()) return runUnpackBlocks(image, output, data, stderr);
+    if (exportTiled->parsed()) return runExportTiled(mission, output, data, stderr);
+    if (importTiled->parsed()) return runImportTiled(json, mission, withBlocks, data, stderr);
     return exitUsage;
 }
 

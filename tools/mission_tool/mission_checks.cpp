@@ -2,8 +2,9 @@
 
 #include "mission/block_info_file.h"
 #include "mission/mission_file.h"
+#include "mission/parameter_fields.h"
+#include "mission/record_fields.h"
 #include "objects/actor_types.h"
-#include "objects/parameter_table.h"
 #include "render/block_set.h"
 #include "tools/mission_tool/mission_summary.h"
 
@@ -14,10 +15,11 @@
 
 namespace {
 
-constexpr int32_t directionLimit = 1023;
-constexpr int32_t closetEquipmentMax = 5;
-constexpr int32_t editorTextLines = 10;      // the lines the message editor shows and a save writes
-constexpr int32_t editorLineCharacters = 40; // the characters it lets a designer type on a line
+constexpr int32_t editorLineCharacters =
+    40; // the characters the message editor lets a designer type on a line
+
+constexpr const IntegerField<ExactActor>& actorTypeField = fieldOf(exactActorFields, &ExactActor::type);
+static_assert(actorTypeField.maximum == actorTypeCount - 1, "the actor types are the actor type table's");
 
 struct Checker {
     const ToolMission& tool;
@@ -235,23 +237,25 @@ void checkBlockNumbers(Checker& c) {
 
 // ---- Mission values ------------------------------------------------------------------------
 
+// In the order of the parameter page, named by its labels.
 void checkParameters(Checker& c) {
-    static const char* const levelNames[levelCount] = {"PRACT", "EASY", "MEDIUM", "HARD", "INSANE"};
-    MissionParameters parameters = c.m.parameters;
-    for (const ParameterRow& row : parameterTable)
-        for (int32_t k = 0; k < row.cellCount; k++) {
-            const ParameterCell& cell = row.cells[k];
-            int32_t value = *parameterField(parameters, cell);
-            if (value >= cell.minimum && value <= cell.maximum) continue;
-            std::string name = row.label;
-            if (row.cellCount == levelCount)
-                name += std::string(" ") + levelNames[k];
-            else if (row.cellCount > 1)
-                name += format(" (value %d)", k + 1);
-            Finding& f = add(c, Severity::error, "parameter-range", c.missionFile,
-                             format("%d is outside %d..%d: the editor clamps it when it is selected", value,
-                                    cell.minimum, cell.maximum));
-            f.record = "parameter " + name;
+    for (const ParameterPageRow& row : parameterPageRows)
+        for (int32_t i = 0; i < row.count; i++) {
+            const ParameterField& field = parameterFields[row.first + i];
+            const std::span<const int32_t> values = parameterValues(c.m.parameters, field);
+            for (size_t k = 0; k < values.size(); k++) {
+                const int32_t value = values[k];
+                if (value >= field.minimum && value <= field.maximum) continue;
+                std::string name = row.label;
+                if (field.levels)
+                    name += std::string(" ") + difficultyLevelNames[k];
+                else if (row.count > 1)
+                    name += format(" (value %d)", i + 1);
+                Finding& f = add(c, Severity::error, "parameter-range", c.missionFile,
+                                 format("%d is outside %d..%d: the editor clamps it when it is selected",
+                                        value, field.minimum, field.maximum));
+                f.record = "parameter " + name;
+            }
         }
 }
 
@@ -271,10 +275,14 @@ void checkObjectCell(Checker& c, const std::string& record, int32_t x, int32_t y
     }
 }
 
-void checkDirection(Checker& c, const std::string& record, int32_t direction, const char* what) {
-    if (direction >= 0 && direction <= directionLimit) return;
+// The direction field of a record, against the range of its field.
+template <typename Record>
+void checkDirection(Checker& c, const std::string& record, const Record& r, const IntegerField<Record>& field,
+                    const char* what) {
+    const int32_t direction = r.*field.member;
+    if (direction >= field.minimum && direction <= field.maximum) return;
     add(c, Severity::error, "direction-range", c.missionFile,
-        format("%s %d is outside 0..1023", what, direction))
+        format("%s %d is outside %d..%d", what, direction, field.minimum, field.maximum))
         .record = record;
 }
 
@@ -283,9 +291,10 @@ void checkExactActors(Checker& c) {
         const ExactActor& a = c.m.exactActors[i];
         if (!exactActorInUse(a)) continue;
         const std::string record = format("exact actor %d", i);
-        if (a.type < 1 || a.type >= actorTypeCount) {
+        if (a.type < actorTypeField.minimum || a.type > actorTypeField.maximum) {
             Finding& f = add(c, Severity::error, "actor-type", c.missionFile,
-                             format("type %d is outside the actor types 1..63", a.type));
+                             format("type %d is outside the actor types %d..%d", a.type,
+                                    actorTypeField.minimum, actorTypeField.maximum));
             f.record = record;
             atCell(f, a.x, a.y);
         } else if (std::strstr(actorTypeName(a.type), "(DON'T USE)")) {
@@ -294,7 +303,7 @@ void checkExactActors(Checker& c) {
             f.record = record;
             atCell(f, a.x, a.y);
         }
-        checkDirection(c, record, a.direction, "the direction");
+        checkDirection(c, record, a, fieldOf(exactActorFields, &ExactActor::direction), "the direction");
         checkObjectCell(c, record, a.x, a.y, "the actor");
     }
 }
@@ -324,7 +333,8 @@ void checkStairs(Checker& c) {
             continue;
         }
         checkObjectCell(c, record + " start", s.startX, s.startY, "the start");
-        checkDirection(c, record, s.startDirection, "the start direction");
+        checkDirection(c, record, s, fieldOf(stairsFields, &StairsRecord::startDirection),
+                       "the start direction");
         if (s.endX == 0 || s.endY == 0) {
             Finding& f = add(c, Severity::error, "stairs-without-end", c.missionFile,
                              "the stairs have no end (the editor counts them as INCOMPLETE)");
@@ -332,7 +342,8 @@ void checkStairs(Checker& c) {
             atCell(f, s.startX, s.startY);
         } else {
             checkObjectCell(c, record + " end", s.endX, s.endY, "the end");
-            checkDirection(c, record, s.endDirection, "the end direction");
+            checkDirection(c, record, s, fieldOf(stairsFields, &StairsRecord::endDirection),
+                           "the end direction");
         }
     }
 }
@@ -352,15 +363,21 @@ void checkClosets(Checker& c) {
             continue;
         }
         checkObjectCell(c, record, closet.x, closet.y, "the closet");
-        if (closet.animated != 0 && closet.animated != 1)
+        constexpr const IntegerField<NetworkCloset>& animated =
+            fieldOf(closetFields, &NetworkCloset::animated);
+        if (closet.animated < animated.minimum || closet.animated > animated.maximum)
             add(c, Severity::error, "closet-animated", c.missionFile,
                 format("ANIM is %d; the editor knows only 0 (NO) and 1 (YES)", closet.animated))
                 .record = record;
-        for (int32_t k = 0; k < closetEquipmentSlots; k++)
-            if (closet.equipment[k] < 0 || closet.equipment[k] > closetEquipmentMax)
+        const auto& equipment = closetEquipmentField;
+        for (int32_t k = 0; k < closetEquipmentSlots; k++) {
+            const int32_t piece = (closet.*equipment.member)[k];
+            if (piece < equipment.minimum || piece > equipment.maximum)
                 add(c, Severity::error, "closet-equipment", c.missionFile,
-                    format("equipment slot %d holds %d, outside 0..5", k + 1, closet.equipment[k]))
+                    format("equipment slot %d holds %d, outside %d..%d", k + 1, piece, equipment.minimum,
+                           equipment.maximum))
                     .record = record;
+        }
     }
 }
 
@@ -369,7 +386,8 @@ void checkLifts(Checker& c) {
         const Lift& lift = c.m.lifts[i];
         if (!liftInUse(lift)) continue;
         const std::string record = format("lift %d", i);
-        if (lift.speed < 0 || lift.startDelay < 0)
+        if (lift.speed < fieldOf(liftFields, &Lift::speed).minimum ||
+            lift.startDelay < fieldOf(liftFields, &Lift::startDelay).minimum)
             add(c, Severity::error, "lift-value", c.missionFile,
                 format("speed %d and start delay %d must be 0 or more", lift.speed, lift.startDelay))
                 .record = record;
@@ -397,7 +415,7 @@ void checkStartAndServerRoom(Checker& c) {
         Finding& f =
             add(c, Severity::error, "start-outside", c.missionFile,
                 format("the start cell lies outside layer 1 (%d x %d cells)", floor.xSize, floor.ySize));
-        f.record = "parameter QARN START X Y DIR";
+        f.record = std::string("parameter ") + parameter_labels::start();
         atCell(f, p.startX, p.startY);
     }
     if (outside(p.serverRoomLeft, p.serverRoomTop) || outside(p.serverRoomRight, p.serverRoomBottom)) {
@@ -421,7 +439,7 @@ void checkTexts(Checker& c) {
         for (int32_t line = 0; line < lineSlotCount; line++) {
             const char* text = texts[t] + line * lineSlotBytes;
             size_t length = strnlen(text, lineSlotBytes);
-            if (line >= editorTextLines && length > 0)
+            if (line >= textLinesWritten && length > 0)
                 add(c, Severity::warning, "text-line-unsaved", c.missionFile,
                     format("the %s has text on line %d; the editor shows and saves lines 1 to 10 only",
                            names[t], line + 1))
@@ -455,6 +473,14 @@ void checkNames(Checker& c) {
 }
 
 } // namespace
+
+std::string findingPlace(const Finding& f) {
+    std::string place = f.file;
+    if (f.offset >= 0) place += " offset " + std::to_string(f.offset);
+    if (!f.record.empty()) place += ", " + f.record;
+    if (f.hasCell) place += ", cell (" + std::to_string(f.cellX) + ", " + std::to_string(f.cellY) + ")";
+    return place;
+}
 
 std::vector<Finding> checkMission(const ToolMission& tool) {
     Checker c{tool,

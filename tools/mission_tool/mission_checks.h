@@ -22,3 +22,6 @@ struct Finding {
 
 // Checks the loaded mission and what its readers met.
 std::vector<Finding> checkMission(const ToolMission& tool);
+
+// Where a finding lies, as check prints it: "DEMO.mis offset 40, stairs 1, cell (31, 22)".
+std::string findingPlace(const Finding& f);

@@ -2,6 +2,8 @@
 
 #include "mission/block_info_file.h"
 #include "mission/mission_file.h"
+#include "mission/parameter_fields.h"
+#include "mission/record_fields.h"
 #include "tools/mission_tool/tool_mission.h"
 
 #include <nlohmann/json.hpp>
@@ -11,66 +13,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <span>
+#include <string>
+#include <vector>
 
 using Json = nlohmann::ordered_json;
 
 namespace {
 
 constexpr const char* formatName = "qarn-mission 1";
-constexpr int32_t textLinesWritten = 10; // the lines a save writes
-constexpr size_t textLineLimit = lineSlotBytes - 1;
-constexpr size_t closetNameLimit = closetNameBytes - 1;
 constexpr size_t inlineWidth = 120; // objects and arrays of plain values up to this width stay on one line
-
-using LevelRow = int32_t (LevelValues::*)[levelCount];
-struct NamedLevelRow {
-    const char* name;
-    LevelRow row;
-};
-// The 25 per-level arrays in file order; the attack probabilities as the editor holds them (0..64).
-const NamedLevelRow levelRows[levelValueRows] = {
-    {"timeLimit", &LevelValues::timeLimit},
-    {"bombs", &LevelValues::bombs},
-    {"randomEnemies", &LevelValues::randomEnemies},
-    {"randomPistolmen", &LevelValues::randomPistolmen},
-    {"randomShotgunmen", &LevelValues::randomShotgunmen},
-    {"randomUzimen", &LevelValues::randomUzimen},
-    {"randomSadists", &LevelValues::randomSadists},
-    {"randomLeaders", &LevelValues::randomLeaders},
-    {"randomWhips", &LevelValues::randomWhips},
-    {"randomDrills", &LevelValues::randomDrills},
-    {"randomCrossbows", &LevelValues::randomCrossbows},
-    {"randomPistols", &LevelValues::randomPistols},
-    {"unnamedLevelValues", &LevelValues::unnamedLevelValues},
-    {"randomUzis", &LevelValues::randomUzis},
-    {"randomGrenades", &LevelValues::randomGrenades},
-    {"randomBazookas", &LevelValues::randomBazookas},
-    {"randomScanners", &LevelValues::randomScanners},
-    {"randomSmallMedikits", &LevelValues::randomSmallMedikits},
-    {"randomBigMedikits", &LevelValues::randomBigMedikits},
-    {"fistmanAttack", &LevelValues::fistmanAttack},
-    {"pistolmanAttack", &LevelValues::pistolmanAttack},
-    {"shotgunmanAttack", &LevelValues::shotgunmanAttack},
-    {"uzimanAttack", &LevelValues::uzimanAttack},
-    {"sadistAttack", &LevelValues::sadistAttack},
-    {"leaderAttack", &LevelValues::leaderAttack},
-};
-
-struct NamedScalar {
-    const char* name;
-    int32_t MissionParameters::*field;
-};
-const NamedScalar scalarParameters[] = {
-    {"startX", &MissionParameters::startX},
-    {"startY", &MissionParameters::startY},
-    {"startDirection", &MissionParameters::startDirection},
-    {"serverRoomLeft", &MissionParameters::serverRoomLeft},
-    {"serverRoomTop", &MissionParameters::serverRoomTop},
-    {"serverRoomRight", &MissionParameters::serverRoomRight},
-    {"serverRoomBottom", &MissionParameters::serverRoomBottom},
-    {"victoryCondition", &MissionParameters::victoryCondition},
-    {"firstDamagedBlock", &MissionParameters::firstDamagedBlock},
-};
+constexpr const IntegerField<RandomLocation>& randomLocationTypeField =
+    fieldOf(randomLocationFields, &RandomLocation::type);
 
 // ---- Bytes as text: each byte one code point (0x80..0xFF as U+0080..U+00FF), so any byte survives ----
 
@@ -211,66 +165,76 @@ Json textJson(const char* text) {
     return lines;
 }
 
+// The integer fields of a record, one member each, in table order.
+template <typename Record, size_t count>
+Json fieldsJson(const Record& record, const IntegerField<Record> (&fields)[count]) {
+    Json j;
+    for (const IntegerField<Record>& field : fields) j[field.name] = record.*field.member;
+    return j;
+}
+
+// The single values in file order, then the per-level rows, in file order too; the attack
+// probabilities as the editor holds them (0..64).
+Json parametersJson(const MissionParameters& p) {
+    Json parameters, levels;
+    for (const ParameterField* field : parameterFieldsInFileOrder) {
+        const std::span<const int32_t> values = parameterValues(p, *field);
+        if (!field->levels) {
+            parameters[field->jsonName] = values[0];
+            continue;
+        }
+        Json row = Json::array();
+        for (int32_t v : values) row.push_back(v);
+        levels[field->jsonName] = std::move(row);
+    }
+    parameters[parameterLevelValuesName] = std::move(levels);
+    return parameters;
+}
+
 Json missionPartJson(const Mission& m) {
     Json j;
-    Json parameters;
-    for (const NamedScalar& s : scalarParameters) parameters[s.name] = m.parameters.*s.field;
-    Json levels;
-    for (const NamedLevelRow& r : levelRows) {
-        Json values = Json::array();
-        for (int32_t v : m.parameters.levelValues.*r.row) values.push_back(v);
-        levels[r.name] = std::move(values);
-    }
-    parameters["levelValues"] = std::move(levels);
-    j["parameters"] = std::move(parameters);
+    j["parameters"] = parametersJson(m.parameters);
     j["briefing"] = textJson(m.texts.briefing);
     j["victory"] = textJson(m.texts.victory);
 
     Json stairs = Json::array();
     for (const StairsRecord& s : m.stairs)
-        if (stairsInUse(s))
-            stairs.push_back({{"startX", s.startX},
-                              {"startY", s.startY},
-                              {"startDirection", s.startDirection},
-                              {"endX", s.endX},
-                              {"endY", s.endY},
-                              {"endDirection", s.endDirection}});
-    j["stairs"] = std::move(stairs);
+        if (stairsInUse(s)) stairs.push_back(fieldsJson(s, stairsFields));
+    j[stairsListName] = std::move(stairs);
 
     Json closets = Json::array();
     for (const NetworkCloset& c : m.closets) {
         if (!closetInUse(c)) continue;
+        Json closet = fieldsJson(c, closetFields);
+        const char* name = c.*closetNameField.member;
+        closet[closetNameField.name] = bytesAsText(name, strnlen(name, closetNameLimit));
         Json equipment = Json::array();
-        for (int32_t e : c.equipment) equipment.push_back(e);
-        closets.push_back({{"x", c.x},
-                           {"y", c.y},
-                           {"animated", c.animated},
-                           {"name", bytesAsText(c.name, strnlen(c.name, closetNameLimit))},
-                           {"equipment", std::move(equipment)}});
+        for (int32_t e : c.*closetEquipmentField.member) equipment.push_back(e);
+        closet[closetEquipmentField.name] = std::move(equipment);
+        closets.push_back(std::move(closet));
     }
-    j["closets"] = std::move(closets);
+    j[closetListName] = std::move(closets);
 
     Json lifts = Json::array();
     for (const Lift& l : m.lifts) {
         if (!liftInUse(l)) continue;
-        int32_t floors = l.floorCount > liftFloorSlots ? liftFloorSlots : l.floorCount;
+        // The count is the count of positions, as a save writes it.
+        Lift written = l;
+        written.floorCount = l.floorCount > liftFloorSlots ? liftFloorSlots : l.floorCount;
+        Json lift = fieldsJson(written, liftFields);
         Json positions = Json::array();
-        for (int32_t k = 0; k < floors; k++)
-            positions.push_back({l.floorPositions[k].x, l.floorPositions[k].y});
-        lifts.push_back({{"floorCount", floors},
-                         {"speed", l.speed},
-                         {"startDelay", l.startDelay},
-                         {"firstFloor", l.firstFloor},
-                         {"reserved", l.reserved},
-                         {"floorPositions", std::move(positions)}});
+        for (int32_t k = 0; k < written.floorCount; k++)
+            positions.push_back(
+                {(l.*liftFloorPositionsField.member)[k].x, (l.*liftFloorPositionsField.member)[k].y});
+        lift[liftFloorPositionsField.name] = std::move(positions);
+        lifts.push_back(std::move(lift));
     }
-    j["lifts"] = std::move(lifts);
+    j[liftListName] = std::move(lifts);
 
     Json actors = Json::array();
     for (const ExactActor& a : m.exactActors)
-        if (exactActorInUse(a))
-            actors.push_back({{"x", a.x}, {"y", a.y}, {"type", a.type}, {"direction", a.direction}});
-    j["exactActors"] = std::move(actors);
+        if (exactActorInUse(a)) actors.push_back(fieldsJson(a, exactActorFields));
+    j[exactActorListName] = std::move(actors);
 
     // Grouped as the file groups them; a location at (0, 0) or of a type without a group is not saved.
     Json groups = Json::array();
@@ -278,9 +242,12 @@ Json missionPartJson(const Mission& m) {
         Json cells = Json::array();
         for (const RandomLocation& r : m.randomLocations)
             if (r.type == type && !(r.x == 0 && r.y == 0)) cells.push_back({r.x, r.y});
-        groups.push_back({{"type", type}, {"cells", std::move(cells)}});
+        Json group;
+        group[randomLocationTypeField.name] = type;
+        group[randomLocationCellsName] = std::move(cells);
+        groups.push_back(std::move(group));
     }
-    j["randomLocations"] = std::move(groups);
+    j[randomLocationListName] = std::move(groups);
     return j;
 }
 
@@ -298,7 +265,7 @@ bool fail(JsonReader& r, const std::string& path, const std::string& problem) {
 
 // An object with exactly the members named (in any order).
 bool expectObject(JsonReader& r, const Json& j, const std::string& path,
-                  std::initializer_list<const char*> members) {
+                  const std::vector<const char*>& members) {
     if (!j.is_object()) return fail(r, path, "expected an object");
     for (const char* name : members)
         if (!j.contains(name)) return fail(r, path, std::string("the member \"") + name + "\" is missing");
@@ -464,33 +431,39 @@ bool readText(JsonReader& r, const Json& j, const std::string& path, char* text)
 }
 
 bool readParameters(JsonReader& r, const Json& j, MissionParameters& p) {
-    if (!expectObject(r, j, "mission.parameters",
-                      {"startX", "startY", "startDirection", "serverRoomLeft", "serverRoomTop",
-                       "serverRoomRight", "serverRoomBottom", "victoryCondition", "firstDamagedBlock",
-                       "levelValues"}))
-        return false;
-    for (const NamedScalar& s : scalarParameters)
-        if (!int32Member(r, j[s.name], std::string("mission.parameters.") + s.name, &(p.*s.field)))
+    static const std::vector<const char*> members = [] {
+        std::vector<const char*> names;
+        for (const ParameterField* field : parameterFieldsInFileOrder)
+            if (!field->levels) names.push_back(field->jsonName);
+        names.push_back(parameterLevelValuesName);
+        return names;
+    }();
+    const std::string path = "mission.parameters";
+    if (!expectObject(r, j, path, members)) return false;
+    for (const ParameterField* field : parameterFieldsInFileOrder)
+        if (!field->levels &&
+            !int32Member(r, j[field->jsonName], path + "." + field->jsonName, &parameterValues(p, *field)[0]))
             return false;
-    const Json& levels = j["levelValues"];
-    if (!levels.is_object()) return fail(r, "mission.parameters.levelValues", "expected an object");
+    const std::string levelsPath = path + "." + parameterLevelValuesName;
+    const Json& levels = j[parameterLevelValuesName];
+    if (!levels.is_object()) return fail(r, levelsPath, "expected an object");
     if (levels.size() != size_t(levelValueRows) && r.error.empty()) {
         for (auto it = levels.begin(); it != levels.end(); ++it) {
             bool known = false;
-            for (const NamedLevelRow& row : levelRows) known = known || it.key() == row.name;
-            if (!known)
-                return fail(r, "mission.parameters.levelValues", "unknown member \"" + it.key() + "\"");
+            for (const ParameterField& field : parameterFields)
+                known = known || (field.levels && it.key() == field.jsonName);
+            if (!known) return fail(r, levelsPath, "unknown member \"" + it.key() + "\"");
         }
     }
-    for (const NamedLevelRow& row : levelRows) {
-        const std::string path = std::string("mission.parameters.levelValues.") + row.name;
-        if (!levels.contains(row.name)) return fail(r, path, "the member is missing");
-        const Json& values = levels[row.name];
-        if (!arrayOf(r, values, path, levelCount, levelCount)) return false;
-        for (int32_t k = 0; k < levelCount; k++)
-            if (!int32Member(r, values[size_t(k)], path + "[" + std::to_string(k) + "]",
-                             &(p.levelValues.*row.row)[k]))
-                return false;
+    for (const ParameterField* field : parameterFieldsInFileOrder) {
+        if (!field->levels) continue;
+        const std::string rowPath = levelsPath + "." + field->jsonName;
+        if (!levels.contains(field->jsonName)) return fail(r, rowPath, "the member is missing");
+        const Json& values = levels[field->jsonName];
+        if (!arrayOf(r, values, rowPath, levelCount, levelCount)) return false;
+        const std::span<int32_t> row = parameterValues(p, *field);
+        for (size_t k = 0; k < row.size(); k++)
+            if (!int32Member(r, values[k], rowPath + "[" + std::to_string(k) + "]", &row[k])) return false;
     }
     return true;
 }
@@ -500,112 +473,150 @@ bool readPair(JsonReader& r, const Json& j, const std::string& path, int32_t* x,
            int32Member(r, j[1], path + "[1]", y);
 }
 
-bool readLists(JsonReader& r, const Json& j, Mission& m) {
-    const Json& stairs = j["stairs"];
-    if (!arrayOf(r, stairs, "mission.stairs", 0, stairsCapacity)) return false;
+// The names of a record's integer fields, then the others given.
+template <typename Record, size_t count>
+std::vector<const char*> memberNames(const IntegerField<Record> (&fields)[count],
+                                     std::initializer_list<const char*> others = {}) {
+    std::vector<const char*> names;
+    for (const IntegerField<Record>& field : fields) names.push_back(field.name);
+    names.insert(names.end(), others);
+    return names;
+}
+
+// The integer fields of a record, in table order; a field whose range the mission keeps is refused
+// outside it, any other takes any 32-bit value.
+template <typename Record, size_t count>
+bool readFields(JsonReader& r, const Json& j, const std::string& path, Record& out,
+                const IntegerField<Record> (&fields)[count]) {
+    for (const IntegerField<Record>& field : fields)
+        if (!int32Member(r, j[field.name], path + "." + field.name, &(out.*field.member),
+                         field.kept ? field.minimum : INT32_MIN, field.kept ? field.maximum : INT32_MAX))
+            return false;
+    return true;
+}
+
+bool readStairs(JsonReader& r, const Json& stairs, Mission& m) {
+    static const std::vector<const char*> members = memberNames(stairsFields);
+    const std::string listPath = std::string("mission.") + stairsListName;
+    if (!arrayOf(r, stairs, listPath, 0, stairsCapacity)) return false;
     for (size_t i = 0; i < stairs.size(); i++) {
-        const std::string path = "mission.stairs[" + std::to_string(i) + "]";
-        const Json& s = stairs[i];
+        const std::string path = listPath + "[" + std::to_string(i) + "]";
         StairsRecord& out = m.stairs[i];
-        if (!expectObject(r, s, path,
-                          {"startX", "startY", "startDirection", "endX", "endY", "endDirection"}) ||
-            !int32Member(r, s["startX"], path + ".startX", &out.startX) ||
-            !int32Member(r, s["startY"], path + ".startY", &out.startY) ||
-            !int32Member(r, s["startDirection"], path + ".startDirection", &out.startDirection) ||
-            !int32Member(r, s["endX"], path + ".endX", &out.endX) ||
-            !int32Member(r, s["endY"], path + ".endY", &out.endY) ||
-            !int32Member(r, s["endDirection"], path + ".endDirection", &out.endDirection))
+        if (!expectObject(r, stairs[i], path, members) || !readFields(r, stairs[i], path, out, stairsFields))
             return false;
         if (!stairsInUse(out))
-            return fail(r, path, "startX and startY must both be nonzero (a zero ends the list)");
+            return fail(r, path,
+                        std::string(fieldOf(stairsFields, &StairsRecord::startX).name) + " and " +
+                            fieldOf(stairsFields, &StairsRecord::startY).name +
+                            " must both be nonzero (a zero ends the list)");
     }
+    return true;
+}
 
-    const Json& closets = j["closets"];
-    if (!arrayOf(r, closets, "mission.closets", 0, closetCapacity)) return false;
+bool readClosets(JsonReader& r, const Json& closets, Mission& m) {
+    static const std::vector<const char*> members =
+        memberNames(closetFields, {closetNameField.name, closetEquipmentField.name});
+    const std::string listPath = std::string("mission.") + closetListName;
+    if (!arrayOf(r, closets, listPath, 0, closetCapacity)) return false;
     for (size_t i = 0; i < closets.size(); i++) {
-        const std::string path = "mission.closets[" + std::to_string(i) + "]";
+        const std::string path = listPath + "[" + std::to_string(i) + "]";
+        const std::string namePath = path + "." + closetNameField.name;
+        const std::string equipmentPath = path + "." + closetEquipmentField.name;
         const Json& c = closets[i];
         NetworkCloset& out = m.closets[i];
         std::string name;
-        if (!expectObject(r, c, path, {"x", "y", "animated", "name", "equipment"}) ||
-            !int32Member(r, c["x"], path + ".x", &out.x) || !int32Member(r, c["y"], path + ".y", &out.y) ||
-            !int32Member(r, c["animated"], path + ".animated", &out.animated) ||
-            !stringMember(r, c["name"], path + ".name", closetNameLimit, &name) ||
-            !arrayOf(r, c["equipment"], path + ".equipment", closetEquipmentSlots, closetEquipmentSlots))
+        if (!expectObject(r, c, path, members) || !readFields(r, c, path, out, closetFields) ||
+            !stringMember(r, c[closetNameField.name], namePath, closetNameLimit, &name) ||
+            !arrayOf(r, c[closetEquipmentField.name], equipmentPath, closetEquipmentSlots,
+                     closetEquipmentSlots))
             return false;
-        std::memcpy(out.name, name.data(), name.size());
+        std::memcpy(out.*closetNameField.member, name.data(), name.size());
+        int32_t(&equipment)[closetEquipmentSlots] = out.*closetEquipmentField.member;
         for (int32_t k = 0; k < closetEquipmentSlots; k++)
-            if (!int32Member(r, c["equipment"][size_t(k)], path + ".equipment[" + std::to_string(k) + "]",
-                             &out.equipment[k]))
+            if (!int32Member(r, c[closetEquipmentField.name][size_t(k)],
+                             equipmentPath + "[" + std::to_string(k) + "]", &equipment[k]))
                 return false;
-        if (!closetInUse(out)) return fail(r, path, "x and y must both be nonzero (zeros end the list)");
+        if (!closetInUse(out))
+            return fail(r, path,
+                        std::string(fieldOf(closetFields, &NetworkCloset::x).name) + " and " +
+                            fieldOf(closetFields, &NetworkCloset::y).name +
+                            " must both be nonzero (zeros end the list)");
     }
+    return true;
+}
 
-    const Json& lifts = j["lifts"];
-    if (!arrayOf(r, lifts, "mission.lifts", 0, liftCapacity)) return false;
+bool readLifts(JsonReader& r, const Json& lifts, Mission& m) {
+    static const std::vector<const char*> members = memberNames(liftFields, {liftFloorPositionsField.name});
+    const std::string listPath = std::string("mission.") + liftListName;
+    if (!arrayOf(r, lifts, listPath, 0, liftCapacity)) return false;
     for (size_t i = 0; i < lifts.size(); i++) {
-        const std::string path = "mission.lifts[" + std::to_string(i) + "]";
+        const std::string path = listPath + "[" + std::to_string(i) + "]";
         const Json& l = lifts[i];
         Lift& out = m.lifts[i];
-        if (!expectObject(
-                r, l, path,
-                {"floorCount", "speed", "startDelay", "firstFloor", "reserved", "floorPositions"}) ||
-            !int32Member(r, l["floorCount"], path + ".floorCount", &out.floorCount, 1, liftFloorSlots) ||
-            !int32Member(r, l["speed"], path + ".speed", &out.speed) ||
-            !int32Member(r, l["startDelay"], path + ".startDelay", &out.startDelay) ||
-            !int32Member(r, l["firstFloor"], path + ".firstFloor", &out.firstFloor, 0, liftFloorSlots - 1) ||
-            !int32Member(r, l["reserved"], path + ".reserved", &out.reserved))
-            return false;
+        if (!expectObject(r, l, path, members) || !readFields(r, l, path, out, liftFields)) return false;
         if (out.floorCount + out.firstFloor > liftFloorSlots)
             return fail(r, path,
-                        "floorCount + firstFloor is " + std::to_string(out.floorCount + out.firstFloor) +
-                            ", above 10: floors are numbered 0..9");
-        const Json& positions = l["floorPositions"];
-        if (!arrayOf(r, positions, path + ".floorPositions", size_t(out.floorCount), size_t(out.floorCount)))
+                        std::string(fieldOf(liftFields, &Lift::floorCount).name) + " + " +
+                            fieldOf(liftFields, &Lift::firstFloor).name + " is " +
+                            std::to_string(out.floorCount + out.firstFloor) + ", above " +
+                            std::to_string(liftFloorSlots) + ": floors are numbered 0.." +
+                            std::to_string(liftFloorSlots - 1));
+        const std::string positionsPath = path + "." + liftFloorPositionsField.name;
+        const Json& positions = l[liftFloorPositionsField.name];
+        if (!arrayOf(r, positions, positionsPath, size_t(out.floorCount), size_t(out.floorCount)))
             return false;
+        LiftFloorPosition(&floors)[liftFloorSlots] = out.*liftFloorPositionsField.member;
         for (int32_t k = 0; k < out.floorCount; k++)
-            if (!readPair(r, positions[size_t(k)], path + ".floorPositions[" + std::to_string(k) + "]",
-                          &out.floorPositions[k].x, &out.floorPositions[k].y))
+            if (!readPair(r, positions[size_t(k)], positionsPath + "[" + std::to_string(k) + "]",
+                          &floors[k].x, &floors[k].y))
                 return false;
     }
+    return true;
+}
 
-    const Json& actors = j["exactActors"];
-    if (!arrayOf(r, actors, "mission.exactActors", 0, exactActorCapacity)) return false;
+bool readExactActors(JsonReader& r, const Json& actors, Mission& m) {
+    static const std::vector<const char*> members = memberNames(exactActorFields);
+    const std::string listPath = std::string("mission.") + exactActorListName;
+    if (!arrayOf(r, actors, listPath, 0, exactActorCapacity)) return false;
     for (size_t i = 0; i < actors.size(); i++) {
-        const std::string path = "mission.exactActors[" + std::to_string(i) + "]";
-        const Json& a = actors[i];
+        const std::string path = listPath + "[" + std::to_string(i) + "]";
         ExactActor& out = m.exactActors[i];
-        if (!expectObject(r, a, path, {"x", "y", "type", "direction"}) ||
-            !int32Member(r, a["x"], path + ".x", &out.x) || !int32Member(r, a["y"], path + ".y", &out.y) ||
-            !int32Member(r, a["type"], path + ".type", &out.type) ||
-            !int32Member(r, a["direction"], path + ".direction", &out.direction))
+        if (!expectObject(r, actors[i], path, members) ||
+            !readFields(r, actors[i], path, out, exactActorFields))
             return false;
-        if (out.type == 0) return fail(r, path + ".type", "type 0 ends the list");
+        if (out.type == 0)
+            return fail(r, path + "." + fieldOf(exactActorFields, &ExactActor::type).name,
+                        "type 0 ends the list");
     }
+    return true;
+}
 
-    const Json& groups = j["randomLocations"];
-    if (!arrayOf(r, groups, "mission.randomLocations", randomLocationGroupCount, randomLocationGroupCount))
-        return false;
-    size_t slot = 0;
+// One running slot index for all twelve groups, as a read of the file fills them.
+bool readRandomLocations(JsonReader& r, const Json& groups, Mission& m) {
+    const char* const typeName = randomLocationTypeField.name;
+    const std::string listPath = std::string("mission.") + randomLocationListName;
+    if (!arrayOf(r, groups, listPath, randomLocationGroupCount, randomLocationGroupCount)) return false;
+    int32_t slot = 0;
     for (int32_t g = 0; g < randomLocationGroupCount; g++) {
-        const std::string path = "mission.randomLocations[" + std::to_string(g) + "]";
+        const std::string path = listPath + "[" + std::to_string(g) + "]";
         const Json& group = groups[size_t(g)];
         int32_t type;
-        if (!expectObject(r, group, path, {"type", "cells"}) ||
-            !int32Member(r, group["type"], path + ".type", &type))
+        if (!expectObject(r, group, path, {typeName, randomLocationCellsName}) ||
+            !int32Member(r, group[typeName], path + "." + typeName, &type))
             return false;
         if (type != randomLocationGroupTypes[g])
-            return fail(r, path + ".type",
+            return fail(r, path + "." + typeName,
                         "group " + std::to_string(g) + " holds type " +
                             std::to_string(randomLocationGroupTypes[g]) + ", not " + std::to_string(type));
-        const Json& cells = group["cells"];
-        if (!arrayOf(r, cells, path + ".cells", 0, size_t(randomLocationCapacity) - slot)) return false;
+        const std::string cellsPath = path + "." + randomLocationCellsName;
+        const Json& cells = group[randomLocationCellsName];
+        if (!arrayOf(r, cells, cellsPath, 0, size_t(randomLocationCapacity - slot))) return false;
         for (size_t k = 0; k < cells.size(); k++) {
-            RandomLocation& out = m.randomLocations[slot++];
-            const std::string cellPath = path + ".cells[" + std::to_string(k) + "]";
-            if (!readPair(r, cells[k], cellPath, &out.x, &out.y)) return false;
-            if (out.x == 0 && out.y == 0) return fail(r, cellPath, "(0, 0) ends the group");
-            out.type = type;
+            RandomLocation location = {0, 0, type};
+            const std::string cellPath = cellsPath + "[" + std::to_string(k) + "]";
+            if (!readPair(r, cells[k], cellPath, &location.x, &location.y)) return false;
+            if (location.x == 0 && location.y == 0) return fail(r, cellPath, "(0, 0) ends the group");
+            storeRandomLocation(m, slot++, location);
         }
     }
     return true;
@@ -613,17 +624,20 @@ bool readLists(JsonReader& r, const Json& j, Mission& m) {
 
 bool readMissionPart(JsonReader& r, const Json& j, Mission& m) {
     if (!expectObject(r, j, "mission",
-                      {"parameters", "briefing", "victory", "stairs", "closets", "lifts", "exactActors",
-                       "randomLocations"}))
+                      {"parameters", "briefing", "victory", stairsListName, closetListName, liftListName,
+                       exactActorListName, randomLocationListName}))
         return false;
     std::memset(m.stairs, 0, sizeof m.stairs);
     std::memset(m.closets, 0, sizeof m.closets);
     std::memset(m.lifts, 0, sizeof m.lifts);
     std::memset(m.exactActors, 0, sizeof m.exactActors);
-    std::memset(m.randomLocations, 0, sizeof m.randomLocations);
+    clearRandomLocations(m);
     return readParameters(r, j["parameters"], m.parameters) &&
            readText(r, j["briefing"], "mission.briefing", m.texts.briefing) &&
-           readText(r, j["victory"], "mission.victory", m.texts.victory) && readLists(r, j, m);
+           readText(r, j["victory"], "mission.victory", m.texts.victory) &&
+           readStairs(r, j[stairsListName], m) && readClosets(r, j[closetListName], m) &&
+           readLifts(r, j[liftListName], m) && readExactActors(r, j[exactActorListName], m) &&
+           readRandomLocations(r, j[randomLocationListName], m);
 }
 
 } // namespace

@@ -27,6 +27,10 @@ PngErrorSink writeErrors;
 
 void writeToStreamedFile(png_structp png, png_bytep bytes, size_t size) {
     auto* writer = static_cast<IndexedPngWriter*>(png_get_io_ptr(png));
+    if (writer->memory) {
+        writer->memory->append(reinterpret_cast<const char*>(bytes), size);
+        return;
+    }
     if (!writeStreamedFile(&writer->file, bytes, size)) png_error(png, "the file could not be written");
 }
 
@@ -103,21 +107,11 @@ bool readGameColours(const char* path, PngColours colours, std::string* error) {
     return true;
 }
 
-bool beginIndexedPng(IndexedPngWriter* writer, const char* path, uint32_t width, uint32_t height,
-                     const PngColours colours, int32_t transparentIndex, const std::vector<PngText>& texts,
-                     std::string* error) {
-    *writer = {};
-    writer->width = width;
-    writer->height = height;
-    if (width == 0 || height == 0 || width > PNG_USER_WIDTH_MAX || height > PNG_USER_HEIGHT_MAX) {
-        *error = "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                 " pixels cannot be written as a PNG";
-        return false;
-    }
-    if (!beginStreamedFile(&writer->file, path)) {
-        *error = std::string("cannot create ") + path;
-        return false;
-    }
+namespace {
+
+// The header of a picture whose writer has its size and its file or memory.
+bool startIndexedPng(IndexedPngWriter* writer, const char* path, const PngColours colours,
+                     int32_t transparentIndex, const std::vector<PngText>& texts, std::string* error) {
     writeErrors.message[0] = 0;
     writer->png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &writeErrors, keepPngError, ignorePngWarning);
@@ -137,6 +131,50 @@ bool beginIndexedPng(IndexedPngWriter* writer, const char* path, uint32_t width,
         return false;
     }
     return true;
+}
+
+bool sizeFitsPng(uint32_t width, uint32_t height, std::string* error) {
+    if (width == 0 || height == 0 || width > PNG_USER_WIDTH_MAX || height > PNG_USER_HEIGHT_MAX) {
+        *error = "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                 " pixels cannot be written as a PNG";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool beginIndexedPng(IndexedPngWriter* writer, const char* path, uint32_t width, uint32_t height,
+                     const PngColours colours, int32_t transparentIndex, const std::vector<PngText>& texts,
+                     std::string* error) {
+    *writer = {};
+    writer->width = width;
+    writer->height = height;
+    if (!sizeFitsPng(width, height, error)) return false;
+    if (!beginStreamedFile(&writer->file, path)) {
+        *error = std::string("cannot create ") + path;
+        return false;
+    }
+    return startIndexedPng(writer, path, colours, transparentIndex, texts, error);
+}
+
+bool encodeIndexedPng(const uint8_t* pixels, uint32_t width, uint32_t height, const PngColours colours,
+                      int32_t transparentIndex, const std::vector<PngText>& texts, std::string* bytes,
+                      std::string* error) {
+    IndexedPngWriter writer = {};
+    writer.width = width;
+    writer.height = height;
+    writer.file.handle = -1;
+    writer.memory = bytes;
+    bytes->clear();
+    if (!sizeFitsPng(width, height, error) ||
+        !startIndexedPng(&writer, "the picture", colours, transparentIndex, texts, error))
+        return false;
+    for (uint32_t y = 0; y < height; y++) writeIndexedPngRow(&writer, pixels + size_t(y) * width);
+    const bool whole = !writer.failed && writer.rowsWritten == height && writeEnd(&writer);
+    destroyWriteStructs(&writer);
+    if (!whole) *error = std::string("cannot encode the picture: ") + writeErrors.message;
+    return whole;
 }
 
 bool writeIndexedPngRow(IndexedPngWriter* writer, const uint8_t* row) {

@@ -22,8 +22,9 @@ struct PngText {
 // An indexed 8-bit PNG being written row by row to a file that replaces its target only when finished.
 struct IndexedPngWriter {
     StreamedFile file;
-    void* png;  // libpng's write struct
-    void* info; // libpng's info struct
+    std::string* memory; // when set, the picture goes here instead of to the file
+    void* png;           // libpng's write struct
+    void* info;          // libpng's info struct
     uint32_t width, height, rowsWritten;
     bool failed;
 };
@@ -39,6 +40,12 @@ bool writeIndexedPngRow(IndexedPngWriter* writer, const uint8_t* row);
 bool finishIndexedPng(IndexedPngWriter* writer, std::string* error);
 // Drops an unfinished picture; the old file stays.
 void abandonIndexedPng(IndexedPngWriter* writer);
+
+// The indexed PNG of width x height palette indices (rows contiguous) as bytes, for a picture written
+// together with other files; the transparent index and texts as for beginIndexedPng.
+bool encodeIndexedPng(const uint8_t* pixels, uint32_t width, uint32_t height, const PngColours colours,
+                      int32_t transparentIndex, const std::vector<PngText>& texts, std::string* bytes,
+                      std::string* error);
 
 // Writes width x height palette indices (rows contiguous) as an indexed PNG, each pixel repeated
 // scale x scale times. Returns false with the reason on standard error.

@@ -1,0 +1,294 @@
+// qarn-mission's Tiled maps without Tiled: the layer data in every encoding, a mission through our own
+// TMX and JSON writers and readers and back to the same bytes, and the refusals, each naming what it
+// refuses and writing nothing.
+#include "tests/tools/tiled_fixture.h"
+#include "tools/mission_tool/tiled_layer_data.h"
+#include "tools/mission_tool/tiled_mission_layout.h"
+#include "tools/mission_tool/tiled_tmx.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <zlib.h>
+
+namespace {
+
+TEST(TiledLayerData, EveryEncodingRoundTripsAndBrokenDataIsRefused) {
+    const std::vector<uint32_t> cells = {0, 1, 65535, 65536, 0xFFFFFFFFu, 7};
+    for (TiledEncoding encoding :
+         {TiledEncoding::csv, TiledEncoding::base64, TiledEncoding::base64Zlib, TiledEncoding::base64Gzip}) {
+        std::vector<uint32_t> back;
+        std::string error;
+        EXPECT_TRUE(
+            decodeLayerData(encodeLayerData(cells, 3, encoding), encoding, cells.size(), &back, &error))
+            << error;
+        EXPECT_EQ(back, cells);
+        // One cell fewer than the layer holds is refused in every encoding.
+        EXPECT_FALSE(
+            decodeLayerData(encodeLayerData(cells, 3, encoding), encoding, cells.size() + 1, &back, &error));
+    }
+    // A zlib stream that inflates to far more than the layer's cells stops at the layer's size.
+    std::string huge(1 << 20, '\0'), packed(compressBound(huge.size()), '\0');
+    uLongf packedSize = packed.size();
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+             reinterpret_cast<const Bytef*>(huge.data()), huge.size());
+    packed.resize(packedSize);
+    struct Case {
+        const char* text;
+        TiledEncoding encoding;
+        size_t count;
+        const char* problem;
+    } cases[] = {
+        {"1,2,x", TiledEncoding::csv, 3, "\"x\" where a number belongs"},
+        {"1,2,3,4", TiledEncoding::csv, 3, "more than the layer's 3 cells"},
+        {"1;2;3", TiledEncoding::csv, 3, "where a comma belongs"},
+        {"4294967296", TiledEncoding::csv, 1, "above 4294967295"},
+        {"AAAA*AAA", TiledEncoding::base64, 1, "base64 does not use"},
+        {"AAAAAAAA", TiledEncoding::base64, 1, "6 bytes, not the 4"},
+        {"eJzLSM3JyQcABiwCFQ==", TiledEncoding::base64Zlib, 1, "holds more than the layer's cells"},
+        {"eJzLSM3JyQ", TiledEncoding::base64Zlib, 1, "damaged"},
+        {"H4sIAAAAAAAAA8tIzcnJBwCGphA2BQAAAA==", TiledEncoding::base64Gzip, 2, "holds 5 bytes, not the 8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<uint32_t> back;
+        std::string error;
+        EXPECT_FALSE(decodeLayerData(c.text, c.encoding, c.count, &back, &error));
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+    }
+    std::vector<uint32_t> back;
+    std::string error;
+    EXPECT_FALSE(decodeLayerData(base64Encode(packed), TiledEncoding::base64Zlib, 4, &back, &error));
+    EXPECT_NE(error.find("more than the layer's cells"), std::string::npos) << error;
+    TiledEncoding encoding;
+    EXPECT_FALSE(layerEncodingNamed("base64", "zstd", &encoding, &error));
+    EXPECT_NE(error.find("zstd"), std::string::npos);
+}
+
+TEST(TiledLayout, FlagsAndBytesAsPropertyText) {
+    EXPECT_EQ(blockFlagsText(0), "");
+    EXPECT_EQ(blockFlagsText(blockWall | blockObstacle), "WALL OBST");
+    EXPECT_EQ(blockFlagsText(255), "VISI ---- GLAS STAI OPEN DOOR WALL OBST");
+    uint8_t flags = 0;
+    EXPECT_TRUE(blockFlagsOfText(" obst,Wall  ", &flags));
+    EXPECT_EQ(flags, blockWall | blockObstacle);
+    EXPECT_TRUE(blockFlagsOfText("", &flags));
+    EXPECT_EQ(flags, 0);
+    EXPECT_FALSE(blockFlagsOfText("WALL DOR", &flags));
+    std::string every;
+    for (int32_t b = 1; b < 256; b++) every.push_back(char(b));
+    std::string back;
+    EXPECT_TRUE(tiledBytesOfText(tiledTextOfBytes(every), &back));
+    EXPECT_EQ(back, every);
+    EXPECT_EQ(tiledTextOfBytes("A\nB").find('\n'), std::string::npos); // a line break stays inside its line
+    EXPECT_FALSE(tiledBytesOfText("\xE2\x82\xAC", &back));             // the euro sign is no byte
+}
+
+class TiledMissions : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetEditorProcess();
+        ASSERT_TRUE(writeGameData(folder.path(), false, 0));
+    }
+    WorkingFolder folder;
+};
+
+TEST_F(TiledMissions, ExportAndImportGiveTheSameFiles) {
+    writeFullMission("FULL", 20);
+    for (const char* mission : {"DEMO", "FULL"})
+        for (const char* extension : {".tmx", ".tmj"}) {
+            SCOPED_TRACE(std::string(mission) + extension);
+            const std::string map = std::string("tiled/") + mission + extension;
+            std::filesystem::create_directories("tiled");
+            CommandResult exported = exportTiled(std::string("missions/") + mission, map);
+            ASSERT_EQ(exported.status, 0) << exported.err;
+            CommandResult imported = importTiled(map, "missions/BACK");
+            ASSERT_EQ(imported.status, 0) << imported.err;
+            EXPECT_EQ(missionBytes("missions/BACK"), missionBytes(std::string("missions/") + mission));
+        }
+    // The tilesets and pictures lie beside the map.
+    for (const char* file : {"FULL-blocks.tsx", "FULL-blocks.png", "FULL-actors.tsx", "FULL-actors.png"})
+        EXPECT_FALSE(fileBytes(std::string("tiled/") + file).empty()) << file;
+    // --blocks packs the tileset's picture into the block set it was drawn from.
+    CommandResult packed = importTiled("tiled/DEMO.tmx", "missions/PACKED", true);
+    ASSERT_EQ(packed.status, 0) << packed.err;
+    EXPECT_EQ(fileBytes("missions/PACKED.blk"), fileBytes("missions/DEMO.blk"));
+    EXPECT_EQ(missionBytes("missions/PACKED"), missionBytes("missions/DEMO"));
+}
+
+// Reads a map, changes it, and writes it back with our own writer.
+void changeMap(const std::string& path, const std::function<void(TiledMap&)>& change) {
+    TiledMap map;
+    std::string error;
+    ASSERT_TRUE(readTmxMap(fileBytes(path), &map, &error)) << error;
+    change(map);
+    writeBytes(path, writeTmxMap(map));
+}
+
+TiledLayer& layerNamed(TiledMap& map, const std::string& name) {
+    for (TiledLayer& layer : map.layers)
+        if (layer.name == name) return layer;
+    return map.layers.front();
+}
+
+TEST_F(TiledMissions, RefusalsNameTheElementAndWriteNothing) {
+    std::filesystem::create_directories("tiled");
+    ASSERT_EQ(exportTiled("missions/DEMO", "tiled/DEMO.tmx").status, 0);
+    const std::string demoMap = fileBytes("tiled/DEMO.tmx"), demoBlocks = fileBytes("tiled/DEMO-blocks.tsx");
+    const std::string before = missionBytes("missions/DEMO");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* message;
+    } cases[] = {
+        {"a blocks tileset of 32 x 32 tiles",
+         [] {
+             std::string tsx = fileBytes("tiled/DEMO-blocks.tsx");
+             tsx.replace(tsx.find("tilewidth=\"16\" tileheight=\"16\""), 30,
+                         "tilewidth=\"32\" tileheight=\"32\"");
+             writeBytes("tiled/DEMO-blocks.tsx", tsx);
+         },
+         "tileset \"DEMO-blocks\": its tiles are 32 x 32 pixels; blocks are 16 x 16"},
+        {"a map of 32 x 32 tiles", [] { changeMap("tiled/DEMO.tmx", [](TiledMap& m) { m.tileWidth = 32; }); },
+         "map: its tiles are 32 x 16 pixels"},
+        {"a gid of a tileset the mission does not know",
+         [] {
+             changeMap("tiled/DEMO.tmx", [](TiledMap& m) {
+                 TiledTileset extra;
+                 extra.firstGid = 70000;
+                 extra.name = "trees";
+                 extra.tileWidth = extra.tileHeight = 16;
+                 m.tilesets.push_back(extra);
+                 layerNamed(m, "layer 2").cells[3 * 37 + 4] = 70001;
+             });
+         },
+         "layer \"layer 2\", cell (4, 3): gid 70001 is a tile of the tileset \"trees\", not a block"},
+        {"an actor's tile in a tile layer",
+         [] { changeMap("tiled/DEMO.tmx", [](TiledMap& m) { layerNamed(m, "layer 1").cells[0] = 65540; }); },
+         "layer \"layer 1\", cell (0, 0): gid 65540 is a tile of the tileset \"DEMO-actors\""},
+        {"a list over its capacity",
+         [] {
+             changeMap("tiled/DEMO.tmx", [](TiledMap& m) {
+                 TiledLayer& stairs = layerNamed(m, "stairs");
+                 while (stairs.objects.size() <= size_t(stairsCapacity))
+                     stairs.objects.push_back(stairs.objects[0]);
+             });
+         },
+         "layer \"stairs\": it holds 257 stairs; the editor holds at most 256"},
+        {"a cell beyond the layer's own size",
+         [] {
+             changeMap("tiled/DEMO.tmx", [](TiledMap& m) {
+                 TiledLayer& layer = layerNamed(m, "layer 1");
+                 layer.properties[0].value = "30";
+             });
+         },
+         "layer \"layer 1\", cell (30, 0): it lies outside the layer's own size, 30 x 26 cells"},
+        {"an unknown map property",
+         [] {
+             changeMap("tiled/DEMO.tmx",
+                       [](TiledMap& m) { addProperty(&m.properties, "music", "string", "x"); });
+         },
+         "map: the property \"music\" means nothing to a mission"},
+        {"a parameter that is not a number",
+         [] {
+             changeMap("tiled/DEMO.tmx", [](TiledMap& m) {
+                 for (TiledProperty& p : m.properties)
+                     if (p.name == "BOMBS HARD") p.value = "many";
+             });
+         },
+         "map: the property \"BOMBS HARD\" holds \"many\", not a whole number"},
+        {"a closet name too long",
+         [] {
+             changeMap("tiled/DEMO.tmx",
+                       [](TiledMap& m) { layerNamed(m, "closets").objects[0].name = "SIXTEEN LETTERS!"; });
+         },
+         "\"SIXTEEN LETTERS!\": its name is 16 characters long"},
+        {"a rotated actor",
+         [] {
+             changeMap("tiled/DEMO.tmx",
+                       [](TiledMap& m) { layerNamed(m, "exact actors").objects[2].rotation = 90; });
+         },
+         "layer \"exact actors\", object "},
+        {"a malformed TMX",
+         [] {
+             std::string tmx = fileBytes("tiled/DEMO.tmx");
+             writeBytes("tiled/DEMO.tmx", tmx.substr(0, tmx.size() / 2));
+         },
+         "tiled/DEMO.tmx: not XML: "},
+        {"a layer that is no mission's",
+         [] { changeMap("tiled/DEMO.tmx", [](TiledMap& m) { m.layers[0].name = "ground"; }); },
+         "layer \"ground\": it is not a layer of a mission"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes("tiled/DEMO.tmx", demoMap);
+        writeBytes("tiled/DEMO-blocks.tsx", demoBlocks);
+        c.change();
+        CommandResult result = importTiled("tiled/DEMO.tmx", "missions/DEMO");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("nothing was written"), std::string::npos) << result.err;
+        EXPECT_EQ(missionBytes("missions/DEMO"), before);
+    }
+    // A read-only file of the mission is not replaced, and then none is.
+    writeBytes("tiled/DEMO.tmx", demoMap);
+    writeBytes("tiled/DEMO-blocks.tsx", demoBlocks);
+    std::filesystem::permissions("missions/DEMO.mis", std::filesystem::perms::owner_read);
+    CommandResult readOnly = importTiled("tiled/DEMO.tmx", "missions/DEMO");
+    EXPECT_EQ(readOnly.status, 1);
+    EXPECT_NE(readOnly.err.find("missions/DEMO.mis is read-only; nothing was written"), std::string::npos)
+        << readOnly.err;
+    EXPECT_EQ(missionBytes("missions/DEMO"), before);
+}
+
+TEST_F(TiledMissions, ObjectsAddedOrOffTheGridAndValuesOutOfRange) {
+    std::filesystem::create_directories("tiled");
+    ASSERT_EQ(exportTiled("missions/DEMO", "tiled/DEMO.tmx").status, 0);
+    changeMap("tiled/DEMO.tmx", [](TiledMap& m) {
+        // A copy of an actor, moved off the grid into cell (3, 4); a new random location from a tile alone.
+        TiledLayer& actors = layerNamed(m, "exact actors");
+        TiledObject copy = actors.objects[0];
+        copy.id = m.nextObjectId++;
+        copy.x = 3 * 16 + 11.5;
+        copy.y = 4 * 16 + 0.25;
+        copy.properties.clear();
+        actors.objects.push_back(copy);
+        TiledObject added;
+        added.id = m.nextObjectId++;
+        added.gid = tiledActorsFirstGid + uint32_t(tiledActorTile(46, 3));
+        added.x = 5 * 16;
+        added.y = 6 * 16;
+        layerNamed(m, "random locations").objects.push_back(added);
+        for (TiledProperty& p : m.properties)
+            if (p.name == "BOMBS HARD") p.value = "99";
+    });
+    CommandResult result = importTiled("tiled/DEMO.tmx", "missions/NEW");
+    ASSERT_EQ(result.status, 0) << result.err;
+    // The value beyond the parameter page's range is written, and said as check says it.
+    EXPECT_NE(result.err.find("warning: NEW.mis, parameter BOMBS HARD: 99 is outside 0..64"),
+              std::string::npos)
+        << result.err;
+    ToolMission back;
+    std::string error;
+    ASSERT_TRUE(loadToolMission("missions/NEW", &back, &error));
+    const ToolMission demo = loadDemo();
+    int32_t actors = 0;
+    while (exactActorInUse(back.mission->exactActors[actors])) actors++;
+    const ExactActor& first = demo.mission->exactActors[0];
+    const ExactActor& copied = back.mission->exactActors[actors - 1];
+    EXPECT_EQ(copied.x, 3);
+    EXPECT_EQ(copied.y, 4);
+    EXPECT_EQ(copied.type, first.type);
+    EXPECT_EQ(copied.direction, first.direction);
+    bool bazooka = false;
+    for (const RandomLocation& r : back.mission->randomLocations)
+        bazooka = bazooka || (r.type == 46 && r.x == 5 && r.y == 6);
+    EXPECT_TRUE(bazooka);
+    EXPECT_EQ(back.mission->parameters.levelValues.bombs[3], 99);
+    releaseToolMission(&back);
+    ToolMission release = demo;
+    releaseToolMission(&release);
+}
+
+} // namespace

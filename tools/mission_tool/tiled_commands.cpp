@@ -1,0 +1,296 @@
+// export-tiled MISSION -o DIR/NAME.tmx and import-tiled FILE MISSION [--blocks]: a mission to a map of
+// the Tiled editor with its tilesets and pictures, and such a map, as Tiled writes it back, to the
+// mission's files. Each writes all its files together, atomically, or none.
+#include "mission/block_info_file.h"
+#include "mission/map_file.h"
+#include "mission/mission_file.h"
+#include "render/block_set.h"
+#include "render/sprites.h"
+#include "tools/mission_tool/block_sheet.h"
+#include "tools/mission_tool/commands.h"
+#include "tools/mission_tool/mission_checks.h"
+#include "tools/mission_tool/tiled_actor_sheet.h"
+#include "tools/mission_tool/tiled_export.h"
+#include "tools/mission_tool/tiled_import.h"
+#include "tools/mission_tool/tiled_json.h"
+#include "tools/mission_tool/tiled_tmx.h"
+#include "tools/mission_tool/tool_files.h"
+#include "tools/mission_tool/tool_mission.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr uint64_t tiledFileLimit = uint64_t(256) << 20; // more than the largest mission's map as CSV
+constexpr uint64_t sheetPixelLimit = uint64_t(1) << 26;  // as pack-blocks reads a sheet
+
+struct OutputFile {
+    std::string path, bytes;
+};
+
+// Every output of a command goes through here: all files replaced together, or none.
+bool writeOutputs(const std::vector<OutputFile>& outputs, const std::vector<std::string>& inputs,
+                  std::FILE* err) {
+    std::vector<std::string> paths;
+    for (const OutputFile& output : outputs) paths.push_back(output.path);
+    if (!outputsMayBeWritten(paths, inputs, err)) return false;
+    std::vector<FilePiece> pieces(outputs.size());
+    std::vector<NewFile> files(outputs.size());
+    for (size_t i = 0; i < outputs.size(); i++) {
+        pieces[i] = {outputs[i].bytes.data(), outputs[i].bytes.size()};
+        files[i] = {outputs[i].path.c_str(), &pieces[i], 1};
+    }
+    if (replaceFilesTogether(files.data(), int32_t(files.size())) != 0) {
+        std::fprintf(err, "qarn-mission: cannot write %s and the files beside it; none was replaced\n",
+                     outputs[0].path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// A whole file, refused beyond the size any map of ours needs.
+bool readLimitedFile(const std::string& path, std::string* bytes) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || uint64_t(info.st_size) > tiledFileLimit)
+        return false;
+    return readWholeFile(path, bytes);
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string stemOf(const std::string& path) {
+    const std::string last = lastComponent(path);
+    const size_t dot = last.find_last_of('.');
+    return dot == std::string::npos ? last : last.substr(0, dot);
+}
+
+bool isTiledMapName(const std::string& path) {
+    return hasExtension(path, ".tmx") || hasExtension(path, ".tmj") || hasExtension(path, ".json");
+}
+
+std::string colourText(const PngColours colours, int32_t index) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colours[index][0], colours[index][1],
+                  colours[index][2]);
+    return text;
+}
+
+// The sheet's tiles after the last block drawn see-through, as the editor draws a number above the
+// block count: with the index the sheet marks transparent, or one that no block uses.
+void clearTilesAfterLastBlock(BlockSheet* sheet) {
+    const uint32_t columns = sheet->width / sheet->blockWidth,
+                   tiles = columns * (sheet->height / sheet->blockHeight);
+    if (sheet->blockCount >= tiles) return;
+    auto tileOf = [&](size_t pixel) {
+        const uint32_t x = uint32_t(pixel % sheet->width), y = uint32_t(pixel / sheet->width);
+        return y / sheet->blockHeight * columns + x / sheet->blockWidth;
+    };
+    if (sheet->transparentIndex < 0) {
+        bool used[256] = {};
+        for (size_t i = 0; i < sheet->pixels.size(); i++)
+            if (tileOf(i) < sheet->blockCount) used[sheet->pixels[i]] = true;
+        for (int32_t i = 0; i < 256 && sheet->transparentIndex < 0; i++)
+            if (!used[i]) sheet->transparentIndex = i;
+        if (sheet->transparentIndex < 0) return; // every colour is a block's: the tiles stay colour 0
+    }
+    for (size_t i = 0; i < sheet->pixels.size(); i++)
+        if (tileOf(i) >= sheet->blockCount) sheet->pixels[i] = uint8_t(sheet->transparentIndex);
+}
+
+// What an export reads: the mission's files, the palette and the sprite banks.
+std::vector<std::string> exportInputs(const ToolMission& tool, const std::string& data) {
+    std::vector<std::string> inputs = missionInputs(tool);
+    inputs.push_back(data + "/qarn.pal");
+    for (int32_t slot = 0; slot < editorSpriteBankCount; slot++)
+        inputs.push_back(data + "/" + editorSpriteBanks[slot]);
+    return inputs;
+}
+
+// The pictures and texts of an export, once the mission, its block set and the banks are loaded.
+bool exportFiles(const ToolMission& tool, const std::string& output, const PngColours colours,
+                 std::vector<OutputFile>* outputs, std::string* error) {
+    BlockSheet blocks;
+    ActorSheet actors;
+    if (!sheetFromBlockSet(&blocks, error) || !drawActorSheet(&actors, error)) return false;
+    clearTilesAfterLastBlock(&blocks);
+    const std::string name = stemOf(output), folder = folderOf(output);
+    TiledMissionMap tiled;
+    if (!tiledMapOfMission(*tool.mission, tool.load.blockInfo.opened, name, blocks, actors,
+                           colourText(colours, 0), &tiled, error))
+        return false;
+    std::string blocksPng, actorsPng;
+    const std::vector<PngText> texts = {
+        {blockCountKey, std::to_string(blocks.blockCount)},
+        {blockSizeKey, std::to_string(blocks.blockWidth) + "x" + std::to_string(blocks.blockHeight)}};
+    if (!encodeIndexedPng(blocks.pixels.data(), blocks.width, blocks.height, colours, blocks.transparentIndex,
+                          texts, &blocksPng, error) ||
+        !encodeIndexedPng(actors.pixels.data(), actors.width, actors.height, colours, actors.transparentIndex,
+                          {}, &actorsPng, error))
+        return false;
+    const bool json = !hasExtension(output, ".tmx");
+    *outputs = {{output, json ? writeJsonMap(tiled.map) : writeTmxMap(tiled.map)},
+                {folder + tiledBlocksTilesetFile(name), writeTsxTileset(tiled.blocks)},
+                {folder + tiledBlocksImageFile(name), blocksPng},
+                {folder + tiledActorsTilesetFile(name), writeTsxTileset(tiled.actors)},
+                {folder + tiledActorsImageFile(name), actorsPng}};
+    return true;
+}
+
+// The block set packed from the blocks tileset's picture, and its block count.
+bool packTilesetPicture(const std::string& image, const std::string& data, const std::string& base,
+                        std::string* blockSetFile, int32_t* count, std::FILE* err) {
+    PngColours colours;
+    std::string error;
+    const std::string folder = dataFolderFor(base, data);
+    if (!readGameColours((folder + "/qarn.pal").c_str(), colours, &error)) {
+        std::fprintf(err, "qarn-mission: %s (the data folder is %s; --data names another)\n", error.c_str(),
+                     folder.c_str());
+        return false;
+    }
+    PngPicture picture;
+    std::vector<std::string> problems;
+    if (!readPng(image.c_str(), &picture, sheetPixelLimit, &error) ||
+        !packSheet(picture, colours, -1, blockSetFile, &problems, &error)) {
+        for (const std::string& problem : problems)
+            std::fprintf(err, "%s: %s\n", image.c_str(), problem.c_str());
+        std::fprintf(err, "qarn-mission: %s: %s; nothing was written\n", image.c_str(), error.c_str());
+        return false;
+    }
+    const auto* header = reinterpret_cast<const uint8_t*>(blockSetFile->data());
+    *count = int32_t(uint32_t(header[0]) | uint32_t(header[1]) << 8 | uint32_t(header[2]) << 16 |
+                     uint32_t(header[3]) << 24);
+    return true;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// What check says of the imported mission: its values outside the editor's ranges, its objects off
+// the map; reported, and written all the same.
+void reportChecks(Mission* m, const std::string& base, bool hasBlockInfo, std::FILE* err) {
+    ToolMission tool = {};
+    tool.mission = m;
+    tool.base = base;
+    tool.name = lastComponent(base);
+    tool.load.map.opened = true;
+    tool.load.map.endedEarlyLayer = -1;
+    tool.load.blockSetOpened = tool.load.blockSetLoaded = fileExists(base + ".blk");
+    tool.load.blockInfo.opened = hasBlockInfo;
+    tool.load.blockInfo.size = tool.load.blockInfo.expectedBytes =
+        blockInfoEntryCount(*m) * sizeof(BlockInfo);
+    tool.load.missionOpened = tool.load.missionRead = true;
+    for (const Finding& f : checkMission(tool))
+        std::fprintf(err, "warning: %s: %s [%s]\n", findingPlace(f).c_str(), f.message.c_str(),
+                     f.code.c_str());
+}
+
+} // namespace
+
+int runExportTiled(const std::string& base, const std::string& output, const std::string& data,
+                   std::FILE* err) {
+    if (!isTiledMapName(output)) {
+        std::fprintf(err, "qarn-mission: the map to write must end in .tmx (or .tmj, .json), not %s\n",
+                     output.c_str());
+        return exitUsage;
+    }
+    ToolMission tool;
+    std::string error;
+    if (!loadToolMission(base, &tool, &error)) {
+        std::fprintf(err, "qarn-mission: %s\n", error.c_str());
+        return exitFailed;
+    }
+    int status = exitFailed;
+    PngColours colours;
+    const std::string folder = dataFolderFor(base, data);
+    if (!tool.load.map.opened || !tool.load.missionRead) {
+        std::fprintf(err, "qarn-mission: export-tiled needs both %s.map and %s.mis\n", base.c_str(),
+                     base.c_str());
+    } else if (!tool.load.blockSetLoaded) {
+        std::fprintf(err, "qarn-mission: %s.blk %s: the map's tiles are its blocks\n", base.c_str(),
+                     tool.load.blockSetOpened ? "does not read cleanly" : "is missing");
+    } else if (!readGameColours((folder + "/qarn.pal").c_str(), colours, &error)) {
+        std::fprintf(err, "qarn-mission: %s (the data folder is %s; --data names another)\n", error.c_str(),
+                     folder.c_str());
+    } else if (loadEditorSpriteBanks((folder + "/").c_str()) != editorSpriteBankCount) {
+        std::fprintf(err,
+                     "qarn-mission: cannot load the sprite banks of %s, whose actor pictures the map shows\n",
+                     folder.c_str());
+    } else {
+        std::vector<OutputFile> outputs;
+        if (!exportFiles(tool, output, colours, &outputs, &error))
+            std::fprintf(err, "qarn-mission: %s: %s; nothing was written\n", base.c_str(), error.c_str());
+        else if (writeOutputs(outputs, exportInputs(tool, folder), err))
+            status = exitDone;
+    }
+    resetSpriteBanks();
+    resetBlockSet();
+    releaseToolMission(&tool);
+    return status;
+}
+
+int runImportTiled(const std::string& file, const std::string& base, bool blocks, const std::string& data,
+                   std::FILE* err) {
+    if (!isTiledMapName(file)) {
+        std::fprintf(err, "qarn-mission: the map to read must end in .tmx (or .tmj, .json), not %s\n",
+                     file.c_str());
+        return exitUsage;
+    }
+    TiledMap map;
+    std::string error;
+    if (!readTiledMapFile(file, readLimitedFile, &map, &error)) {
+        std::fprintf(err, "qarn-mission: %s: %s; nothing was written\n", file.c_str(), error.c_str());
+        return exitFailed;
+    }
+    std::string blockSetFile;
+    int32_t blockCount = -1;
+    if (blocks) {
+        const TiledTileset* tileset = tilesetOfGid(map, 1);
+        if (!tileset || tileset->firstGid != 1 || tileset->image.source.empty()) {
+            std::fprintf(
+                err,
+                "qarn-mission: %s: no blocks tileset with a picture at gid 1 to pack; nothing was written\n",
+                file.c_str());
+            return exitFailed;
+        }
+        const std::string image =
+            tileset->image.source[0] == '/' ? tileset->image.source : folderOf(file) + tileset->image.source;
+        if (!packTilesetPicture(image, data, base, &blockSetFile, &blockCount, err)) return exitFailed;
+    }
+    Mission* m = newToolMission();
+    if (!m) {
+        std::fprintf(err, "qarn-mission: no memory for a base\n");
+        return exitFailed;
+    }
+    TiledImportReport report;
+    if (!missionOfTiledMap(map, blockCount, *m, &report, &error)) {
+        std::fprintf(err, "qarn-mission: %s: %s; nothing was written\n", file.c_str(), error.c_str());
+        freeToolMission(m);
+        return exitFailed;
+    }
+    for (const std::string& note : report.notes) std::fprintf(err, "qarn-mission: note: %s\n", note.c_str());
+    std::vector<OutputFile> outputs(1);
+    outputs[0].path = base + ".map";
+    writeMapFile(*m, outputs[0].bytes);
+    if (report.hasBlockInfo) {
+        outputs.push_back({base + ".inf", {}});
+        writeBlockInfoFile(*m, outputs.back().bytes);
+    }
+    outputs.push_back({base + ".mis", {}});
+    writeMissionFile(*m, outputs.back().bytes);
+    if (blocks) outputs.push_back({base + ".blk", blockSetFile});
+    std::vector<std::string> inputs = {file, dataFolderFor(base, data) + "/qarn.pal"};
+    for (const TiledTileset& t : map.tilesets) {
+        if (!t.source.empty()) inputs.push_back(t.source[0] == '/' ? t.source : folderOf(file) + t.source);
+        if (!t.image.source.empty())
+            inputs.push_back(t.image.source[0] == '/' ? t.image.source : folderOf(file) + t.image.source);
+    }
+    const bool written = writeOutputs(outputs, inputs, err);
+    if (written) reportChecks(m, base, report.hasBlockInfo, err);
+    freeToolMission(m);
+    return written ? exitDone : exitFailed;
+}
