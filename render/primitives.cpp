@@ -34,8 +34,8 @@ void clearFrame(uint8_t colour) {
 }
 
 static inline bool insideClip(int32_t x, int32_t y) {
-    const ClipWindow& clipWindow = currentClipWindow();
-    return x >= clipWindow.left && x < clipWindow.right && y >= clipWindow.top && y < clipWindow.bottom;
+    const ClipWindow& clip = currentClipWindow();
+    return x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
 }
 
 void plotPixel(int32_t x, int32_t y, uint8_t colour) {
