@@ -217,12 +217,6 @@ bool prepare() {
     return true;
 }
 
-// The handler of each mode, as the main loop dispatches them.
-void (*const modeHandlers[editorModeCount])() = {
-    mapEditorFrame, blockInfoEditorFrame, editExactActors, editRandomLocations, editStairs, editClosets,
-    editLifts,      editParameters,       editTexts,
-};
-
 // The editors' states that make each overlay show the most it can.
 void setUpEditors(EditorMode mode) {
     resetEditorState();
@@ -274,7 +268,7 @@ void showBlinkingItems() {
 [[gnu::noinline]] void passOfMode(EditorMode mode, int32_t pass, uint8_t* surface, int32_t pitch) {
     showBlinkingItems();
     editor.cursorX = pointerX + (pass & 1);
-    modeHandlers[mode]();
+    editorModes[mode].handler();
     drawPicture();
     if (!frameAlreadyShown(frameBuffer.pixels, frameWidth, frameHeight))
         convertPixels32(surface, frameBuffer.pixels, pitch);

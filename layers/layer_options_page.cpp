@@ -10,7 +10,7 @@
 #include "render/sprites.h"
 #include "render/text.h"
 
-LayerOptionsState layerOptions = {};
+LayerOptionsState layerOptions;
 
 void resetLayerOptions() {
     layerOptions = {};

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-InputState input = {};
+InputState input;
 
 void resetInputState() {
     input = {};

@@ -12,21 +12,21 @@ enum CursorMode : int32_t {
 };
 
 struct FrameTimer {
-    uint32_t lastTime;
-    uint32_t previousTime;
-    int32_t remainder; // tenths of a millisecond carried to the next call
+    uint32_t lastTime = 0;
+    uint32_t previousTime = 0;
+    int32_t remainder = 0; // tenths of a millisecond carried to the next call
 };
 
 using KeyState = uint8_t[256]; // by scan code: 1 while pressed and not yet taken
 
 struct InputState {
-    KeyState keyState;
-    uint8_t typedChar;
-    MouseButtons mouseButtons;
-    CursorMode cursorMode;
-    int32_t appActive;
-    int32_t clipPending;
-    FrameTimer frameTimer;
+    KeyState keyState = {};
+    uint8_t typedChar = 0;
+    MouseButtons mouseButtons = 0;
+    CursorMode cursorMode = cursorFree;
+    int32_t appActive = 0;
+    int32_t clipPending = 0;
+    FrameTimer frameTimer = {};
 };
 
 extern InputState input;

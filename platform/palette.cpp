@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-PaletteState palette = {};
+PaletteState palette;
 
 void resetPaletteState() {
     palette = {};

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-WindowState window = {};
+WindowState window;
 
 void resetWindowState() {
     int32_t registered = window.exitHookRegistered;

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 struct WindowState {
-    int32_t windowExists;
-    char windowName[80];
-    int32_t exitHookRegistered;
+    int32_t windowExists = 0;
+    char windowName[80] = {};
+    int32_t exitHookRegistered = 0;
 };
 
 extern WindowState window;

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-BlockSet blockSet = {0, nullptr, 0, 16, 16};
+BlockSet blockSet;
 
 namespace {
 
@@ -97,8 +97,7 @@ void releaseBlock() {
 
 void resetBlockSet() {
     releaseBlock();
-    blockSet.blockWidth = 16;
-    blockSet.blockHeight = 16;
+    blockSet = {};
 }
 
 int loadBlockSet(const char* path) {

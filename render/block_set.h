@@ -12,11 +12,11 @@ struct BlockEntry {
 };
 
 struct BlockSet {
-    uint8_t* block;      // the file's bytes, as read
-    BlockEntry* entries; // count entries, block 1 first
-    uint32_t count;      // the block count, which the mission takes as its blockCount
-    uint32_t blockWidth; // 16 before any block set is loaded
-    uint32_t blockHeight;
+    uint8_t* block = nullptr;      // the file's bytes, as read
+    BlockEntry* entries = nullptr; // count entries, block 1 first
+    uint32_t count = 0;            // the block count, which the mission takes as its blockCount
+    uint32_t blockWidth = 16;      // 16 x 16 before any block set is loaded
+    uint32_t blockHeight = 16;
 };
 
 extern BlockSet blockSet;

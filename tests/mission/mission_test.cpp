@@ -11,7 +11,7 @@ namespace {
 
 class MissionModel : public testing::Test {
   protected:
-    void SetUp() override { resetEditorProcess(); }
+    void SetUp() override { resetEditorAndHost(); }
 };
 
 TEST_F(MissionModel, StartUpValues) {

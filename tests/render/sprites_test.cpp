@@ -2,7 +2,7 @@
 #include "render/sprites.h"
 
 #include "render/primitives.h"
-#include "tests/support/fixture_files.h"
+#include "tools/fixtures/fixture_files.h"
 #include "tests/support/picture_check.h"
 #include "tests/support/scenario.h"
 

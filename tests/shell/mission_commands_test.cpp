@@ -58,10 +58,10 @@ void pressEsc(int32_t frame) {
 class MissionCommands : public testing::Test {
   protected:
     void SetUp() override {
-        resetEditorProcess();
+        resetEditorAndHost();
         ASSERT_TRUE(writeGameData(folder.path()));
     }
-    void TearDown() override { resetEditorProcess(); }
+    void TearDown() override { resetEditorAndHost(); }
 
     WorkingFolder folder;
 };
@@ -91,7 +91,7 @@ TEST_F(MissionCommands, SaveUnderANewNameThenLoadGivesTheMissionBack) {
 
     // A fresh editor loads it back.
     const int32_t startX = mission.parameters.startX;
-    resetEditorProcess();
+    resetEditorAndHost();
     pressKey(3, keyF11);
     frame = typeText(5, "MINE");
     pressEnter(frame);
@@ -136,7 +136,7 @@ TEST_F(MissionCommands, PromptEditingRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetEditorProcess();
+        resetEditorAndHost();
         pressKey(3, keyF12);
         int32_t frame = 5;
         for (uint8_t ch : c.typed) typeChar(frame++, ch);
@@ -196,7 +196,7 @@ TEST_F(MissionCommands, SaveToAMissingFolderWritesNothing) {
 
 TEST_F(MissionCommands, SaveAndLoadEndTheStairsSelection) {
     for (ScanCode key : {keyF11, keyF12}) {
-        resetEditorProcess();
+        resetEditorAndHost();
         stairsEditor.selectedStairs = 3;
         pressKey(3, key);
         pressEsc(5); // even a cancelled prompt ends it
@@ -238,7 +238,7 @@ TEST_F(MissionCommands, RecoveryCopyOnlyForUnsavedChanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetEditorProcess();
+        resetEditorAndHost();
         fs::remove_all(folder.file("recovery"));
         ASSERT_TRUE(writeGameData(folder.path()));
         pressKey(3, keyF11);
@@ -277,7 +277,7 @@ TEST_F(MissionCommands, StartOnAMissionNamedOnTheCommandLine) {
     EXPECT_STREQ(mission.missionName, "DEMO");
     EXPECT_GT(mission.blockCount, 0);
 
-    resetEditorProcess();
+    resetEditorAndHost();
     quitAtFrame(3);
     testing::internal::CaptureStderr();
     ASSERT_EQ(startEditor("NOSUCH"), exitStatusOk) << "an unknown name still starts the editor";

@@ -27,7 +27,7 @@ ProgramRun runProgram(const std::string& arguments) {
 }
 
 TEST(MissionProgram, ExitStatusesAndArgumentErrors) {
-    resetEditorProcess();
+    resetEditorAndHost();
     WorkingFolder folder;
     ASSERT_TRUE(writeGameData(folder.path(), false, 0));
     writeChangedDemo("WARN", [](Mission& m) {
