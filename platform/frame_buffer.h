@@ -10,7 +10,8 @@ struct FrameBuffer {
     uint32_t height = 0;
     bool ready = false;            // drawing does nothing while clear
     uint8_t* ownedBlock = nullptr; // the block allocated here; null when the display lends the pixels
-    uint32_t generation = 0;       // counts creations, so the drawing code knows when to reset its clip window
+    // Counts creations, so the drawing code knows when to reset its clip window.
+    uint32_t generation = 0;
 };
 
 extern FrameBuffer frameBuffer;

@@ -183,8 +183,9 @@ void runMainLoop() {
         if (editorModes[editor.mode].blockSelection) applyBlockSelection();
 
         editorModes[editor.mode].handler();
-        offerHelpPage(*editorModes[editor.mode].helpPage); // F10: waits for a key or button
-        input.typedChar = 0;                // a character no editor took is not seen later
+        offerHelpPage(*editorModes[editor.mode].helpPage); // on F10, until a key or button
+
+        input.typedChar = 0; // a character no editor took is not seen later
 
         drawPicture();
         presentFrame();
