@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include "platform/display.h"
+#include "platform/ending.h"
 #include "platform/frame_buffer.h"
 #include "platform/input.h"
 #include "platform/palette.h"
@@ -25,6 +26,10 @@ int openWindow(const char* name) {
         std::atexit(platformExitHook);
         window.exitHookRegistered = 1;
     }
+    // The other ends keep the work too: a quit signal ends the loops as Esc does, a lost display
+    // ends the process without touching it again.
+    hostCatchQuitSignals(quitSignalArrived);
+    hostCatchDisplayLoss(displayLost);
     if (window.windowExists) return 1;
     std::strncpy(window.windowName, name, sizeof window.windowName - 1);
     window.windowName[sizeof window.windowName - 1] = 0;
@@ -37,7 +42,19 @@ void pumpMessage() {
     input.clipPending = 0;
     if (!window.windowExists) return;
     HostMessage message;
-    if (hostPeekMessage(&message)) windowProc(message);
+    if (hostPeekMessage(&message)) {
+        windowProc(message);
+        // Translation: the character a key types is handled with its key, in the same pump, so the pass
+        // that takes a key sees its character too and a key that starts typing is not typed itself.
+        bool keyDown =
+            message.kind == HostMessageKind::keyDown || message.kind == HostMessageKind::sysKeyDown;
+        if (keyDown && (message.character & 0xFF) != 0) {
+            HostMessage typed = {};
+            typed.kind = HostMessageKind::character;
+            typed.character = message.character;
+            windowProc(typed);
+        }
+    }
     if (input.clipPending) {
         input.mouseButtons = 0;
         setCursorMode(input.cursorMode);
@@ -108,15 +125,22 @@ int32_t windowProc(const HostMessage& message) {
 }
 
 // The text always goes to standard error as well, so a start-up failure in a terminal or without
-// any display is never silent; a box that could not be shown says so there too.
-void showMessage(const char* text) {
+// any display is never silent; a box that could not be shown says so there too. The detail, which
+// the box does not carry, goes below the text before the box waits.
+void showMessage(const char* text, const char* detail) {
     std::fprintf(stderr, "%s: %s\n", window.windowName, text);
+    if (detail && detail[0]) std::fprintf(stderr, "%s: %s\n", window.windowName, detail);
     std::fflush(stderr);
     if (!hostMessageBox(window.windowName, text))
         std::fprintf(stderr, "%s: the message box could not be shown\n", window.windowName);
 }
 
 void platformExitHook() {
+    // A display that is gone cannot be asked anything: it would wait for an answer for ever.
+    if (displayGone()) {
+        window.windowExists = 0;
+        return;
+    }
     setCursorMode(cursorFree);
     shutdownDisplay();
     if (window.windowExists) {

@@ -15,9 +15,10 @@ extern WindowState window;
 void resetWindowState(); // keeps exitHookRegistered: the process's exit handlers are registered once
 
 int openWindow(const char* name);
+// Takes and handles at most one pending message; a key-down's character is handled right after it.
 void pumpMessage();
 int32_t windowProc(const HostMessage& message);
-// A modal message box titled with the window's name; the text goes to standard error as well, and
-// so does the failure of a box that cannot be shown.
-void showMessage(const char* text);
+// A modal message box titled with the window's name; the text goes to standard error as well, with
+// the detail (when given) on the line below it, and so does the failure of a box that cannot be shown.
+void showMessage(const char* text, const char* detail = nullptr);
 void platformExitHook();

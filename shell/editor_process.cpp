@@ -17,6 +17,7 @@
 #include "objects/stairs_editor.h"
 #include "platform/atomic_file.h"
 #include "platform/display.h"
+#include "platform/ending.h"
 #include "platform/frame_buffer.h"
 #include "platform/input.h"
 #include "platform/palette.h"
@@ -30,10 +31,11 @@
 #include "shell/startup.h"
 
 void resetEditorProcess() {
-    // Platform: what the display, the window and the input steps keep.
+    // Platform: what the display, the window, the ending and the input steps keep.
     resetDisplayState();
     resetFrameBuffer();
     resetWindowState();
+    resetEnding();
     resetInputState();
     resetPaletteState();
     resetShownPicture();

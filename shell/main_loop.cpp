@@ -13,6 +13,7 @@
 #include "objects/parameter_editor.h"
 #include "objects/random_location_editor.h"
 #include "objects/stairs_editor.h"
+#include "platform/ending.h"
 #include "platform/input.h"
 #include "platform/palette.h"
 #include "platform/present.h"
@@ -170,7 +171,7 @@ void runMainLoop() {
         editor.ticks = waitFrame();
         editor.key = takeKey();
         pollMouse();
-        if (editor.key == keyEsc) break;
+        if (editor.key == keyEsc || quitRequested()) break; // a quit signal ends it as Esc does
 
         switchMode(editor.key);
         if (editor.key == keyF11) loadMission();

@@ -66,6 +66,54 @@ TEST_F(InputTest, OnlyTheLastTypedCharacterWaits) {
     EXPECT_EQ(takeTypedChar(), 0);
 }
 
+// The simulated keyboard types as the SDL host does: a US layout, Shift and Ctrl held around a key,
+// Alt making it a system key that types nothing; the key-down carries what it types.
+TEST_F(InputTest, SimulatedKeysCarryWhatTheyTypeWithTheModifiersHeld) {
+    const struct {
+        std::vector<int32_t> held; // pressed before the key, in order
+        int32_t key;
+        uint8_t typed;
+        bool system;
+    } cases[] = {
+        {{}, 49, 'n', false},   {{42}, 49, 'N', false}, {{54}, 3, '@', false},    {{}, 57, ' ', false},
+        {{}, 28, 13, false},    {{}, 14, 8, false},     {{}, 1, 27, false},       {{29}, 49, 14, false},
+        {{29}, 14, 127, false}, {{29}, 28, 10, false},  {{29}, 3, 0, false},      {{}, 59, 0, false},
+        {{56}, 49, 0, true},    {{56}, 28, 0, true},    {{56, 29}, 49, 0, false}, {{42}, 41, '~', false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " after " << c.held.size() << " held keys");
+        simReset();
+        for (int32_t held : c.held) simKeyDown(0, held);
+        simKeyDown(0, c.key);
+        HostMessage m;
+        for (size_t i = 0; i < c.held.size(); i++) ASSERT_TRUE(hostPeekMessage(&m));
+        ASSERT_TRUE(hostPeekMessage(&m));
+        EXPECT_EQ(m.scanCode, c.key);
+        EXPECT_EQ(m.kind, c.system ? HostMessageKind::sysKeyDown : HostMessageKind::keyDown);
+        EXPECT_EQ(m.virtualKey, c.system && c.key == 28 ? 13 : 0);
+        EXPECT_EQ(m.character, c.typed);
+    }
+    // Let go, the modifiers type nothing any more.
+    simReset();
+    simKeyDown(0, 42);
+    simKeyUp(0, 42);
+    simKeyDown(0, 30);
+    HostMessage m;
+    for (int i = 0; i < 3; i++) ASSERT_TRUE(hostPeekMessage(&m));
+    EXPECT_EQ(m.character, 'a');
+}
+
+// The pump that handles a key handles the character it types too, so the pass that takes the key
+// sees its character: N, which starts a closet name, is never typed into the name a pass later.
+TEST_F(InputTest, APumpHandlesAKeyAndItsCharacterTogether) {
+    simSetQuitAt(0);
+    simKeyDown(0, 49);
+    pumpMessage();
+    EXPECT_EQ(input.keyState[49], 1);
+    EXPECT_EQ(takeTypedChar(), 'n');
+    EXPECT_EQ(simPendingMessages(), 0u);
+}
+
 TEST_F(InputTest, ButtonsSetInTheClientAreaAndClearAnywhere) {
     input.appActive = 1;
     windowProc(message(HostMessageKind::buttonDown, 0, 1));

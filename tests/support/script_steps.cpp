@@ -43,7 +43,6 @@ void ScriptBuilder::typed(const std::string& characters) {
 
 void ScriptBuilder::enter() {
     steps.push_back(::key(frame, keyEnter));
-    steps.push_back(::type(frame, '\r'));
     frame += 2;
 }
 

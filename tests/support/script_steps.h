@@ -53,8 +53,8 @@ struct ScriptBuilder {
 
     void keys(std::initializer_list<int32_t> scanCodes);
     void key(int32_t scanCode, int32_t times = 1);
-    void typed(const std::string& characters); // typed characters only, as text fields take them
-    void enter();                              // the Enter key and its typed character
+    void typed(const std::string& characters); // each typed on the keys that type it
+    void enter();                              // the Enter key, which types its character 13
     void pointAt(int32_t cellX, int32_t cellY);
     void pointAtPixel(int32_t x, int32_t y);
     void leftClick();
