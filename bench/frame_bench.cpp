@@ -233,12 +233,6 @@ bool prepare() {
     return true;
 }
 
-// The handler of each mode, as the main loop dispatches them.
-void (*const modeHandlers[editorModeCount])() = {
-    mapEditorFrame, blockInfoEditorFrame, editExactActors, editRandomLocations, editStairs, editClosets,
-    editLifts,      editParameters,       editTexts,
-};
-
 // The editors' states that make each overlay show the most it can.
 void setUpEditors(EditorMode mode) {
     resetEditorState();
@@ -291,7 +285,7 @@ void showBlinkingItems() {
     showBlinkingItems();
     editor.cursorX = pointerX + (pass & 1);
     historyBeforeEditing();
-    modeHandlers[mode]();
+    editorModes[mode].handler();
     historyAfterEditing();
     drawPicture();
     if (!frameAlreadyShown(frameBuffer.pixels, frameWidth, frameHeight))

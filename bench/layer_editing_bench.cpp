@@ -10,7 +10,7 @@
 #include "render/block_set.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
-#include "tests/support/fixture_files.h"
+#include "tools/fixtures/fixture_files.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +46,7 @@ void MapEditorPass(benchmark::State& state) {
     for (auto _ : state) {
         mapEditorFrame();
         drawMapEditorOverlay();
-        drawLayerStatus();
+        drawLayerStatus(true);
         benchmark::DoNotOptimize(frameBuffer.pixels[0]);
     }
 }
@@ -62,7 +62,7 @@ void BlockInfoEditorPass(benchmark::State& state) {
     for (auto _ : state) {
         blockInfoEditorFrame();
         drawBlockInfoOverlay();
-        drawLayerStatus();
+        drawLayerStatus(true);
         benchmark::DoNotOptimize(frameBuffer.pixels[0]);
     }
 }

@@ -4,17 +4,10 @@
 #include "mission/mission.h"
 #include "render/tile_layer.h"
 
-static LayerEditState startupLayerEditState() {
-    LayerEditState state = {};
-    state.layerVisible[0] = 1;
-    state.layerVisible[1] = 1;
-    return state;
-}
-
-LayerEditState layerEdit = startupLayerEditState();
+LayerEditState layerEdit;
 
 void resetLayerEditState() {
-    layerEdit = startupLayerEditState();
+    layerEdit = {};
 }
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 struct LayerEditState {
-    int32_t currentLayer; // 0 or 1: the layer modes 0 and 1 edit, whose geometry gives the cursor cell
-    uint8_t layerVisible[4];
-    int32_t cursorCellX, cursorCellY; // the cell of the current layer under the pointer
-    int32_t selectedBlock;            // 0 to blockCount: what painting, filling and new cells use
+    int32_t currentLayer = 0; // 0 or 1: the layer modes 0 and 1 edit, whose geometry gives the cursor cell
+    uint8_t layerVisible[4] = {1, 1, 0, 0};
+    int32_t cursorCellX = 0, cursorCellY = 0; // the cell of the current layer under the pointer
+    int32_t selectedBlock = 0;                // 0 to blockCount: what painting, filling and new cells use
 };
 
 extern LayerEditState layerEdit;

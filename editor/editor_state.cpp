@@ -2,17 +2,10 @@
 
 #include <algorithm>
 
-static EditorState startupEditorState() {
-    EditorState state = {};
-    state.cursorX = 160;
-    state.cursorY = 100;
-    return state;
-}
-
-EditorState editor = startupEditorState();
+EditorState editor;
 
 void resetEditorState() {
-    editor = startupEditorState();
+    editor = {};
 }
 
 bool freshPress(MouseButtons button) {

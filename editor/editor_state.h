@@ -19,17 +19,18 @@ enum EditorMode : int32_t {
 };
 constexpr int32_t editorModeCount = 9;
 
+// Each member's initialiser is its start-up value.
 struct EditorState {
-    EditorMode mode;
-    ScanCode key;
-    int32_t ticks;
-    MouseButtons mouseButtons;
-    MouseButtons previousMouseButtons;
-    int32_t mouseDX, mouseDY; // pointer movement taken by the last poll
-    int32_t cursorX, cursorY;
-    int32_t viewX, viewY;
-    bool scrollLock;
-    uint8_t clearColour;
+    EditorMode mode = mapEditorMode;
+    ScanCode key = 0;
+    int32_t ticks = 0;
+    MouseButtons mouseButtons = 0;
+    MouseButtons previousMouseButtons = 0;
+    int32_t mouseDX = 0, mouseDY = 0;     // pointer movement taken by the last poll
+    int32_t cursorX = 160, cursorY = 100; // the centre of the picture
+    int32_t viewX = 0, viewY = 0;
+    bool scrollLock = false;
+    uint8_t clearColour = 0;
 };
 
 extern EditorState editor;

@@ -13,7 +13,7 @@ namespace {
 
 // One page per mode: each line is printed centred at its row.
 // clang-format off
-const HelpLine mapEditorHelp[] = {
+const HelpLine mapEditorHelpLines[] = {
     {0, "MAP EDITOR HELP"},
     {20, "LEFT MOUSEBUTTON - DRAW BLOCKS"},
     {30, "RIGHT MOUSEBUTTON - MARK AREAS"},
@@ -33,7 +33,7 @@ const HelpLine mapEditorHelp[] = {
     {170, "SCROLL LOCK - TURN SCROLLING ON/OFF"},
 };
 
-const HelpLine blockInfoEditorHelp[] = {
+const HelpLine blockInfoEditorHelpLines[] = {
     {0, "BLOCKINFO EDITOR HELP"},
     {20, "LEFT MOUSEBUTTON - SET BLOCKINFO BITS"},
     {30, "RIGHT MOUSEBUTTON - CLEAR BLOCKINFO BITS"},
@@ -48,7 +48,7 @@ const HelpLine blockInfoEditorHelp[] = {
     {120, "SCROLL LOCK - TURN SCROLLING ON/OFF"},
 };
 
-const HelpLine exactActorEditorHelp[] = {
+const HelpLine exactActorEditorHelpLines[] = {
     {0, "EXACT ACTOR EDITOR HELP"},
     {20, "LEFT MOUSEBUTTON - CREATE EXACT ACTOR"},
     {30, "RIGHT MOUSEBUTTON - REMOVE EXACT ACTOR"},
@@ -62,7 +62,7 @@ const HelpLine exactActorEditorHelp[] = {
     {110, "SCROLL LOCK - TURN SCROLLING ON/OFF"},
 };
 
-const HelpLine randomActorEditorHelp[] = {
+const HelpLine randomActorEditorHelpLines[] = {
     {0, "RANDOM ACTOR EDITOR HELP"},
     {20, "LEFT MOUSEBUTTON - CREATE RANDOM ACTOR"},
     {30, "RIGHT MOUSEBUTTON - REMOVE RANDOM ACTOR"},
@@ -75,7 +75,7 @@ const HelpLine randomActorEditorHelp[] = {
     {100, "SCROLL LOCK - TURN SCROLLING ON/OFF"},
 };
 
-const HelpLine stairsEditorHelp[] = {
+const HelpLine stairsEditorHelpLines[] = {
     {0, "STAIR EDITOR HELP"},
     {20, "LEFT MOUSEBUTTON - PLACE NEW STAIRS/SELECT STAIRS"},
     {30, "RIGHT MOUSEBUTTON - SET ENDPOINT OF SELECTED STAIRS"},
@@ -89,7 +89,7 @@ const HelpLine stairsEditorHelp[] = {
     {110, "SCROLL LOCK - TURN SCROLLING ON/OFF"},
 };
 
-const HelpLine closetEditorHelp[] = {
+const HelpLine closetEditorHelpLines[] = {
     {0, "NETWORK CLOSET EDITOR HELP"},
     {20, "LEFT MOUSEBUTTON - CREATE/RE-POSITION CLOSET"},
     {30, "RIGHT MOUSEBUTTON - REMOVE CLOSET"},
@@ -105,7 +105,7 @@ const HelpLine closetEditorHelp[] = {
     {130, "SCROLL LOCK - TURN SCROLLING ON/OFF"},
 };
 
-const HelpLine liftEditorHelp[] = {
+const HelpLine liftEditorHelpLines[] = {
     {0, "LIFT EDITOR HELP"},
     {20, "Z,X - SELECT LIFT"},
     {30, "A,S - SELECT LIFT FAST"},
@@ -118,7 +118,7 @@ const HelpLine liftEditorHelp[] = {
     {100, "SCROLL LOCK - TURN SCROLLING ON/OFF"},
 };
 
-const HelpLine parameterEditorHelp[] = {
+const HelpLine parameterEditorHelpLines[] = {
     {0, "PARAMETER EDITOR HELP"},
     {20, "Z,X - ADJUST VALUE"},
     {30, "A,S - ADJUST VALUE"},
@@ -129,7 +129,7 @@ const HelpLine parameterEditorHelp[] = {
     {80, "SCROLL LOCK - TURN SCROLLING ON/OFF"},
 };
 
-const HelpLine messageEditorHelp[] = {
+const HelpLine messageEditorHelpLines[] = {
     {0, "MESSAGE EDITOR HELP"},
     {20, "TAB - SWITCH BETWEEN BRIEFING & VICTORY TEXT"},
     {30, "F10 - HELP SCREEN"},
@@ -146,15 +146,17 @@ template <size_t N> constexpr HelpPage page(const HelpLine (&lines)[N]) {
 
 } // namespace
 
-const HelpPage helpPages[9] = {
-    page(mapEditorHelp),         page(blockInfoEditorHelp), page(exactActorEditorHelp),
-    page(randomActorEditorHelp), page(stairsEditorHelp),    page(closetEditorHelp),
-    page(liftEditorHelp),        page(parameterEditorHelp), page(messageEditorHelp),
-};
+constexpr HelpPage mapEditorHelp = page(mapEditorHelpLines);
+constexpr HelpPage blockInfoEditorHelp = page(blockInfoEditorHelpLines);
+constexpr HelpPage exactActorEditorHelp = page(exactActorEditorHelpLines);
+constexpr HelpPage randomActorEditorHelp = page(randomActorEditorHelpLines);
+constexpr HelpPage stairsEditorHelp = page(stairsEditorHelpLines);
+constexpr HelpPage closetEditorHelp = page(closetEditorHelpLines);
+constexpr HelpPage liftEditorHelp = page(liftEditorHelpLines);
+constexpr HelpPage parameterEditorHelp = page(parameterEditorHelpLines);
+constexpr HelpPage messageEditorHelp = page(messageEditorHelpLines);
 
-void showHelpPage(int32_t mode) {
-    if (mode < 0 || mode >= editorModeCount) return;
-    const HelpPage& help = helpPages[mode];
+void showHelpPage(const HelpPage& help) {
     clearFrame(0);
     for (int32_t i = 0; i < help.lineCount; i++)
         printCentred(help.lines[i].row, fontSlot, help.lines[i].text);
@@ -168,6 +170,6 @@ void showHelpPage(int32_t mode) {
     } while (editor.mouseButtons == 0 && editor.key == 0 && !quitRequested());
 }
 
-void offerHelpPage(int32_t mode) {
-    if (editor.key == keyF10) showHelpPage(mode);
+void offerHelpPage(const HelpPage& help) {
+    if (editor.key == keyF10) showHelpPage(help);
 }

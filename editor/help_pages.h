@@ -14,10 +14,12 @@ struct HelpPage {
     int32_t lineCount;
 };
 
-extern const HelpPage helpPages[9];
+// The page of each editing mode; the main loop's mode table says which is whose.
+extern const HelpPage mapEditorHelp, blockInfoEditorHelp, exactActorEditorHelp, randomActorEditorHelp,
+    stairsEditorHelp, closetEditorHelp, liftEditorHelp, parameterEditorHelp, messageEditorHelp;
 
-// Draws the page of the mode, presents it and waits for a key or a mouse button; the key that ends
-// the wait is taken and does nothing else.
-void showHelpPage(int32_t mode);
-// What every editor does at the end of its handler: the page of its mode when the key was F10.
-void offerHelpPage(int32_t mode);
+// Draws the page, presents it and waits for a key or a mouse button; the key that ends the wait is
+// taken and does nothing else.
+void showHelpPage(const HelpPage& help);
+// What follows every mode's handler: the page when the key was F10.
+void offerHelpPage(const HelpPage& help);

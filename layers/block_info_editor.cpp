@@ -1,7 +1,6 @@
 #include "layers/block_info_editor.h"
 
 #include "editor/editor_state.h"
-#include "editor/help_pages.h"
 #include "layers/layer_geometry.h"
 #include "mission/mission.h"
 #include "render/sprites.h"
@@ -9,7 +8,7 @@
 
 #include <cstring>
 
-BlockInfoEditorState blockInfoEditor = {};
+BlockInfoEditorState blockInfoEditor;
 
 void resetBlockInfoEditor() {
     blockInfoEditor = {};
@@ -65,7 +64,6 @@ void blockInfoEditorFrame() {
         if (editor.key == keyT) std::memcpy(info->quarter, blockInfoEditor.copyBuffer, blockInfoBytes);
         editBitUnderPointer(*info);
     }
-    offerHelpPage(blockInfoEditorMode);
 }
 
 void drawBlockInfoOverlay() {

@@ -5,7 +5,7 @@
 constexpr int32_t blockInfoBytes = 16;
 
 struct BlockInfoEditorState {
-    uint8_t copyBuffer[blockInfoBytes]; // apart from the map editor's; only P changes it
+    uint8_t copyBuffer[blockInfoBytes] = {}; // apart from the map editor's; only P changes it
 };
 
 extern BlockInfoEditorState blockInfoEditor;
@@ -14,7 +14,7 @@ extern BlockInfoEditorState blockInfoEditor;
 void resetBlockInfoEditor();
 
 // The mode 1 handler: while a block-info table exists, C, P and T and the mouse on the eight grids
-// (left sets, then right clears, every frame a button is held); then F10's help page.
+// (left sets, then right clears, every frame a button is held).
 void blockInfoEditorFrame();
 // The title and, while a table exists, the eight grids of the selected block with their labels.
 void drawBlockInfoOverlay();

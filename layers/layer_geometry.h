@@ -10,6 +10,7 @@
 // below 0.
 bool resizeLayer(int32_t layer, int32_t newXSize, int32_t newYSize);
 
-// The status lines of modes 0 to 6, drawn after the mode's overlay: in modes 0 and 1 the selected
-// block and its number, then the cursor cell, scroll lock, the current layer and the visible layers.
-void drawLayerStatus();
+// The status lines of the map and object modes, drawn after the mode's overlay: the selected block and
+// its number (in the modes that select blocks), then the cursor cell, scroll lock, the current layer
+// and the visible layers.
+void drawLayerStatus(bool selectedBlockShown);

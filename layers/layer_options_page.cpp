@@ -11,7 +11,7 @@
 #include "render/sprites.h"
 #include "render/text.h"
 
-LayerOptionsState layerOptions = {};
+LayerOptionsState layerOptions;
 
 void resetLayerOptions() {
     layerOptions = {};

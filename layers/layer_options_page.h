@@ -7,7 +7,7 @@
 constexpr int32_t layerOptionRows = 6; // sizes, divisors and wrap flags; only the sizes change here
 
 struct LayerOptionsState {
-    int32_t optionRow; // 0 to 5, kept between openings
+    int32_t optionRow = 0; // 0 to 5, kept between openings
 };
 
 extern LayerOptionsState layerOptions;

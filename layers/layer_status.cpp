@@ -1,4 +1,5 @@
-// The status lines that the map modes share at the bottom (and, in modes 0 and 1, the top) of the screen.
+// The status lines that the map and object modes share at the bottom (and, where blocks are selected,
+// the top) of the screen.
 #include "editor/editor_state.h"
 #include "editor/overlay_text.h"
 #include "layers/layer_geometry.h"
@@ -7,8 +8,8 @@
 #include "render/sprites.h"
 #include "render/text.h"
 
-void drawLayerStatus() {
-    if (editor.mode == mapEditorMode || editor.mode == blockInfoEditorMode) {
+void drawLayerStatus(bool selectedBlockShown) {
+    if (selectedBlockShown) {
         drawBlock(8, 8, uint32_t(layerEdit.selectedBlock));
         printNumber(32, 8, "%04d", layerEdit.selectedBlock);
     }

@@ -1,7 +1,6 @@
 #include "layers/map_editor.h"
 
 #include "editor/editor_state.h"
-#include "editor/help_pages.h"
 #include "editor/overlay_text.h"
 #include "layers/layer_geometry.h"
 #include "layers/layer_options_page.h"
@@ -125,7 +124,6 @@ void mapEditorFrame() {
     if (key == key3) layerEdit.layerVisible[0] = !layerEdit.layerVisible[0];
     if (key == key4) layerEdit.layerVisible[1] = !layerEdit.layerVisible[1];
     if (key == keyO) layerOptionsPage();
-    offerHelpPage(mapEditorMode);
 }
 
 void drawMapEditorOverlay() {

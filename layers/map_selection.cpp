@@ -1,6 +1,6 @@
 #include "layers/map_selection.h"
 
-MapSelection mapSelection = {};
+MapSelection mapSelection;
 
 void resetMapSelection() {
     mapSelection = {};

@@ -11,11 +11,11 @@ enum MarkState : int32_t {
 };
 
 struct MapSelection {
-    MarkState markState;
-    int32_t x1, y1;                // first corner, cells of the current layer
-    int32_t x2, y2;                // second corner
-    int32_t copyWidth, copyHeight; // the copied area, row by row in the WorkArea
-    bool copyBufferFull;
+    MarkState markState = markNone;
+    int32_t x1 = 0, y1 = 0;                // first corner, cells of the current layer
+    int32_t x2 = 0, y2 = 0;                // second corner
+    int32_t copyWidth = 0, copyHeight = 0; // the copied area, row by row in the WorkArea
+    bool copyBufferFull = false;
 };
 
 extern MapSelection mapSelection;

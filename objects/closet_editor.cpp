@@ -2,7 +2,6 @@
 
 #include "editor/cell_access.h"
 #include "editor/editor_state.h"
-#include "editor/help_pages.h"
 #include "editor/overlay_text.h"
 #include "editor/selection_keys.h"
 #include "mission/mission.h"
@@ -15,10 +14,10 @@
 #include <cstdio>
 #include <cstring>
 
-ClosetEditorState closetEditor = {false, 0, 0};
+ClosetEditorState closetEditor;
 
 void resetClosetEditor() {
-    closetEditor = {false, 0, 0};
+    closetEditor = {};
 }
 
 namespace {
@@ -135,7 +134,6 @@ void editClosets() {
         editName();
     else
         editCloset();
-    offerHelpPage(closetEditorMode);
 }
 
 void drawClosetOverlay() {

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 struct ClosetEditorState {
-    bool closetNameEditing;  // typed characters go into the current closet's name
-    int32_t currentCloset;   // 0..63, kept across mode changes and loads
-    int32_t closetNameBlink; // grows by 1 in every frame of name editing; bit 4 shows the name
+    bool closetNameEditing = false; // typed characters go into the current closet's name
+    int32_t currentCloset = 0;      // 0..63, kept across mode changes and loads
+    int32_t closetNameBlink = 0;    // grows by 1 in every frame of name editing; bit 4 shows the name
 };
 
 extern ClosetEditorState closetEditor;
@@ -15,8 +15,7 @@ extern ClosetEditorState closetEditor;
 // Start-up values: closet 0, no name being edited.
 void resetClosetEditor();
 
-// The frame's keys, typed character and buttons applied to the current closet; ends with the help
-// page on F10.
+// The frame's keys, typed character and buttons applied to the current closet.
 void editClosets();
 // The current closet's marker, side view and values, the closet number and the count of placed closets.
 void drawClosetOverlay();

@@ -2,7 +2,6 @@
 
 #include "editor/cell_access.h"
 #include "editor/editor_state.h"
-#include "editor/help_pages.h"
 #include "editor/overlay_text.h"
 #include "editor/selection_keys.h"
 #include "objects/actor_types.h"
@@ -12,10 +11,10 @@
 
 #include <cstdio>
 
-ExactActorEditorState exactActorEditor = {1, -1};
+ExactActorEditorState exactActorEditor;
 
 void resetExactActorEditor() {
-    exactActorEditor = {1, -1};
+    exactActorEditor = {};
 }
 
 namespace {
@@ -68,8 +67,6 @@ void editExactActors() {
     if (exactActorEditor.hoveredActor == -1 && (editor.mouseButtons & leftButton) &&
         layerEdit.cursorCellX != 0 && layerEdit.cursorCellY != 0)
         placeActor();
-
-    offerHelpPage(exactActorEditorMode);
 }
 
 void drawExactActorOverlay() {

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 struct ExactActorEditorState {
-    ActorType selectedActorType; // what the left button places, 1..63 after each frame's clamp
-    int32_t hoveredActor;        // the slot under the cursor cell, -1 when none; worked out every frame
+    ActorType selectedActorType = 1; // what the left button places, 1..63 after each frame's clamp
+    int32_t hoveredActor = -1;       // the slot under the cursor cell, -1 when none; worked out every frame
 };
 
 extern ExactActorEditorState exactActorEditor;
@@ -15,7 +15,7 @@ extern ExactActorEditorState exactActorEditor;
 void resetExactActorEditor();
 
 // One frame of the mode: type selection keys, the actor under the cursor cell (grab, turn, remove
-// with the right button held) and placement with the left button held; then the help page on F10.
+// with the right button held) and placement with the left button held.
 void editExactActors();
 
 // Every placed actor in view, the counts of actors and computers, the selected type's number, name

@@ -2,7 +2,6 @@
 
 #include "editor/cell_access.h"
 #include "editor/editor_state.h"
-#include "editor/help_pages.h"
 #include "editor/overlay_text.h"
 #include "editor/selection_keys.h"
 #include "mission/mission.h"
@@ -13,10 +12,10 @@
 #include <algorithm>
 #include <cstdio>
 
-LiftEditorState liftEditor = {0, 0};
+LiftEditorState liftEditor;
 
 void resetLiftEditor() {
-    liftEditor = {0, 0};
+    liftEditor = {};
 }
 
 namespace {
@@ -119,7 +118,6 @@ void editLifts() {
     if (editor.key == keyRight) increaseValue(lift);
     if (editor.key == keyLeft) decreaseValue(lift);
     placeOnFloor(lift);
-    offerHelpPage(liftEditorMode);
 }
 
 void drawLiftOverlay() {

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 struct LiftEditorState {
-    int32_t currentLift;  // 0..63
-    int32_t liftValueRow; // 0..3, the row the cursor keys left and right change
+    int32_t currentLift = 0;  // 0..63
+    int32_t liftValueRow = 0; // 0..3, the row the cursor keys left and right change
 };
 
 extern LiftEditorState liftEditor;
@@ -14,7 +14,7 @@ extern LiftEditorState liftEditor;
 // Start-up values: lift 0, row 0. Neither mode changes nor loads reset them.
 void resetLiftEditor();
 
-// The frame's keys applied to the current lift; ends with the help page on F10.
+// The frame's keys applied to the current lift.
 void editLifts();
 // The current lift's floor numbers on the map, its values with the row marker, and the count of lifts.
 void drawLiftOverlay();

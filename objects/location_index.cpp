@@ -8,7 +8,7 @@
 RandomLocationIndex randomLocationIndex;
 
 void resetRandomLocationIndex() {
-    randomLocationIndex.known = false; // the rest is made again before it is read
+    randomLocationIndex = {};
 }
 
 namespace {

@@ -15,12 +15,13 @@
 constexpr int32_t locationIndexGroups = layerSide + 1;
 
 struct RandomLocationIndex {
-    bool known;            // tally, groupStart and bySlotRow were made from the slots
-    uint64_t madeAtWrites; // the count of writes to the slots when they were made
-    LocationTally tally;
-    int32_t groupStart[locationIndexGroups + 1];  // group g is bySlotRow[groupStart[g] .. groupStart[g + 1])
-    int32_t bySlotRow[randomLocationCapacity];    // the slots in use, by group, in slot order within one
-    uint64_t inView[randomLocationCapacity / 64]; // scratch: the slots in view of one frame
+    bool known = false;        // tally, groupStart and bySlotRow were made from the slots
+    uint64_t madeAtWrites = 0; // the count of writes to the slots when they were made
+    LocationTally tally = {};
+    // Group g is bySlotRow[groupStart[g] .. groupStart[g + 1]).
+    int32_t groupStart[locationIndexGroups + 1] = {};
+    int32_t bySlotRow[randomLocationCapacity] = {};    // the slots in use, by group, in slot order within one
+    uint64_t inView[randomLocationCapacity / 64] = {}; // scratch: the slots in view of one frame
 };
 
 extern RandomLocationIndex randomLocationIndex;

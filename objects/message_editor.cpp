@@ -1,7 +1,6 @@
 #include "objects/message_editor.h"
 
 #include "editor/editor_state.h"
-#include "editor/help_pages.h"
 #include "mission/mission.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
@@ -38,7 +37,7 @@ int32_t lineLength(const char* line) {
 
 } // namespace
 
-MessageEditorState messageEditor = {};
+MessageEditorState messageEditor;
 
 void resetMessageEditor() {
     messageEditor = {};
@@ -66,7 +65,6 @@ void editTexts() {
     if (typed >= firstPrintable && s.textColumn < typedLineLimit) line[s.textColumn] = char(typed);
 
     s.textBlink++;
-    offerHelpPage(messageEditorMode);
 }
 
 void drawTextOverlay() {

@@ -1,7 +1,6 @@
 #include "objects/parameter_editor.h"
 
 #include "editor/editor_state.h"
-#include "editor/help_pages.h"
 #include "editor/selection_keys.h"
 #include "mission/mission.h"
 #include "render/sprites.h"
@@ -42,7 +41,7 @@ const char* victoryText(int32_t value, char (&buffer)[victoryWordsBytes]) {
 
 } // namespace
 
-ParameterEditorState parameterEditor = {};
+ParameterEditorState parameterEditor;
 
 void resetParameterEditor() {
     parameterEditor = {};
@@ -67,7 +66,6 @@ void editParameters() {
     *cell.value = stepSelection(*cell.value, editor.key, cell.minimum, cell.maximum);
 
     s.parameterBlink++;
-    offerHelpPage(parameterEditorMode);
 }
 
 void drawParameterOverlay() {

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 struct ParameterEditorState {
-    int32_t parameterRow;    // 0..28
-    int32_t parameterColumn; // cell within the row
-    uint32_t parameterBlink; // frames of this mode; bit 4 shows the selected value
+    int32_t parameterRow = 0;    // 0..28
+    int32_t parameterColumn = 0; // cell within the row
+    uint32_t parameterBlink = 0; // frames of this mode; bit 4 shows the selected value
 };
 
 extern ParameterEditorState parameterEditor;
@@ -16,8 +16,7 @@ extern ParameterEditorState parameterEditor;
 // Start-up values: the first cell of the first row selected.
 void resetParameterEditor();
 
-// One frame of the mode: moves the selection, changes and clamps the selected value, then offers the
-// help page.
+// One frame of the mode: moves the selection, changes and clamps the selected value.
 void editParameters();
 // The labels, the level heading and every value; the selected value blinks.
 void drawParameterOverlay();

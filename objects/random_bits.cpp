@@ -1,15 +1,9 @@
 #include "objects/random_bits.h"
 
-namespace {
-
-constexpr uint32_t seed = 0x9E3779B9u;
-
-} // namespace
-
-RandomBits randomBits = {seed};
+RandomBits randomBits;
 
 void resetRandomBits() {
-    randomBits = {seed};
+    randomBits = {};
 }
 
 uint32_t randomBit() {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct RandomBits {
-    uint32_t state; // never 0: xorshift would stay at 0 for good
+    uint32_t state = 0x9E3779B9u; // the fixed seed; never 0: xorshift would stay at 0 for good
 };
 
 extern RandomBits randomBits;

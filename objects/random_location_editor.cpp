@@ -2,7 +2,6 @@
 
 #include "editor/cell_access.h"
 #include "editor/editor_state.h"
-#include "editor/help_pages.h"
 #include "editor/overlay_text.h"
 #include "objects/actor_types.h"
 #include "objects/location_index.h"
@@ -12,11 +11,10 @@
 
 #include <cstdio>
 
-RandomLocationEditorState randomLocationEditor = {37, 0, -1};
+RandomLocationEditorState randomLocationEditor;
 
 void resetRandomLocationEditor() {
-    randomLocationEditor = {37, 0, -1};
-    resetRandomLocationIndex();
+    randomLocationEditor = {};
 }
 
 namespace {
@@ -122,8 +120,6 @@ void editRandomLocations() {
 
     // Whether or not a location already lies on the cell: several may share one.
     if (freshLeft && layerEdit.cursorCellX != 0 && layerEdit.cursorCellY != 0) addLocation();
-
-    offerHelpPage(randomActorEditorMode);
 }
 
 namespace {

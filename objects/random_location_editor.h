@@ -21,9 +21,10 @@ inline constexpr RandomLocationType randomLocationTypes[randomLocationTypeCount]
 // clang-format on
 
 struct RandomLocationEditorState {
-    ActorType selectedLocationType; // what a left click places; made a member of the list each frame
-    int32_t locationSpin;           // the one direction all locations are drawn in, 1024ths of a turn
-    int32_t hoveredLocation;        // the slot under the cursor cell, -1 when none; worked out every frame
+    // What a left click places; made a member of the list each frame. The whip, first of the list.
+    ActorType selectedLocationType = randomLocationTypes[0].type;
+    int32_t locationSpin = 0;     // the one direction all locations are drawn in, 1024ths of a turn
+    int32_t hoveredLocation = -1; // the slot under the cursor cell, -1 when none; worked out every frame
 };
 
 extern RandomLocationEditorState randomLocationEditor;
@@ -32,8 +33,8 @@ extern RandomLocationEditorState randomLocationEditor;
 void resetRandomLocationEditor();
 
 // One frame of the mode: the spin turns, the selection keys step through the list, the location
-// under the cursor cell can be grabbed or removed (fresh right press), a fresh left press adds one;
-// then the help page on F10. Only slots 0..2047 are found or filled here.
+// under the cursor cell can be grabbed or removed (fresh right press), a fresh left press adds one.
+// Only slots 0..2047 are found or filled here.
 void editRandomLocations();
 
 // Every location in view in the shared spinning direction, a counter per listed type over all

@@ -2,7 +2,6 @@
 
 #include "editor/cell_access.h"
 #include "editor/editor_state.h"
-#include "editor/help_pages.h"
 #include "editor/overlay_text.h"
 #include "mission/mission.h"
 #include "objects/actor_types.h"
@@ -10,10 +9,10 @@
 #include "render/sprites.h"
 #include "render/text.h"
 
-StairsEditorState stairsEditor = {-1, -1, false};
+StairsEditorState stairsEditor;
 
 void resetStairsEditor() {
-    stairsEditor = {-1, -1, false};
+    stairsEditor = {};
 }
 
 namespace {
@@ -103,7 +102,6 @@ void editStairs() {
     else if (freshPress(leftButton))
         createStairs();
     if (stairsEditor.selectedStairs != -1) editSelectedStairs();
-    offerHelpPage(stairsEditorMode);
 }
 
 void drawStairsOverlay() {

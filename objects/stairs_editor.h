@@ -5,9 +5,9 @@
 #include <cstdint>
 
 struct StairsEditorState {
-    int32_t selectedStairs; // the slot waiting for its end point, -1 when none
-    int32_t hoveredStairs;  // the slot with an endpoint on the cursor cell, -1 when none; set each frame
-    bool hoveredIsEnd;      // whether that endpoint is the end point
+    int32_t selectedStairs = -1; // the slot waiting for its end point, -1 when none
+    int32_t hoveredStairs = -1;  // the slot with an endpoint on the cursor cell, -1 when none; set each frame
+    bool hoveredIsEnd = false;   // whether that endpoint is the end point
 };
 
 extern StairsEditorState stairsEditor;
@@ -15,7 +15,7 @@ extern StairsEditorState stairsEditor;
 // Start-up values: nothing selected, nothing under the cursor.
 void resetStairsEditor();
 
-// The frame's keys and buttons applied to the stairs at the cursor cell; ends with the help page on F10.
+// The frame's keys and buttons applied to the stairs at the cursor cell.
 void editStairs();
 // The endpoint markers of all stairs, the counts, the details of the hovered or selected stairs and
 // the hint that an end point is awaited.

@@ -12,17 +12,10 @@
 
 #include <cstring>
 
-// The process starts with the palette's black and white still to be fixed, as after a reset.
-static DisplayState startupDisplayState() {
-    DisplayState state = {};
-    state.paletteInitPending = 1;
-    return state;
-}
-
-DisplayState display = startupDisplayState();
+DisplayState display;
 
 void resetDisplayState() {
-    display = startupDisplayState();
+    display = {};
 }
 
 namespace {

@@ -14,44 +14,46 @@ enum DisplayFlags : uint32_t {
     noDirectDraw = 0x100,
 };
 
+// Each member's initialiser is its start-up value.
 struct DisplayState {
     // Arguments of the last call, for resetupDisplay.
-    uint32_t lastWidth, lastHeight;
-    int32_t lastRate;
-    uint32_t lastFlags;
+    uint32_t lastWidth = 0, lastHeight = 0;
+    int32_t lastRate = 0;
+    uint32_t lastFlags = 0;
     // Options of the current set-up.
-    uint32_t scaleMode;
-    int32_t waitVerticalBlank;
-    int32_t noFullScreenToggle;
-    int32_t useDirectDraw;
-    int32_t fullScreen;
-    int32_t fullScreenActive;
-    uint32_t frameWidth, frameHeight;
-    uint32_t outputWidth, outputHeight;
-    uint32_t screenWidth, screenHeight, screenDepth;
-    uint32_t refreshRate;
-    int32_t windowX, windowY;
-    int32_t redShift, greenShift, blueShift;
-    uint32_t redLevels, greenLevels, blueLevels;
-    int32_t bufferCount;
-    int32_t clearCountdown;
+    uint32_t scaleMode = 0;
+    int32_t waitVerticalBlank = 0;
+    int32_t noFullScreenToggle = 0;
+    int32_t useDirectDraw = 0;
+    int32_t fullScreen = 0;
+    int32_t fullScreenActive = 0;
+    uint32_t frameWidth = 0, frameHeight = 0;
+    uint32_t outputWidth = 0, outputHeight = 0;
+    uint32_t screenWidth = 0, screenHeight = 0, screenDepth = 0;
+    uint32_t refreshRate = 0;
+    int32_t windowX = 0, windowY = 0;
+    int32_t redShift = 0, greenShift = 0, blueShift = 0;
+    uint32_t redLevels = 0, greenLevels = 0, blueLevels = 0;
+    int32_t bufferCount = 0;
+    int32_t clearCountdown = 0;
     // Direct path objects.
-    HostSurface* primary;
-    HostSurface* backBuffer;
-    HostSurface* offscreen;
-    HostClipper* clipper;
-    HostDevicePalette* devicePalette;
-    int32_t driverLibraryLoaded, driverObjectCreated, driverInterfaceQueried;
+    HostSurface* primary = nullptr;
+    HostSurface* backBuffer = nullptr;
+    HostSurface* offscreen = nullptr;
+    HostClipper* clipper = nullptr;
+    HostDevicePalette* devicePalette = nullptr;
+    int32_t driverLibraryLoaded = 0, driverObjectCreated = 0, driverInterfaceQueried = 0;
     // Blit path objects.
-    HostSection* section;
-    uint8_t* sectionPixels;
-    uint8_t colourTable[256][4]; // blue, green, red, 0
-    int32_t colourTableDirty;
-    uint8_t logicalPalette[256][4]; // red, green, blue, flags (version 0x300, 256 entries)
-    HostGdiPalette* gdiPalette;
-    HostGdiPalette* replacedPalette;
-    int32_t paletteInitPending;
-    int32_t setupRunning, shutdownRunning;
+    HostSection* section = nullptr;
+    uint8_t* sectionPixels = nullptr;
+    uint8_t colourTable[256][4] = {}; // blue, green, red, 0
+    int32_t colourTableDirty = 0;
+    uint8_t logicalPalette[256][4] = {}; // red, green, blue, flags (version 0x300, 256 entries)
+    HostGdiPalette* gdiPalette = nullptr;
+    HostGdiPalette* replacedPalette = nullptr;
+    // The process starts with the palette's black and white still to be fixed, as after a reset.
+    int32_t paletteInitPending = 1;
+    int32_t setupRunning = 0, shutdownRunning = 0;
 };
 
 extern DisplayState display;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-FrameBuffer frameBuffer = {};
+FrameBuffer frameBuffer;
 
 void resetFrameBuffer() {
     releaseFrameBuffer();

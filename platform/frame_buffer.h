@@ -5,12 +5,13 @@
 #include <cstdint>
 
 struct FrameBuffer {
-    uint8_t* pixels; // width x height, rows contiguous
-    uint32_t width;  // a multiple of 16
-    uint32_t height;
-    bool ready;          // drawing does nothing while clear
-    uint8_t* ownedBlock; // the block allocated here; null when the display lends the pixels
-    uint32_t generation; // counts creations, so the drawing code knows when to reset its clip window
+    uint8_t* pixels = nullptr; // width x height, rows contiguous
+    uint32_t width = 0;        // a multiple of 16
+    uint32_t height = 0;
+    bool ready = false;            // drawing does nothing while clear
+    uint8_t* ownedBlock = nullptr; // the block allocated here; null when the display lends the pixels
+    // Counts creations, so the drawing code knows when to reset its clip window.
+    uint32_t generation = 0;
 };
 
 extern FrameBuffer frameBuffer;

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-InputState input = {};
+InputState input;
 
 void resetInputState() {
     input = {};

@@ -12,9 +12,9 @@ enum CursorMode : int32_t {
 };
 
 struct FrameTimer {
-    uint32_t lastTime;
-    uint32_t previousTime;
-    int32_t remainder; // tenths of a millisecond carried to the next call
+    uint32_t lastTime = 0;
+    uint32_t previousTime = 0;
+    int32_t remainder = 0; // tenths of a millisecond carried to the next call
 };
 
 using KeyState = uint8_t[256]; // by scan code: 1 while pressed and not yet taken
@@ -30,20 +30,20 @@ enum HeldModifier : uint8_t {
 enum CtrlKeyPress : uint8_t { ctrlPressed = 1, ctrlShiftPressed = 2 };
 
 struct InputState {
-    KeyState keyState;
-    uint8_t typedChar;
-    MouseButtons mouseButtons;
-    CursorMode cursorMode;
-    int32_t appActive;
-    int32_t clipPending;
-    FrameTimer frameTimer;
-    uint8_t heldModifiers; // HeldModifier bits
+    KeyState keyState = {};
+    uint8_t typedChar = 0;
+    MouseButtons mouseButtons = 0;
+    CursorMode cursorMode = cursorFree;
+    int32_t appActive = 0;
+    int32_t clipPending = 0;
+    FrameTimer frameTimer = {};
+    uint8_t heldModifiers = 0; // HeldModifier bits
     // The editor's own Ctrl commands (Ctrl+Z, Ctrl+Y) pressed and not yet taken, by scan code: such a
     // key-down goes here instead of keyState, so no mode sees it as the plain key.
-    KeyState ctrlKeyState;
+    KeyState ctrlKeyState = {};
     // A Ctrl command's key-down came and the control character it types (26 for Z, 25 for Y, or what
     // the keyboard's layout makes of the key) has not: it is kept from typedChar when it arrives.
-    bool awaitingCommandChar;
+    bool awaitingCommandChar = false;
 };
 
 extern InputState input;

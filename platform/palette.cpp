@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-PaletteState palette = {};
+PaletteState palette;
 
 void resetPaletteState() {
     palette = {};

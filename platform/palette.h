@@ -7,9 +7,9 @@ using ScreenPalette = uint8_t[256][4]; // the palette at the current brightness:
 using ColourLookup = uint32_t[256];    // the device pixel of each palette index, read by the converters
 
 struct PaletteState {
-    Palette palette;
-    ScreenPalette screenPalette;
-    ColourLookup colourLookup;
+    Palette palette = {};
+    ScreenPalette screenPalette = {};
+    ColourLookup colourLookup = {};
 };
 
 extern PaletteState palette;

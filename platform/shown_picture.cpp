@@ -12,11 +12,7 @@
 ShownPicture shownPicture;
 
 void resetShownPicture() {
-    // The pixel blocks need no clearing: nothing reads them while their flags are clear.
-    shownPicture.coloursKnown = 0;
-    shownPicture.pictureKnown = 0;
-    shownPicture.twinKnown = 0;
-    shownPicture.width = shownPicture.height = 0;
+    shownPicture = {};
 }
 
 void forgetShownPicture() {

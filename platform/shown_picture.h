@@ -11,13 +11,13 @@
 constexpr uint32_t shownPictureCapacity = 320 * 200;
 
 struct ShownPicture {
-    int32_t coloursKnown;     // colourClass holds the device's current colours
-    uint8_t colourClass[256]; // per palette index: the lowest index the device shows in the same colour
-    int32_t pictureKnown;     // shown holds the frame on the screen
-    uint32_t width, height;
-    uint8_t shown[shownPictureCapacity]; // the frame last handed over
-    int32_t twinKnown;                   // twin holds another frame that shows the same colours
-    uint8_t twin[shownPictureCapacity];
+    int32_t coloursKnown = 0;      // colourClass holds the device's current colours
+    uint8_t colourClass[256] = {}; // per palette index: the lowest index the device shows in the same colour
+    int32_t pictureKnown = 0;      // shown holds the frame on the screen
+    uint32_t width = 0, height = 0;
+    uint8_t shown[shownPictureCapacity] = {}; // the frame last handed over
+    int32_t twinKnown = 0;                    // twin holds another frame that shows the same colours
+    uint8_t twin[shownPictureCapacity] = {};
 };
 
 extern ShownPicture shownPicture;

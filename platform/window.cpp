@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-WindowState window = {};
+WindowState window;
 
 void resetWindowState() {
     int32_t registered = window.exitHookRegistered;

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 struct WindowState {
-    int32_t windowExists;
-    char windowName[80];  // given at creation: the class name, the first title, message boxes' title
-    char shownTitle[160]; // the title set since, empty while it is still windowName
-    int32_t exitHookRegistered;
+    int32_t windowExists = 0;
+    char windowName[80] = {};  // given at creation: the class name, the first title, message boxes' title
+    char shownTitle[160] = {}; // the title set since, empty while it is still windowName
+    int32_t exitHookRegistered = 0;
 };
 
 extern WindowState window;

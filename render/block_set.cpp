@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-BlockSet blockSet = {nullptr, 0, nullptr, 0, 16, 16};
+BlockSet blockSet;
 
 namespace {
 
@@ -133,8 +133,7 @@ BlockSetProblem readBlockSetFile(const char* path, uint8_t** block, uint32_t* si
 
 void resetBlockSet() {
     releaseBlock();
-    blockSet.blockWidth = 16;
-    blockSet.blockHeight = 16;
+    blockSet = {};
 }
 
 const char* blockSetProblemText(BlockSetProblem problem) {

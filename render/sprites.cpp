@@ -15,8 +15,8 @@ const char* const editorSpriteBanks[editorSpriteBankCount + 1] = {
     "uziman.spr",   "tech.spr",   "closet.spr", "leader.spr",  "sadist.spr",  "editor.spr", "",
 };
 
-SpriteBankTable spriteBankTable = {};
-FrameMetrics frameMetrics = {};
+SpriteBankTable spriteBankTable;
+FrameMetrics frameMetrics;
 
 namespace {
 

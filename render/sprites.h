@@ -46,7 +46,7 @@ extern const char* const editorSpriteBanks[editorSpriteBankCount + 1];
 int32_t loadEditorSpriteBanks(const char* folder, DataFileProblem* problem = nullptr);
 
 struct FrameMetrics {
-    int32_t width, height, hotX, hotY;
+    int32_t width = 0, height = 0, hotX = 0, hotY = 0;
 };
 
 struct SpriteFrame {
@@ -64,8 +64,8 @@ struct SpriteBank {
 };
 
 struct SpriteBankTable {
-    SpriteBank* slots; // null until the first load
-    int32_t slotCount;
+    SpriteBank* slots = nullptr; // null until the first load
+    int32_t slotCount = 0;
 };
 
 extern SpriteBankTable spriteBankTable;

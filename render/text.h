@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct TextPosition {
-    int32_t x, y;
+    int32_t x = 0, y = 0;
 };
 
 extern const int32_t TextSpacing;    // -1: each glyph starts on the last column of the one before

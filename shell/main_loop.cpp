@@ -1,5 +1,6 @@
 #include "shell/main_loop.h"
 
+#include "editor/help_pages.h"
 #include "editor/selection_keys.h"
 #include "layers/block_info_editor.h"
 #include "layers/layer_geometry.h"
@@ -26,24 +27,6 @@
 
 namespace {
 
-struct ModeEditor {
-    void (*handler)();
-    void (*overlay)();
-};
-
-// The handler and overlay of each mode, indexed by EditorMode.
-const ModeEditor modeEditors[editorModeCount] = {
-    {mapEditorFrame, drawMapEditorOverlay},
-    {blockInfoEditorFrame, drawBlockInfoOverlay},
-    {editExactActors, drawExactActorOverlay},
-    {editRandomLocations, drawRandomLocationOverlay},
-    {editStairs, drawStairsOverlay},
-    {editClosets, drawClosetOverlay},
-    {editLifts, drawLiftOverlay},
-    {editParameters, drawParameterOverlay},
-    {editTexts, drawTextOverlay},
-};
-
 constexpr int32_t screenWidth = 320;
 constexpr int32_t screenHeight = 200;
 constexpr int32_t scrollStep = 32;
@@ -53,19 +36,17 @@ constexpr int32_t layerColumns = 21;
 constexpr int32_t layerRows = 14;
 constexpr SpriteRef pointerSprite = spriteRef(editorSlot, 1);
 
-bool arrowsScroll(int32_t mode) {
-    return mode >= mapEditorMode && mode <= closetEditorMode;
+// What choosing a mode also resets, whether or not it was the mode already.
+void enterStairsEditor() {
+    stairsEditor.selectedStairs = -1;
 }
-bool layerMode(int32_t mode) {
-    return mode >= mapEditorMode && mode <= liftEditorMode;
-}
-bool blockSelectionMode(int32_t mode) {
-    return mode == mapEditorMode || mode == blockInfoEditorMode;
+void enterClosetEditor() {
+    closetEditor.closetNameEditing = false;
 }
 
 // Step 14: the background and, in the layer modes, the visible editable layers.
 void drawBackground() {
-    if (!layerMode(editor.mode)) {
+    if (!editorModes[editor.mode].layersDrawn) {
         clearFrame(0);
         return;
     }
@@ -78,17 +59,51 @@ void drawBackground() {
 
 } // namespace
 
-MainLoopHooks mainLoopHooks = {};
+// clang-format off
+constexpr EditorModeRow editorModes[editorModeCount] = {
+    // mode                 key    handler               overlay
+    //     help page               entered            arrows scroll, block selection, layers drawn, status lines
+    {mapEditorMode,         keyF1, mapEditorFrame,       drawMapEditorOverlay,
+           &mapEditorHelp,         nullptr,           true,  true,  true,  true},
+    {blockInfoEditorMode,   keyF2, blockInfoEditorFrame, drawBlockInfoOverlay,
+           &blockInfoEditorHelp,   nullptr,           true,  true,  true,  true},
+    {exactActorEditorMode,  keyF3, editExactActors,      drawExactActorOverlay,
+           &exactActorEditorHelp,  nullptr,           true,  false, true,  true},
+    {randomActorEditorMode, keyF4, editRandomLocations,  drawRandomLocationOverlay,
+           &randomActorEditorHelp, nullptr,           true,  false, true,  true},
+    {stairsEditorMode,      keyF5, editStairs,           drawStairsOverlay,
+           &stairsEditorHelp,      enterStairsEditor, true,  false, true,  true},
+    {closetEditorMode,      keyF6, editClosets,          drawClosetOverlay,
+           &closetEditorHelp,      enterClosetEditor, true,  false, true,  true},
+    {liftEditorMode,        keyF7, editLifts,            drawLiftOverlay,
+           &liftEditorHelp,        nullptr,           false, false, true,  true},
+    {parameterEditorMode,   keyF8, editParameters,       drawParameterOverlay,
+           &parameterEditorHelp,   nullptr,           false, false, false, false},
+    {messageEditorMode,     keyF9, editTexts,            drawTextOverlay,
+           &messageEditorHelp,     nullptr,           false, false, false, false},
+};
+// clang-format on
+
+// Row i is the row of mode i.
+constexpr bool rowsInModeOrder() {
+    for (int32_t mode = 0; mode < editorModeCount; mode++)
+        if (editorModes[mode].mode != mode) return false;
+    return true;
+}
+static_assert(rowsInModeOrder());
+
+MainLoopHooks mainLoopHooks;
 
 void resetMainLoopHooks() {
     mainLoopHooks = {};
 }
 
 void switchMode(ScanCode key) {
-    if (key < keyF1 || key > keyF9) return;
-    editor.mode = EditorMode(key - keyF1);
-    if (key == keyF5) stairsEditor.selectedStairs = -1;
-    if (key == keyF6) closetEditor.closetNameEditing = false;
+    for (const EditorModeRow& row : editorModes) {
+        if (row.key != key) continue;
+        editor.mode = row.mode;
+        if (row.entered) row.entered();
+    }
 }
 
 void movePointer() {
@@ -115,7 +130,7 @@ void scrollView() {
     viewLimits(&maxX, &maxY);
     // In 64 bits: an editor may have moved the view anywhere, up to the ends of the 32-bit range.
     int64_t viewX = editor.viewX, viewY = editor.viewY;
-    if (arrowsScroll(editor.mode)) {
+    if (editorModes[editor.mode].arrowsScroll) {
         if (editor.key == keyLeft) viewX -= scrollStep;
         if (editor.key == keyRight) viewX += scrollStep;
         if (editor.key == keyUp) viewY -= scrollStep;
@@ -140,10 +155,11 @@ void applyBlockSelection() {
 }
 
 void drawPicture() {
+    const EditorModeRow& row = editorModes[editor.mode];
     editor.clearColour ^= 1;
     drawBackground();
-    modeEditors[editor.mode].overlay();
-    if (layerMode(editor.mode)) drawLayerStatus();
+    row.overlay();
+    if (row.statusLines) drawLayerStatus(row.blockSelection);
     drawSprite(editor.cursorX, editor.cursorY, pointerSprite);
 }
 
@@ -167,11 +183,13 @@ void runMainLoop() {
         movePointer();
         scrollView();
         cursorCell();
-        if (blockSelectionMode(editor.mode)) applyBlockSelection();
+        if (editorModes[editor.mode].blockSelection) applyBlockSelection();
 
-        modeEditors[editor.mode].handler(); // ends with the mode's help page when the key was F10
-        historyAfterEditing();              // the step closes when it has ended; the title
-        input.typedChar = 0;                // a character no editor took is not seen later
+        editorModes[editor.mode].handler();
+        offerHelpPage(*editorModes[editor.mode].helpPage); // on F10, until a key or button
+        historyAfterEditing();                             // the step closes when it has ended; the title
+
+        input.typedChar = 0; // a character no editor took is not seen later
 
         drawPicture();
         presentFrame();

@@ -29,7 +29,7 @@ constexpr uint8_t typedEsc = 27;
 
 // What a save would have written when the mission was last loaded or saved.
 struct MissionCommandState {
-    MissionFileSet lastWritten;
+    MissionFileSet lastWritten = {};
 };
 
 MissionCommandState commands;

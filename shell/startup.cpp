@@ -16,10 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 
-StartupConfig startupConfig = {0, 1};
+StartupConfig startupConfig;
 
 void resetStartup() {
-    startupConfig = {0, 1};
+    startupConfig = {};
 }
 
 namespace {

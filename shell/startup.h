@@ -18,8 +18,8 @@ bool initialise();
 
 // What start-up read from "qarn.cfg" (or its defaults), for tests.
 struct StartupConfig {
-    uint32_t displayOptions;
-    int32_t fullScreen;
+    uint32_t displayOptions = 0;
+    int32_t fullScreen = 1; // full screen unless the file says otherwise
 };
 extern StartupConfig startupConfig;
 void resetStartup();

@@ -86,7 +86,7 @@ class HelpPageScenario : public ReadableScenario {
 TEST_F(HelpPageScenario, F10ShowsTheCurrentModesPage) {
     for (int32_t mode = 0; mode < 9; mode++) {
         SCOPED_TRACE(expectedPages[mode].at(0));
-        resetEditorProcess();
+        resetEditorAndHost();
         pressKey(2, keyF1 + mode);
         pressKey(4, keyF10);
         pressKey(8, keyScrollLock); // ends the page

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     std::string out = argv[1];
     WorkingFolder folder;
     if (!writeGameData(folder.path(), false, 2)) return 1;
-    resetEditorProcess();
+    resetEditorAndHost();
     pressKey(4, keyF10);
     pressKey(8, keyScrollLock);
     quitAtFrame(11);

@@ -108,13 +108,12 @@ TEST_F(LayerGeometry, ResizeRefusesSizesOutsideTheBuffer) {
 
 TEST_F(LayerGeometry, StatusLinesShowTheStateAtTheirPlaces) {
     ASSERT_TRUE(loadReadableScreen(folder.path()));
-    editor.mode = mapEditorMode;
     editor.scrollLock = true;
     layerEdit.selectedBlock = 3;
     layerEdit.cursorCellX = 7;
     layerEdit.cursorCellY = 412;
     layerEdit.currentLayer = 1;
-    drawLayerStatus();
+    drawLayerStatus(true);
     EXPECT_EQ(screenTexts(), (ScreenTexts{{{32, 8}, "0003"},
                                           {{240, 8}, "SCRLOCK"},
                                           {{8, 170}, "X:0007"},
@@ -127,11 +126,10 @@ TEST_F(LayerGeometry, StatusLinesShowTheStateAtTheirPlaces) {
     EXPECT_EQ(frameBuffer.pixels[7 * 320 + 8], 0);
     EXPECT_EQ(frameBuffer.pixels[8 * 320 + 24], 0);
 
-    // Outside modes 0 and 1 neither the block nor its number; scroll lock off hides its word.
+    // Outside the modes that select blocks neither the block nor its number; scroll lock off hides its word.
     clearFrame(0);
-    editor.mode = liftEditorMode;
     editor.scrollLock = false;
-    drawLayerStatus();
+    drawLayerStatus(false);
     EXPECT_EQ(
         screenTexts(),
         (ScreenTexts{{{8, 170}, "X:0007"}, {{64, 170}, "L:2"}, {{8, 180}, "Y:0412"}, {{64, 180}, "V:12"}}));
@@ -148,7 +146,7 @@ TEST_F(LayerGeometry, VisibilityLineListsTheVisibleLayers) {
         clearFrame(0);
         layerEdit.layerVisible[0] = c.first;
         layerEdit.layerVisible[1] = c.second;
-        drawLayerStatus();
+        drawLayerStatus(false);
         EXPECT_EQ(textAt(64, 180), c.line);
     }
 }

@@ -45,7 +45,7 @@ TEST_F(LayerOptionsScenario, KeysChangeTheSizesAndLeavingAppliesThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetEditorProcess();
+        resetEditorAndHost();
         pressKey(3, key2);
         pressKey(5, keyO);
         int32_t f = 7;

@@ -244,7 +244,7 @@ TEST_F(MapEditorScenario, RightClicksCycleTheMarkAndTheOverlayShowsIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetEditorProcess();
+        resetEditorAndHost();
         int32_t f = 3;
         for (const Click& click : c.clicks) {
             moveMouse(f, click.dx, click.dy);

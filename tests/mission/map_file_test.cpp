@@ -3,8 +3,8 @@
 #include "mission/block_info_file.h"
 #include "mission/map_file.h"
 #include "platform/little_endian.h"
-#include "tests/support/fixture_files.h"
 #include "tests/support/scenario.h"
+#include "tools/fixtures/fixture_files.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 class MapFiles : public testing::Test {
   protected:
     void SetUp() override {
-        resetEditorProcess();
+        resetEditorAndHost();
         std::filesystem::create_directory("missions");
     }
     void TearDown() override { missionAllocate = std::malloc; }

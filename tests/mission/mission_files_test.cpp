@@ -6,8 +6,8 @@
 #include "platform/atomic_file.h"
 #include "render/block_set.h"
 #include "render/picture_encoding.h"
-#include "tests/support/fixture_files.h"
 #include "tests/support/scenario.h"
+#include "tools/fixtures/fixture_files.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ std::set<std::string> filesIn(const std::string& folder) {
 class MissionFiles : public testing::Test {
   protected:
     void SetUp() override {
-        resetEditorProcess();
+        resetEditorAndHost();
         resetMission(); // as start-up leaves it
         resetAtomicFileCalls();
         std::filesystem::create_directory("missions");

@@ -15,14 +15,14 @@ namespace {
 class MissionHistory : public testing::Test {
   protected:
     void SetUp() override {
-        resetEditorProcess();
+        resetEditorAndHost();
         resetMissionHistory();
         resetMission();
         startMissionHistory();
     }
     void TearDown() override {
         resetMissionHistory();
-        resetEditorProcess();
+        resetEditorAndHost();
     }
 };
 

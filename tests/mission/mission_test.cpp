@@ -14,7 +14,7 @@ namespace {
 
 class MissionModel : public testing::Test {
   protected:
-    void SetUp() override { resetEditorProcess(); }
+    void SetUp() override { resetEditorAndHost(); }
 };
 
 TEST_F(MissionModel, StartUpValues) {

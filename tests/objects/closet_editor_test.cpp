@@ -155,7 +155,7 @@ class ClosetEditorScenario : public ReadableScenario {};
 TEST_F(ClosetEditorScenario, KeysButtonsAndTyping) {
     for (const ClosetCase& c : closetCases) {
         SCOPED_TRACE(c.name);
-        resetEditorProcess();
+        resetEditorAndHost();
         closetEditor.currentCloset = c.current;
         for (const auto& [slot, closet] : c.before) mission.closets[slot] = closet;
         ASSERT_EQ(runScript(joined({{key(2, keyF6)}, c.script})), exitStatusOk);
@@ -178,7 +178,7 @@ TEST_F(ClosetEditorScenario, GMovesTheViewToThePlacedClosetForItsOwnPass) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        resetEditorProcess();
+        resetEditorAndHost();
         mission.closets[0] = c.closet;
         ASSERT_EQ(runScript({key(2, keyF6), key(5, keyG)}, c.passesAfter), exitStatusOk);
         EXPECT_EQ(editor.viewX, c.viewX);
@@ -298,7 +298,7 @@ TEST_F(ClosetEditor, EquipmentFromADamagedFileStepsBackIntoRange) {
         int32_t value, stepped;
     } cases[] = {{7, 2}, {-1, 0}, {-3, 4}, {INT32_MAX, 2}, {INT32_MIN, 5}};
     for (const auto& c : cases) {
-        resetEditorProcess();
+        resetEditorAndHost();
         mission.closets[0] = rack;
         mission.closets[0].equipment[0] = c.value;
         editor.key = key1;

@@ -61,7 +61,7 @@ class ExactActorScenario : public ReadableScenario {
   protected:
     static void run(const ScriptCase& c) {
         SCOPED_TRACE(c.name);
-        resetEditorProcess();
+        resetEditorAndHost();
         exactActorEditor.selectedActorType = c.selectedBefore;
         putSlots(c.before);
         pressKey(2, keyF3);

@@ -125,7 +125,7 @@ class LiftEditorScenario : public ReadableScenario {};
 TEST_F(LiftEditorScenario, KeysChooseChangeAndPlace) {
     for (const LiftCase& c : liftCases) {
         SCOPED_TRACE(c.name);
-        resetEditorProcess();
+        resetEditorAndHost();
         liftEditor.currentLift = c.current;
         liftEditor.liftValueRow = c.row;
         mission.lifts[c.current] = c.before;
@@ -214,7 +214,7 @@ class LiftEditor : public EditorProcessTest {};
 TEST_F(LiftEditor, ValuesFromADamagedFileStayWithinTheirRecord) {
     // More floors than positions, a negative first floor, values at the top of the range: the digits
     // place only within the ten positions, and the values never overflow.
-    resetEditorProcess();
+    resetEditorAndHost();
     mission.lifts[0] = makeLift(12, INT32_MAX, INT32_MAX - 2, -3);
     layerEdit.cursorCellX = 4;
     layerEdit.cursorCellY = 5;

@@ -105,7 +105,7 @@ TEST_F(MessageScenario, TypingAddsAndRemovesAtTheEndOfTheLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        resetEditorProcess();
+        resetEditorAndHost();
         std::strcpy(briefingLine(0), c.before);
         std::strcpy(briefingLine(1), "NEXT");
         run(c.inputs);
@@ -136,7 +136,7 @@ TEST_F(MessageScenario, LinesAndTexts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        resetEditorProcess();
+        resetEditorAndHost();
         messageEditor.textRow = c.startRow;
         run(c.inputs);
         EXPECT_EQ(messageEditor.textRow, c.endRow);
@@ -181,7 +181,7 @@ TEST_F(MessageScenario, PageShowsTheTextWithABlinkingCursorAfterTheCurrentLine) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        resetEditorProcess();
+        resetEditorAndHost();
         for (int32_t i = 0; i < 10; i++) {
             std::strcpy(briefingLine(i), briefing[i]);
             std::strcpy(victoryLine(i), victory[i]);

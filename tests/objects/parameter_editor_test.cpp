@@ -70,7 +70,7 @@ TEST_F(ParameterScenario, SelectionMovesAndWraps) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        resetEditorProcess();
+        resetEditorAndHost();
         run(c.row, c.column, c.keys);
         EXPECT_EQ(parameterEditor.parameterRow, c.endRow);
         EXPECT_EQ(parameterEditor.parameterColumn, c.endColumn);
@@ -104,7 +104,7 @@ TEST_F(ParameterScenario, KeysChangeOnlyTheSelectedValueWithinItsLimits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        resetEditorProcess();
+        resetEditorAndHost();
         for (int32_t i = 0; i < parameterWordCount; i++) parameterWords()[i] = 9;
         *c.value = c.before;
         run(c.row, c.column, c.keys);
@@ -253,7 +253,7 @@ TEST_F(ParameterScenario, VictoryConditionShownAsWords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        resetEditorProcess();
+        resetEditorAndHost();
         mission.parameters.victoryCondition = c.value; // as loaded, and never selected
         run(4, 0, {}, 8);
         IndexPicture last = indicesOf(*simLastPicture());

@@ -60,7 +60,7 @@ class RandomLocationScenario : public ReadableScenario {
   protected:
     static void run(const ScriptCase& c) {
         SCOPED_TRACE(c.name);
-        resetEditorProcess();
+        resetEditorAndHost();
         randomLocationEditor.selectedLocationType = c.selectedBefore;
         putSlots(c.before);
         pressKey(2, keyF4);

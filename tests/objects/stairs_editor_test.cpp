@@ -135,7 +135,7 @@ class StairsEditorScenario : public ReadableScenario {};
 TEST_F(StairsEditorScenario, ClicksAndKeysOnTheMap) {
     for (const StairsCase& c : stairsCases) {
         SCOPED_TRACE(c.name);
-        resetEditorProcess();
+        resetEditorAndHost();
         for (size_t i = 0; i < c.before.size(); i++) mission.stairs[i] = c.before[i];
         ASSERT_EQ(runScript(joined({{key(2, keyF5)}, c.script})), exitStatusOk);
         EXPECT_EQ(editor.mode, stairsEditorMode);
@@ -173,7 +173,7 @@ const ViewCase viewCases[] = {
 TEST_F(StairsEditorScenario, SAndEMoveTheViewForTheirOwnPass) {
     for (const ViewCase& c : viewCases) {
         SCOPED_TRACE(c.name);
-        resetEditorProcess();
+        resetEditorAndHost();
         mission.stairs[0] = c.stairs;
         ASSERT_EQ(runScript(joined({{key(2, keyF5)}, c.script}), 0), exitStatusOk);
         EXPECT_EQ(editor.viewX, c.viewX);
@@ -206,7 +206,7 @@ TEST_F(StairsEditor, TurningKeepsAnyStoredDirectionWithinOneTurn) {
     } cases[] = {
         {1023, keyW, 127}, {-1, keyQ, 895}, {INT32_MIN, keyQ, 896}, {INT32_MAX, keyW, 127}, {100, keyQ, 996}};
     for (const auto& c : cases) {
-        resetEditorProcess();
+        resetEditorAndHost();
         mission.stairs[0] = {4, 4, c.direction, 0, 0, 0};
         layerEdit.cursorCellX = 4;
         layerEdit.cursorCellY = 4;

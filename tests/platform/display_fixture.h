@@ -18,7 +18,7 @@
 class DisplayTest : public testing::Test {
   protected:
     void SetUp() override {
-        resetEditorProcess();
+        resetEditorAndHost();
         ASSERT_TRUE(openWindow("QARN Editor"));
         input.appActive = 1;
         input.cursorMode = cursorCapturedAlways;
@@ -30,7 +30,7 @@ class DisplayTest : public testing::Test {
         }
         setPaletteLevels(64, 0, 0, 0);
     }
-    void TearDown() override { resetEditorProcess(); }
+    void TearDown() override { resetEditorAndHost(); }
 
   public:
     static void useModes(std::vector<HostDisplayMode> modes) { simSetDisplayModes(modes); }

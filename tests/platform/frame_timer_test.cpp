@@ -9,7 +9,7 @@ namespace {
 
 class FrameTimer : public testing::Test {
   protected:
-    void SetUp() override { resetEditorProcess(); }
+    void SetUp() override { resetEditorAndHost(); }
 
     // The timer last read `last`; the clock now stands at `now`.
     void startAt(uint32_t last, uint32_t now, int32_t remainder = 0) {

@@ -25,10 +25,10 @@ HostMessage message(HostMessageKind kind, int32_t scan = 0, int32_t value = 0) {
 class InputTest : public testing::Test {
   protected:
     void SetUp() override {
-        resetEditorProcess();
+        resetEditorAndHost();
         ASSERT_TRUE(openWindow("QARN Editor"));
     }
-    void TearDown() override { resetEditorProcess(); }
+    void TearDown() override { resetEditorAndHost(); }
 
     // A windowed display of a 320 x 200 picture whose client area starts at (clientX, clientY).
     void windowedDisplay(uint32_t screenWidth, uint32_t screenHeight, int32_t clientX, int32_t clientY) {

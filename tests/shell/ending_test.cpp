@@ -79,7 +79,7 @@ TEST_F(Ending, AQuitSignalEndsTheLoopAndEveryPageAsEscDoesAndKeepsTheWork) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        resetEditorProcess();
+        resetEditorAndHost();
         fs::remove_all("recovery");
         int32_t frame = changeStartColumn(3);
         for (int32_t key : c.keys) pressKey(frame, key), frame += 2;
@@ -141,7 +141,7 @@ TEST(QuitSignal, OnlyASignalWhileTheCopyIsWrittenEndsAtOnce) {
 TEST_F(Ending, ALostDisplayWritesTheCopyAndEndsAtOnce) {
     for (bool change : {true, false}) {
         SCOPED_TRACE(change ? "a change" : "no change");
-        resetEditorProcess();
+        resetEditorAndHost();
         fs::remove_all("recovery");
         int32_t frame = change ? changeStartColumn(3) : 3;
         simLoseDisplayAt(msAtFrame(frame + 2));
@@ -183,7 +183,7 @@ TEST_F(Ending, ALoadKeepsUnsavedWorkFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetEditorProcess();
+        resetEditorAndHost();
         fs::remove_all("recovery");
         copiesAfterPass.clear();
         mainLoopHooks.afterPass = countCopies;

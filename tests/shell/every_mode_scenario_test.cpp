@@ -354,7 +354,7 @@ TEST_F(EveryModeScenario, AMissionBuiltInEveryModeIsSavedAndLoadedBackWhole) {
     const MissionCopy built = copyOfMission();
 
     // A fresh editor loads it.
-    resetEditorProcess();
+    resetEditorAndHost();
     ScriptBuilder load;
     load.key(keyF11);
     load.typed("FRESH");
@@ -400,7 +400,7 @@ TEST_F(EveryModeScenario, FlagsOfTheHighestBlockSurviveASaveAndALoad) {
     ASSERT_EQ(written.size(), size_t(blockCount + 1) * 16);
     EXPECT_EQ(written.substr(size_t(blockCount) * 16), expected);
 
-    resetEditorProcess();
+    resetEditorAndHost();
     ScriptBuilder load;
     load.key(keyF11);
     load.typed("DEMO");

@@ -1,5 +1,7 @@
 // The whole editor on the simulated host, driven by scripted keys, buttons and mouse moves.
+#include "editor/cell_access.h"
 #include "editor/editor_state.h"
+#include "mission/mission.h"
 #include "platform/host_sim_display.h"
 #include "platform/input.h"
 #include "render/primitives.h"
@@ -19,12 +21,29 @@ class EditorScenario : public GameDataScenario {};
 
 TEST_F(EditorScenario, EscQuitsInEveryMode) {
     for (ScanCode key = keyF1; key <= keyF9; key++) {
-        resetEditorProcess();
+        resetEditorAndHost();
         pressKey(2, key);
         pressKey(5, keyEsc);
         EXPECT_EQ(runEditor(), exitStatusOk);
         EXPECT_EQ(editor.mode, key - keyF1);
         EXPECT_LT(simNow(), msAtFrame(10)); // Esc ended it, not the safety net
+    }
+}
+
+TEST_F(EditorScenario, OnlyTheMapModesStepTheSelectedBlock) {
+    for (int32_t mode = 0; mode < editorModeCount; mode++) {
+        SCOPED_TRACE(mode);
+        resetEditorAndHost();
+        pressKey(2, keyF1 + mode);
+        pressKey(4, keyX);
+        pressKey(6, keyX);
+        quitAtFrame(9);
+        EXPECT_EQ(runEditorOn([] {
+                      mission.blockCount = 25;
+                      layerEdit.selectedBlock = 10;
+                  }),
+                  exitStatusOk);
+        EXPECT_EQ(layerEdit.selectedBlock, mode <= blockInfoEditorMode ? 12 : 10);
     }
 }
 

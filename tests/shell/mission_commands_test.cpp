@@ -11,8 +11,8 @@
 #include "render/block_set.h"
 #include "shell/mission_commands.h"
 #include "shell/startup.h"
-#include "tests/support/fixture_files.h"
 #include "tests/support/scenario.h"
+#include "tools/fixtures/fixture_files.h"
 
 #include <gtest/gtest.h>
 
@@ -78,10 +78,10 @@ void pressEsc(int32_t frame) {
 class MissionCommands : public testing::Test {
   protected:
     void SetUp() override {
-        resetEditorProcess();
+        resetEditorAndHost();
         ASSERT_TRUE(writeGameData(folder.path()));
     }
-    void TearDown() override { resetEditorProcess(); }
+    void TearDown() override { resetEditorAndHost(); }
 
     WorkingFolder folder;
 };
@@ -111,7 +111,7 @@ TEST_F(MissionCommands, SaveUnderANewNameThenLoadGivesTheMissionBack) {
 
     // A fresh editor loads it back.
     const int32_t startX = mission.parameters.startX;
-    resetEditorProcess();
+    resetEditorAndHost();
     pressKey(3, keyF11);
     frame = typeText(5, "MINE");
     pressEnter(frame);
@@ -156,7 +156,7 @@ TEST_F(MissionCommands, PromptEditingRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetEditorProcess();
+        resetEditorAndHost();
         pressKey(3, keyF12);
         int32_t frame = 5;
         for (uint8_t ch : c.typed) {
@@ -219,7 +219,7 @@ TEST_F(MissionCommands, SaveToAMissingFolderWritesNothing) {
 
 TEST_F(MissionCommands, SaveAndLoadEndTheStairsSelection) {
     for (ScanCode key : {keyF11, keyF12}) {
-        resetEditorProcess();
+        resetEditorAndHost();
         stairsEditor.selectedStairs = 3;
         pressKey(3, key);
         pressEsc(5); // even a cancelled prompt ends it
@@ -261,7 +261,7 @@ TEST_F(MissionCommands, RecoveryCopyOnlyForUnsavedChanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetEditorProcess();
+        resetEditorAndHost();
         fs::remove_all(folder.file("recovery"));
         ASSERT_TRUE(writeGameData(folder.path()));
         pressKey(3, keyF11);
@@ -300,7 +300,7 @@ TEST_F(MissionCommands, StartOnAMissionNamedOnTheCommandLine) {
     EXPECT_STREQ(mission.missionName, "DEMO");
     EXPECT_GT(mission.blockCount, 0);
 
-    resetEditorProcess();
+    resetEditorAndHost();
     quitAtFrame(3);
     testing::internal::CaptureStderr();
     ASSERT_EQ(startEditor("NOSUCH"), exitStatusOk) << "an unknown name still starts the editor";
@@ -333,14 +333,14 @@ TEST_F(MissionCommands, SaveUnderANewNameTakesTheBlockSetAlong) {
     ASSERT_EQ(startEditor("DEMO"), exitStatusOk);
     const std::string demoPicture = shownPicture();
 
-    resetEditorProcess();
+    resetEditorAndHost();
     quitAtFrame(saveAs(3, "MYLEVEL"));
     ASSERT_EQ(startEditor("DEMO"), exitStatusOk);
     const std::string demoBlocks = readFile(folder.file("missions/DEMO.blk"));
     EXPECT_EQ(readFile(folder.file("missions/MYLEVEL.blk")), demoBlocks);
     EXPECT_EQ(readFile(folder.file("missions/MYLEVEL.inf")), readFile(folder.file("missions/DEMO.inf")));
 
-    resetEditorProcess();
+    resetEditorAndHost();
     quitAtFrame(saveAs(3, "MYLEVEL"));
     testing::internal::CaptureStderr();
     ASSERT_EQ(startEditor("MYLEVEL"), exitStatusOk);
@@ -370,7 +370,7 @@ TEST_F(MissionCommands, ALoadTakesTheBlockSetTheMapNames) {
     EXPECT_EQ(readFile(folder.file("missions/COPY.blk")), readFile(folder.file("missions/demo.Blk")));
 
     // An existing block set, even a broken one, stays as it is.
-    resetEditorProcess();
+    resetEditorAndHost();
     writeBytes(folder.file("missions/BROKEN.blk"), "not a block set");
     quitAtFrame(saveAs(3, "BROKEN"));
     ASSERT_EQ(startEditor("COPY"), exitStatusOk);
@@ -452,7 +452,7 @@ TEST_F(MissionCommands, SavesThatWouldWriteOutsideOrOverReadOnlyFilesAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        resetEditorProcess();
+        resetEditorAndHost();
         const auto before = folderContents(folder.path());
         quitAtFrame(saveAs(3, c.typed));
         testing::internal::CaptureStderr();
@@ -481,7 +481,7 @@ TEST_F(MissionCommands, LoadsFromOutsideAreRefused) {
               std::string::npos);
     EXPECT_EQ(blockSet.count, 0u) << "nothing was read";
 
-    resetEditorProcess();
+    resetEditorAndHost();
     pressKey(3, keyF11);
     int32_t frame = typeText(5, "..\\EVIL");
     pressEnter(frame);

@@ -56,7 +56,7 @@ TEST_F(Startup, ConfigurationFileSizes) {
         {"named in capitals, from another system", true, "QARN.CFG", littleEndian({0, 0x01, 0}), 0x01, 0},
     };
     for (const Case& c : cases) {
-        resetEditorProcess();
+        resetEditorAndHost();
         removeFile("qarn.cfg");
         removeFile("QARN.CFG");
         if (c.present) writeBytes(c.name, c.bytes);
@@ -79,7 +79,7 @@ TEST_F(Startup, MissingPaletteStopsWithItsMessage) {
 TEST_F(Startup, MessagesGoToStandardErrorAndABoxThatCannotBeShownSaysSo) {
     for (bool refused : {false, true}) {
         SCOPED_TRACE(refused ? "box refused" : "box shown");
-        resetEditorProcess();
+        resetEditorAndHost();
         removeFile("data/qarn.pal");
         simFailMessageBox(refused);
         testing::internal::CaptureStderr();
@@ -130,7 +130,7 @@ TEST_F(Startup, StandardErrorNamesTheBrokenFileAndWhyBelowTheMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
-        resetEditorProcess();
+        resetEditorAndHost();
         ASSERT_TRUE(writeGameData(folder.path()));
         removeFile(std::string("data/") + c.file);
         if (c.present) writeBytes(std::string("data/") + c.file, c.bytes);

@@ -3,11 +3,11 @@
 #include "tests/support/readable_banks.h"
 
 void EditorProcessTest::SetUp() {
-    resetEditorProcess();
+    resetEditorAndHost();
 }
 
 void EditorProcessTest::TearDown() {
-    resetEditorProcess();
+    resetEditorAndHost();
 }
 
 void GameDataScenario::SetUp() {

@@ -1,7 +1,7 @@
 #pragma once
 // The fixtures the editor's tests start from. Each runs in a fresh working folder and starts and ends
 // with every process-wide state at its start-up values; a table of cases that runs the editor once
-// per case calls resetEditorProcess() before each.
+// per case calls resetEditorAndHost() before each.
 #include "tests/support/scenario.h"
 
 #include <gtest/gtest.h>

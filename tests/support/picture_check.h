@@ -1,7 +1,7 @@
 #pragma once
 // Reference drawing for picture tests: what a correct clipped drawing leaves in the frame buffer,
 // worked out pixel by pixel, independent of the decoders under test.
-#include "tests/support/fixture_files.h"
+#include "tools/fixtures/fixture_files.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,36 +1,11 @@
 #include "tests/support/scenario.h"
 
-#include "editor/editor_state.h"
-#include "layers/block_info_editor.h"
-#include "layers/layer_geometry.h"
-#include "layers/layer_options_page.h"
-#include "layers/map_selection.h"
 #include "mission/mission.h"
-#include "objects/closet_editor.h"
-#include "objects/exact_actor_editor.h"
-#include "objects/lift_editor.h"
-#include "objects/message_editor.h"
-#include "objects/parameter_editor.h"
-#include "objects/random_bits.h"
-#include "objects/random_location_editor.h"
-#include "objects/stairs_editor.h"
-#include "platform/atomic_file.h"
-#include "platform/display.h"
-#include "platform/ending.h"
-#include "platform/input.h"
-#include "platform/palette.h"
 #include "platform/scan_codes.h"
-#include "platform/shown_picture.h"
 #include "platform/window.h"
-#include "render/block_set.h"
-#include "render/primitives.h"
-#include "render/sprites.h"
-#include "render/text.h"
-#include "shell/edit_history.h"
+#include "shell/editor_process.h"
 #include "shell/main_loop.h"
-#include "shell/mission_commands.h"
 #include "shell/startup.h"
-#include "shell/window_title.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,37 +13,8 @@
 #include <fstream>
 #include <unistd.h>
 
-void resetEditorProcess() {
-    resetDisplayState();
-    resetFrameBuffer();
-    resetWindowState();
-    resetEnding();
-    resetInputState();
-    resetPaletteState();
-    resetShownPicture();
-    resetSpriteBanks();
-    resetText();
-    resetBlockSet();
-    resetEditorState();
-    resetLayerEditState();
-    resetMapSelection();
-    resetLayerOptions();
-    resetBlockInfoEditor();
-    resetStartup();
-    initialiseMission();
-    resetMissionCommands();
-    resetEditHistory();
-    resetWindowTitle();
-    resetMainLoopHooks();
-    resetAtomicFileCalls();
-    resetStairsEditor();
-    resetClosetEditor();
-    resetExactActorEditor();
-    resetRandomLocationEditor();
-    resetParameterEditor();
-    resetMessageEditor();
-    resetLiftEditor();
-    resetRandomBits();
+void resetEditorAndHost() {
+    resetEditorProcess();
     simReset();
     // A safety net: a scenario that forgets to quit still ends, long after any script.
     quitAtFrame(100000);

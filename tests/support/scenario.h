@@ -7,8 +7,9 @@
 #include <functional>
 #include <string>
 
-// Puts every process-wide state of the editor and the simulated host back to start-up values.
-void resetEditorProcess();
+// Puts every process-wide state of the editor (resetEditorProcess) and the simulated host back to
+// start-up values, with a quit far after any script as a safety net.
+void resetEditorAndHost();
 
 // A fresh temporary folder that becomes the current directory while the object lives.
 class WorkingFolder {
@@ -33,7 +34,7 @@ void removeFile(const std::string& path);
 // The virtual millisecond at which pass `frame` of the main loop waits for its tick.
 uint32_t msAtFrame(int32_t frame);
 
-// Script steps, queued on the simulated host; call after resetEditorProcess.
+// Script steps, queued on the simulated host; call after resetEditorAndHost.
 void pressKey(int32_t frame, int32_t scanCode, int32_t holdFrames = 1);
 // The key that types the character, pressed in that pass and let go in the next, with Shift or Ctrl
 // around it where needed; a character no key types comes alone, as an input method sends it.

@@ -1,7 +1,7 @@
 // qarn-mission pack-blocks and unpack-blocks: a block set unpacked and packed again is the same file;
 // colours outside the palette are listed pixel by pixel; broken pictures are refused.
-#include "tests/support/fixture_files.h"
 #include "tests/tools/mission_tool_fixture.h"
+#include "tools/fixtures/fixture_files.h"
 #include "tools/mission_tool/block_sheet.h"
 #include "tools/mission_tool/commands.h"
 
@@ -14,7 +14,7 @@ namespace {
 class BlockSheets : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetEditorProcess();
+        resetEditorAndHost();
         ASSERT_TRUE(writeGameData(folder.path(), false, 0));
         std::string error;
         ASSERT_TRUE(readGameColours("data/qarn.pal", colours, &error)) << error;

@@ -26,7 +26,7 @@ std::string readFile(const std::string& path) {
 class DemoMission : public testing::Test {
   protected:
     void SetUp() override {
-        resetEditorProcess();
+        resetEditorAndHost();
         resetMission();
         ASSERT_TRUE(writeDataKit(folder.path().c_str(), {false, 2}));
         ASSERT_TRUE(loadMissionFiles("DEMO"));

@@ -14,7 +14,7 @@ namespace {
 class MissionDiff : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetEditorProcess();
+        resetEditorAndHost();
         ASSERT_TRUE(writeGameData(folder.path(), false, 0));
     }
     WorkingFolder folder;

@@ -29,7 +29,7 @@ ProgramRun runProgram(const std::string& arguments) {
 }
 
 TEST(MissionProgram, ExitStatusesAndArgumentErrors) {
-    resetEditorProcess();
+    resetEditorAndHost();
     WorkingFolder folder;
     ASSERT_TRUE(writeGameData(folder.path(), false, 0));
     writeChangedDemo("WARN", [](Mission& m) {
@@ -74,7 +74,7 @@ std::map<std::string, std::string> folderContents() {
 // No command writes over one of its inputs, however the output is named (the same path, another case,
 // another name of the same file), and none replaces a read-only file: exit 1, nothing written.
 TEST(MissionProgram, NeverOverwritesItsInputsOrReadOnlyFiles) {
-    resetEditorProcess();
+    resetEditorAndHost();
     WorkingFolder folder;
     ASSERT_TRUE(writeGameData(folder.path(), false, 0));
     ASSERT_EQ(runProgram("dump missions/DEMO -o demo.json").status, 0);

@@ -17,10 +17,10 @@ namespace {
 class MissionRender : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetEditorProcess();
+        resetEditorAndHost();
         ASSERT_TRUE(writeGameData(folder.path(), false, 0));
     }
-    void TearDown() override { resetEditorProcess(); }
+    void TearDown() override { resetEditorAndHost(); }
 
     PngPicture render(const RenderOptions& options) {
         CommandResult result =
@@ -38,7 +38,7 @@ class MissionRender : public ::testing::Test {
 // The editor in mode `mode`, its view at (viewX, viewY), draws a pass; the picture's pixels at the
 // same place must match wherever the mode's texts and the pointer are not.
 void expectEditorFrameMatches(const PngPicture& picture, int32_t mode, int32_t viewX, int32_t viewY) {
-    resetEditorProcess();
+    resetEditorAndHost();
     ASSERT_EQ(loadEditorSpriteBanks("data\\"), editorSpriteBankCount);
     ASSERT_TRUE(loadMissionFiles("DEMO"));
     ASSERT_TRUE(createFrameBuffer(320, 200, nullptr));

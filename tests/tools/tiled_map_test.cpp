@@ -88,7 +88,7 @@ TEST(TiledLayout, FlagsAndBytesAsPropertyText) {
 class TiledMissions : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetEditorProcess();
+        resetEditorAndHost();
         ASSERT_TRUE(writeGameData(folder.path(), false, 0));
     }
     WorkingFolder folder;

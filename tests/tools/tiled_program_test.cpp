@@ -61,7 +61,7 @@ void resave(const std::string& format, const std::string& from, const std::strin
 class TiledPrograms : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetEditorProcess();
+        resetEditorAndHost();
         ASSERT_TRUE(writeGameData(folder.path(), false, 0));
         std::filesystem::create_directories("tiled");
     }

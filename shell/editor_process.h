@@ -1,0 +1,9 @@
+#pragma once
+// The editor's process-wide states, all put back at once.
+
+// Puts every process-wide state of the editor back to its start-up values: the mission (its buffers
+// kept), the editor and every editor's own state, the main loop's hooks, the undo history and the window
+// title, the drawing state, the display, window, input and palette state, the atomic file calls. Loaded data
+// (sprite banks, the block set, the frame buffer) is released. The host behind platform/host.h keeps its own
+// state.
+void resetEditorProcess();
