@@ -19,14 +19,15 @@ fi
 # Every package a test runs or builds with, each named here even where another one pulls it in, as
 # our installs leave out recommended packages:
 #   build:            g++ make cmake pkg-config, GoogleTest and Google Benchmark, libpng, SDL2 and
-#                     the Xlib headers (the host watches the X connection),
+#                     Xlib (the host watches the X connection and reads the window's real size),
 #                     CLI11 and nlohmann-json (qarn-mission)
 #   end-to-end test:  python3 (standard library only), Xvfb (xvfb; xauth for its authority files),
-#                     xdotool, xwd (x11-apps), and the X core fonts SDL's message box is drawn with
-#                     (xfonts-base, only a recommendation of the X server)
+#                     xdotool, xwd (x11-apps), xwininfo (x11-utils), the X core fonts SDL's message box is drawn with
+#                     (xfonts-base, only a recommendation of the X server), and twm, a window
+#                     manager that refuses full screen
 #   fuzz targets:     clang and its sanitizer and libFuzzer runtimes
 tools/ensure_packages.sh g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-    libpng-dev libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev python3 xvfb xauth xdotool x11-apps xfonts-base clang libclang-rt-14-dev
+    libpng-dev libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev python3 xvfb xauth xdotool x11-apps x11-utils xfonts-base twm clang libclang-rt-14-dev
 
 # A CI build (CI=true) treats every warning as an error.
 werror=OFF

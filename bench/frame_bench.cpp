@@ -10,13 +10,21 @@
 // walk the whole lists. Each editor's state makes its overlay show the most it can: a hovered actor
 // and location, stairs selected, the current closet placed with full equipment, the current lift with
 // ten floors, every parameter at its widest with the selected one shown, ten full lines of text with
-// the cursor shown. The budget is 1 % of the 70 Hz frame period.
+// the cursor shown. The budget is 1 % of the 70 Hz frame period. The undo history runs its two steps
+// of every pass around the handler, with a history of steps behind it, as in the editor: a pass with
+// no input leaves the mission alone and closes no step.
+//
+// HistoryOfAPass is those two steps alone; CloseStep gives what the end of a step costs on the same mission:
+// the comparison with the shadow copy, the step kept, and the comparison of what a save would write with what
+// was last saved (the title's mark), for a step that changed nothing, one cell, and all 270400 cells of
+// layer 1.
 #include "editor/editor_state.h"
 #include "layers/block_info_editor.h"
 #include "layers/layer_geometry.h"
 #include "layers/map_editor.h"
 #include "layers/map_selection.h"
 #include "mission/mission.h"
+#include "mission/mission_history.h"
 #include "objects/closet_editor.h"
 #include "objects/exact_actor_editor.h"
 #include "objects/lift_editor.h"
@@ -32,7 +40,9 @@
 #include "platform/shown_picture.h"
 #include "render/block_set.h"
 #include "render/sprites.h"
+#include "shell/edit_history.h"
 #include "shell/main_loop.h"
+#include "shell/mission_commands.h"
 #include "tools/datakit/datakit.h"
 
 #include <benchmark/benchmark.h>
@@ -212,6 +222,13 @@ bool prepare() {
     if (!fillBlockInfo()) return false;
     fillObjects();
     setUpPresentation();
+    // A history behind the passes: a hundred steps of a few cells each.
+    startMissionHistory();
+    for (int32_t step = 0; step < 100; step++) {
+        for (int32_t i = 0; i < 16; i++) mission.layers[0].cells[step * 997 + i * 520] ^= 1;
+        closeMissionStep(true);
+    }
+    rememberMissionAsSaved();
     prepared = true;
     return true;
 }
@@ -273,7 +290,9 @@ void showBlinkingItems() {
 [[gnu::noinline]] void passOfMode(EditorMode mode, int32_t pass, uint8_t* surface, int32_t pitch) {
     showBlinkingItems();
     editor.cursorX = pointerX + (pass & 1);
+    historyBeforeEditing();
     modeHandlers[mode]();
+    historyAfterEditing();
     drawPicture();
     if (!frameAlreadyShown(frameBuffer.pixels, frameWidth, frameHeight))
         convertPixels32(surface, frameBuffer.pixels, pitch);
@@ -306,3 +325,51 @@ void WholeFrame(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(WholeFrame)->ArgName("mode")->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The history's part of a pass with no input, alone: the Ctrl commands looked for, the step left
+// closed, the title composed and found unchanged.
+void HistoryOfAPass(benchmark::State& state) {
+    if (!prepare()) {
+        state.SkipWithError("the game data or the frame buffer could not be set up");
+        return;
+    }
+    setUpEditors(mapEditorMode);
+    for (auto _ : state) {
+        historyBeforeEditing();
+        historyAfterEditing();
+    }
+}
+
+enum StepChange : int32_t { changesNothing = 0, changesOneCell = 1, changesWholeLayer = 2 };
+
+void CloseStep(benchmark::State& state) {
+    if (!prepare()) {
+        state.SkipWithError("the game data or the frame buffer could not be set up");
+        return;
+    }
+    const StepChange change = StepChange(state.range(0));
+    uint16_t block = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        block = uint16_t(block % rawBlocks + 1);
+        if (change == changesOneCell) mission.layers[0].cells[260 * layerSide + 260] = block;
+        if (change == changesWholeLayer) std::fill_n(mission.layers[0].cells, layerCapacity, block);
+        state.ResumeTiming();
+        // What the editor does when a step ends (shell/edit_history: closeStep).
+        if (closeMissionStep(true)) benchmark::DoNotOptimize(missionChangedSinceLastWrite());
+    }
+    state.counters["history_MiB"] = double(historyBytes()) / (1 << 20);
+    state.counters["steps"] = undoStepCount();
+}
+
+} // namespace
+
+BENCHMARK(HistoryOfAPass)->Unit(benchmark::kNanosecond);
+BENCHMARK(CloseStep)
+    ->ArgName("change")
+    ->Arg(changesNothing)
+    ->Arg(changesOneCell)
+    ->Arg(changesWholeLayer)
+    ->Unit(benchmark::kMicrosecond);

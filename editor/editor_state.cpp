@@ -41,6 +41,17 @@ ScanCode takeKey() {
     return 0;
 }
 
+ScanCode takeCtrlKey(bool* withShift) {
+    for (ScanCode code = 1; code <= 254; code++) {
+        if (!input.ctrlKeyState[code]) continue;
+        *withShift = input.ctrlKeyState[code] == ctrlShiftPressed;
+        input.ctrlKeyState[code] = 0;
+        return code;
+    }
+    *withShift = false;
+    return 0;
+}
+
 void pollMouse() {
     editor.previousMouseButtons = editor.mouseButtons;
     if (input.appActive) {

@@ -48,6 +48,9 @@ void resetEditorState();
 int32_t waitFrame();
 // Takes the lowest pending scan code (1 to 254, never a Shift key) and clears it; 0 when none.
 ScanCode takeKey();
+// Takes the lowest pending Ctrl command (Ctrl+Z, Ctrl+Y: keys no mode sees) and clears it; 0 when none.
+// withShift tells whether Shift was held with it.
+ScanCode takeCtrlKey(bool* withShift);
 // The buttons held now and the movement since the last poll; still and unpressed while the editor is
 // not the active application. The previous buttons are kept for the fresh-press test.
 void pollMouse();

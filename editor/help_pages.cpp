@@ -1,6 +1,7 @@
 #include "editor/help_pages.h"
 
 #include "editor/editor_state.h"
+#include "platform/ending.h"
 #include "platform/present.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
@@ -158,12 +159,13 @@ void showHelpPage(int32_t mode) {
     for (int32_t i = 0; i < help.lineCount; i++)
         printCentred(help.lines[i].row, fontSlot, help.lines[i].text);
     presentFrame();
-    // The page stays until a key or a mouse button; that key is taken here and does nothing else.
+    // The page stays until a key or a mouse button; that key is taken here and does nothing else. A
+    // quit signal closes it too, and the main loop then ends.
     do {
         waitFrame();
         editor.key = takeKey();
         pollMouse();
-    } while (editor.mouseButtons == 0 && editor.key == 0);
+    } while (editor.mouseButtons == 0 && editor.key == 0 && !quitRequested());
 }
 
 void offerHelpPage(int32_t mode) {

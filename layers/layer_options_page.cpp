@@ -5,6 +5,7 @@
 #include "layers/layer_geometry.h"
 #include "layers/map_selection.h"
 #include "mission/mission.h"
+#include "platform/ending.h"
 #include "platform/present.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
@@ -98,8 +99,9 @@ void layerOptionsPage() {
     for (;;) {
         waitFrame();
         ScanCode key = takeKey();
-        if (key == keyEsc || key == keyEnter) {
-            // Esc applies the sizes just as Enter does; a size above 520 is refused by the resize.
+        if (key == keyEsc || key == keyEnter || quitRequested()) {
+            // Esc applies the sizes just as Enter does; a size above 520 is refused by the resize. A
+            // quit signal ends the page as Esc does, and the main loop then ends.
             if (xSize != header.xSize || ySize != header.ySize) resizeLayer(layer, xSize, ySize);
             dropMarkAndCopy();
             return;

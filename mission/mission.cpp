@@ -29,7 +29,11 @@ MissionParameters startupParameters() {
     return p;
 }
 
+// The line goes to standard output and, for a terminal or a log that watches for errors, to standard
+// error too.
 [[noreturn]] void outOfMemory(const char* message) {
+    std::fputs(message, stdout);
+    std::fflush(stdout);
     std::fputs(message, stderr);
     std::exit(1);
 }

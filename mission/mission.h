@@ -148,6 +148,9 @@ struct Mission {
     Layer layers[layerCount];
     int32_t blockCount;       // blocks of the loaded block set; 0 while none is loaded
     BlockInfoTable blockInfo; // blockCount + 1 entries, or null while absent
+    // Entries the table holds beyond blockCount + 1: those of a longer ".inf", kept unseen and written
+    // back unchanged, so that a save never shrinks the file. 0 for a table of blockCount + 1 entries.
+    int32_t blockInfoKept;
     MissionParameters parameters;
     MissionTexts texts;
     ExactActor exactActors[exactActorCapacity];

@@ -5,12 +5,46 @@
 #include "mission/mission.h"
 #include "mission/mission_file.h"
 #include "platform/atomic_file.h"
+#include "platform/folders.h"
 #include "platform/resource_file.h"
 #include "render/block_set.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The extensions of a mission's files: the ones a load settles before it reads them.
+const char* const missionExtensions[] = {".map", ".inf", ".mis", ".blk"};
+constexpr int32_t missionExtensionCount = 4;
+
+// The mission file goes through a buffer kept for the run and only ever grown: a fresh one would cost a
+// page fault for every 4 KB of it, and a cleared one a pass over it before the writing. Null without
+// memory (or were the file not to fit its bound).
+const uint8_t* missionFileBytes(size_t* size) {
+    static uint8_t* bytes = nullptr;
+    static size_t capacity = 0;
+    const size_t bound = missionFileBound(mission);
+    if (bound > capacity) {
+        std::free(bytes);
+        bytes = static_cast<uint8_t*>(std::malloc(bound));
+        capacity = bytes ? bound : 0;
+        if (!bytes) return nullptr;
+    }
+    *size = writeMissionFileInto(mission, bytes, bound);
+    return *size ? bytes : nullptr; // 0: it did not fit the bound, which cannot happen
+}
+
+// The folder part of an editor path, with its separator ("missions\" of "missions\DEMO"); "" for none.
+std::string folderPart(const std::string& path) {
+    size_t separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? "" : path.substr(0, separator + 1);
+}
+
+} // namespace
 
 void encodeMissionFiles(MissionFileSet* files) {
     // clear() keeps each string's memory, so a set that is used again saves without allocating.
@@ -23,85 +57,150 @@ void encodeMissionFiles(MissionFileSet* files) {
     writeMissionFile(mission, files->mission);
 }
 
-bool loadMissionFiles(const char* name) {
+bool missionWritesFiles(const MissionFileSet& files) {
+    if constexpr (std::endian::native != std::endian::little) {
+        MissionFileSet now;
+        encodeMissionFiles(&now);
+        return now.map == files.map && now.hasBlockInfo == files.hasBlockInfo &&
+               now.blockInfo == files.blockInfo && now.mission == files.mission;
+    }
+    if (files.hasBlockInfo != (mission.blockInfo != nullptr)) return false;
+    if (mission.blockInfo) {
+        const size_t bytes = blockInfoEntryCount(mission) * sizeof(BlockInfo);
+        if (files.blockInfo.size() != bytes ||
+            std::memcmp(files.blockInfo.data(), mission.blockInfo, bytes) != 0)
+            return false;
+    }
+    MapFilePieces map;
+    mapFilePieces(mission, &map);
+    size_t at = 0;
+    for (int32_t i = 0; i < map.count; i++) {
+        const FilePiece& piece = map.pieces[i];
+        if (files.map.size() - at < piece.size ||
+            std::memcmp(files.map.data() + at, piece.bytes, piece.size) != 0)
+            return false;
+        at += piece.size;
+    }
+    if (at != files.map.size()) return false;
+    size_t size = 0;
+    const uint8_t* bytes = missionFileBytes(&size);
+    if (!bytes) {
+        MissionFileSet now;
+        encodeMissionFiles(&now);
+        return now.mission == files.mission;
+    }
+    return size == files.mission.size() && std::memcmp(bytes, files.mission.data(), size) == 0;
+}
+
+bool plainFileName(const char* name) {
+    if (!name) return false;
+    return !std::strchr(name, '/') && !std::strchr(name, '\\') && !std::strchr(name, ':') &&
+           !std::strstr(name, "..");
+}
+
+bool loadMissionFiles(const char* name, MissionLoadReport* report) {
     const std::string base = std::string("missions\\") + (name ? name : "");
-    return loadMissionFilesInto(mission, base.c_str(), nullptr);
+    return loadMissionFilesInto(mission, base.c_str(), report);
 }
 
 bool loadMissionFilesInto(Mission& m, const char* basePath, MissionLoadReport* report) {
     const std::string base = basePath ? basePath : "";
-    if (report) *report = {};
+    MissionLoadReport ignored;
+    if (!report) report = &ignored;
+    *report = {};
+    // A save that a crash or a failure interrupted is finished before anything is read, so that the
+    // load sees its whole new files rather than a mix.
+    report->saveUnfinished = !settleFiles(base.c_str(), missionExtensions, missionExtensionCount);
     resetMissionRecordKeepingCells(m); // the map reader clears every cell it does not fill
-    readMapFile(m, (base + ".map").c_str(), report ? &report->map : nullptr);
-    // A block set that cannot be opened keeps the current one; a broken one leaves none (count 0).
-    const int blockSetLoaded = loadBlockSet((base + ".blk").c_str());
-    if (report) {
-        report->blockSetLoaded = blockSetLoaded != 0;
-        VirtualFile file = openVirtualFile((base + ".blk").c_str());
-        report->blockSetOpened = file != -1;
-        closeVirtualFile(file);
+    readMapFile(m, (base + ".map").c_str(), &report->map);
+
+    // A block set that cannot be opened: the one the map names, beside it, before keeping the current
+    // one (a mission saved under a new name, or put together by hand). A broken one leaves none.
+    report->blockSetPath = base + ".blk";
+    int loaded = loadBlockSet(report->blockSetPath.c_str(), &report->blockSetProblem);
+    char named[nameBytes + 1] = {};
+    std::memcpy(named, m.mapHeaderNames.blockFileName, nameBytes);
+    if (!loaded && report->blockSetProblem == BlockSetProblem::notOpened && named[0] &&
+        plainFileName(named)) {
+        report->blockSetNamedTried = true;
+        report->blockSetPath = folderPart(base) + named;
+        loaded = loadBlockSet(report->blockSetPath.c_str(), &report->blockSetProblem);
     }
-    m.blockCount = blockSet.count > uint32_t(INT32_MAX) ? INT32_MAX : int32_t(blockSet.count);
-    readBlockInfoFile(m, (base + ".inf").c_str(), report ? &report->blockInfo : nullptr);
+    report->blockSetLoaded = loaded != 0;
+    report->blockSetOpened = report->blockSetProblem != BlockSetProblem::notOpened;
+    m.blockCount = int32_t(blockSet.count); // never above blockSetCapacity
+    readBlockInfoFile(m, (base + ".inf").c_str(), &report->blockInfo);
 
     // A mission file that cannot be read whole counts as missing: the mission's parameters, texts and
     // objects stay as they were rather than being read from nothing.
     uint8_t* bytes;
     uint32_t size;
     WholeFileRead result = readWholeVirtualFile((base + ".mis").c_str(), nullptr, &bytes, &size);
-    if (report) report->missionOpened = result != WholeFileRead::notOpened;
+    report->missionOpened = result != WholeFileRead::notOpened;
     if (result != WholeFileRead::read) return false;
-    readMissionFile(m, bytes, size, report ? &report->mission : nullptr);
+    readMissionFile(m, bytes, size, &report->mission);
     std::free(bytes);
-    if (report) report->missionRead = true;
+    report->missionRead = true;
     return true;
 }
 
 namespace {
 
-// The files at base: ".map", ".inf" when there is a table, ".mis", replaced together.
+// The files at base: ".map", ".inf" when there is a table, ".mis", and ".blk" when one is given,
+// replaced together.
 int writeFiles(const char* base, const FilePiece* map, int32_t mapPieces, const FilePiece* blockInfo,
-               const FilePiece& missionFile) {
+               const FilePiece& missionFile, const FilePiece* blockSetFile, ReplaceOutcome* outcome) {
     const std::string path = base ? base : "";
-    const std::string mapPath = path + ".map", blockInfoPath = path + ".inf", missionPath = path + ".mis";
-    NewFile files[3];
+    const std::string mapPath = path + ".map", blockInfoPath = path + ".inf", missionPath = path + ".mis",
+                      blockSetPath = path + ".blk";
+    NewFile files[4];
     int32_t count = 0;
     files[count++] = {mapPath.c_str(), map, mapPieces};
     if (blockInfo) files[count++] = {blockInfoPath.c_str(), blockInfo, 1};
     files[count++] = {missionPath.c_str(), &missionFile, 1};
-    return replaceFilesTogether(files, count);
+    if (blockSetFile) files[count++] = {blockSetPath.c_str(), blockSetFile, 1};
+    return replaceFilesTogether(files, count, outcome);
 }
 
 } // namespace
 
-int writeMissionFiles(const char* base, const MissionFileSet& files) {
+int writeMissionFiles(const char* base, const MissionFileSet& files, ReplaceOutcome* outcome) {
     const FilePiece map = {files.map.data(), files.map.size()};
     const FilePiece blockInfo = {files.blockInfo.data(), files.blockInfo.size()};
     const FilePiece missionFile = {files.mission.data(), files.mission.size()};
-    return writeFiles(base, &map, 1, files.hasBlockInfo ? &blockInfo : nullptr, missionFile);
+    return writeFiles(base, &map, 1, files.hasBlockInfo ? &blockInfo : nullptr, missionFile, nullptr,
+                      outcome);
 }
 
-int saveMissionFiles(const char* base) {
+int saveMissionFiles(const char* base, ReplaceOutcome* outcome, bool* blockSetCopied) {
+    // A mission saved under a new name takes its block set along: a copy of the file in force, as read.
+    const std::string blockSetPath = std::string(base ? base : "") + ".blk";
+    const bool copyBlockSet = blockSet.block && !pathEntryExists(blockSetPath.c_str());
+    const FilePiece blockSetFile = {blockSet.block, blockSet.fileSize};
+    if (blockSetCopied) *blockSetCopied = false;
+    int failed;
     if constexpr (std::endian::native != std::endian::little) {
         MissionFileSet files;
         encodeMissionFiles(&files);
-        return writeMissionFiles(base, files);
+        const FilePiece map = {files.map.data(), files.map.size()};
+        const FilePiece blockInfo = {files.blockInfo.data(), files.blockInfo.size()};
+        const FilePiece missionFile = {files.mission.data(), files.mission.size()};
+        failed = writeFiles(base, &map, 1, files.hasBlockInfo ? &blockInfo : nullptr, missionFile,
+                            copyBlockSet ? &blockSetFile : nullptr, outcome);
+    } else {
+        MapFilePieces map;
+        mapFilePieces(mission, &map);
+        const FilePiece blockInfo = {mission.blockInfo, blockInfoEntryCount(mission) * sizeof(BlockInfo)};
+        size_t size = 0;
+        const uint8_t* bytes = missionFileBytes(&size);
+        if (!bytes) {
+            if (outcome) *outcome = {ReplaceProblem::writeFailed, -1, ENOMEM, ""};
+            return 3 + (copyBlockSet ? 1 : 0) - (mission.blockInfo ? 0 : 1); // nothing written
+        }
+        const FilePiece missionFile = {bytes, size};
+        failed = writeFiles(base, map.pieces, map.count, mission.blockInfo ? &blockInfo : nullptr,
+                            missionFile, copyBlockSet ? &blockSetFile : nullptr, outcome);
     }
-    MapFilePieces map;
-    mapFilePieces(mission, &map);
-    const FilePiece blockInfo = {mission.blockInfo, blockInfoEntryCount(mission) * sizeof(BlockInfo)};
-    // The mission file goes through a buffer kept for the run and only ever grown: a fresh one would
-    // cost a page fault for every 4 KB of it, and a cleared one a pass over it before the writing.
-    static uint8_t* missionBytes = nullptr;
-    static size_t capacity = 0;
-    const size_t bound = missionFileBound(mission);
-    if (bound > capacity) {
-        std::free(missionBytes);
-        missionBytes = static_cast<uint8_t*>(std::malloc(bound));
-        capacity = missionBytes ? bound : 0;
-        if (!missionBytes) return mission.blockInfo ? 3 : 2; // nothing written
-    }
-    const FilePiece missionFile = {missionBytes, writeMissionFileInto(mission, missionBytes, bound)};
-    if (missionFile.size == 0) return mission.blockInfo ? 3 : 2; // it did not fit: nothing written
-    return writeFiles(base, map.pieces, map.count, mission.blockInfo ? &blockInfo : nullptr, missionFile);
+    if (blockSetCopied) *blockSetCopied = copyBlockSet && failed == 0;
+    return failed;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The four files of a mission as a whole: what a save writes, loading them into the mission in
-// memory, and writing them atomically. The name prompt and the view belong to the shell.
+// memory, and writing them together, all or nothing. The name prompt and the view belong to the shell.
 #include "mission/mission.h"
 #include "mission/read_report.h"
+#include "platform/atomic_file.h"
+#include "render/block_set.h"
 
 #include <string>
 
@@ -17,36 +19,54 @@ struct MissionFileSet {
 // Fills files with what a save of the mission in memory would write.
 void encodeMissionFiles(MissionFileSet* files);
 
-// Loads "missions\NAME.map", ".blk", ".inf" and ".mis" in that order into the mission: the layers are
-// reset first; a file that cannot be opened is skipped (a missing block set keeps the current one).
-// True when the ".mis" file was read, so the caller centres the view on the start cell.
-bool loadMissionFiles(const char* name);
+// True when a save of the mission in memory would write exactly files; compares without copying the
+// layers or the block-info table.
+bool missionWritesFiles(const MissionFileSet& files);
 
-// What a load met in each file, for the tools; the editor loads without one.
+// True when a mission name, or a file name a map names, stays inside its folder: no "/", "\" or ":",
+// and no "..".
+bool plainFileName(const char* name);
+
+// What a load met in each file. The editor says on standard error which block set it took; the tools
+// report everything.
 struct MissionLoadReport {
     MapReadReport map;
-    bool blockSetOpened; // the ".blk" file exists
-    bool blockSetLoaded; // and was taken (a broken one is refused)
+    bool blockSetOpened;             // the block set file used (base.blk, or the one the map names) exists
+    bool blockSetLoaded;             // and was taken (a broken one is refused)
+    BlockSetProblem blockSetProblem; // why the block set tried last was not taken
+    bool blockSetNamedTried;         // base.blk could not be opened: the block set the map names was tried
+    std::string blockSetPath;        // the editor path of the block set tried last
     BlockInfoReadReport blockInfo;
     bool missionOpened; // the ".mis" file exists
     bool missionRead;   // and was read whole
     MissionReadReport mission;
+    bool saveUnfinished; // an interrupted save of the mission was found and could not be finished
 };
 
+// Loads "missions\NAME.map", ".blk", ".inf" and ".mis" in that order into the mission: the layers are
+// reset first; a file that cannot be opened is skipped (a missing block set keeps the current one).
+// True when the ".mis" file was read, so the caller centres the view on the start cell.
+bool loadMissionFiles(const char* name, MissionLoadReport* report = nullptr);
+
 // loadMissionFiles for any mission record and the editor path base ("missions\DEMO"): the same steps
-// in the same order. The block set goes to the one blockSet, whose count becomes m's blockCount.
-// With a report, also records what each reader met.
+// in the same order. First a save of the mission that a crash or a failure interrupted is finished
+// and its leftover temporary files removed. When base.blk cannot be opened, the block set the map
+// names (blockFileName, a plain name) is tried in the same folder, in any case, before the current one
+// is kept. The block set goes to the one blockSet, whose count becomes m's blockCount. With a report,
+// also records what each reader met.
 bool loadMissionFilesInto(Mission& m, const char* base, MissionLoadReport* report);
 
 // Writes the files to the editor path base followed by ".map", ".inf" (only with a block-info table)
-// and ".mis" ("missions\DEMO" or "recovery\UNNAMED-20261215-101500"), each one atomically: a file is
-// replaced only when all of it was written and flushed, so a failure leaves the old file whole. The
-// files are replaced together: a failure while writing them (a full disk, a missing or unwritable
-// folder) replaces none. Existing files are found in any case ("missions/demo.map"); no folder is made.
-// Gives the number of files that failed (0 when all were written).
-int writeMissionFiles(const char* base, const MissionFileSet& files);
+// and ".mis" ("missions\DEMO" or "recovery\UNNAMED-20261215-101500") together (platform/atomic_file):
+// either all are replaced or none is, whatever fails and whenever a crash comes. Existing files are
+// found in any case ("missions/demo.map"); no folder is made. Gives the number of files not replaced
+// (0 when all were); outcome, when given, says why.
+int writeMissionFiles(const char* base, const MissionFileSet& files, ReplaceOutcome* outcome = nullptr);
 
 // Saves the mission in memory to the files at base: the same files, replaced the same way, as
 // writeMissionFiles with what encodeMissionFiles gives, but written straight from the layers and the
-// block-info table, which are not copied first. The save of F12.
-int saveMissionFiles(const char* base);
+// block-info table, which are not copied first. When no ".blk" of that name exists (in any case), the
+// block set file in force is copied to base.blk, byte for byte, in the same piece of work, so that the
+// mission saved is whole; an existing one is never changed. The save of F12. blockSetCopied, when
+// given, says whether the copy was written.
+int saveMissionFiles(const char* base, ReplaceOutcome* outcome = nullptr, bool* blockSetCopied = nullptr);

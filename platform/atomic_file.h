@@ -1,10 +1,15 @@
 #pragma once
 // Replacing files safely: each new file is written to a temporary file beside the old one, flushed to
 // the disk, and only then renamed over it, so a full disk, an unwritable folder or a crash during a
-// save leaves the old file whole. Paths are the editor's own ("missions\DEMO.map"); a file that exists
-// under another case ("missions/demo.map") is the one replaced.
+// save leaves the old file whole. Several files replaced together (a mission's) are one piece of work:
+// before the first rename a small commit record beside them names every temporary, and the old files
+// stay reachable through a second name each until the last rename is done, so that after a crash or a
+// failure at any point the files are either all old or all new. Paths are the editor's own
+// ("missions\DEMO.map"); a file that exists under another case ("missions/demo.map") is the one
+// replaced, and a link is written through only when the file it leads to lies in the link's folder.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The system calls a replacement makes, one stand-in each, so that tests can make any of them fail.
 // Each returns what the system call returns (-1 with errno set on failure).
@@ -14,7 +19,9 @@ struct AtomicFileCalls {
     int (*flush)(int file); // the file's contents to the disk
     int (*close)(int file);
     int (*rename)(const char* from, const char* to);
-    int (*flushFolder)(const char* folder); // the folder's entries to the disk, after the renames
+    int (*flushFolder)(const char* folder);              // the folder's entries to the disk
+    int (*link)(const char* existing, const char* name); // a second name for an existing file
+    int (*unlink)(const char* path);
 };
 
 extern AtomicFileCalls atomicFileCalls;
@@ -35,11 +42,45 @@ struct NewFile {
     int32_t pieceCount;
 };
 
-// Replaces the files as one piece of work: all of them are written and flushed to temporary files
-// first, and only when every one succeeded are they renamed over the old files. A failure before the
-// renames replaces none of them and removes every temporary file. Gives the number of files not
-// replaced: 0 when all were, count when a write failed (or a folder is missing).
-int32_t replaceFilesTogether(const NewFile* files, int32_t count);
+// Why files were not replaced.
+enum class ReplaceProblem : int32_t {
+    none,
+    noPlace,           // no folder there, or something other than a file in the file's place
+    linkOutside,       // the file is a link to a file outside its folder: it is not written through
+    readOnly,          // the file's permissions let nobody, or not this user, write it
+    writeFailed,       // a temporary file or the commit record could not be made, written or flushed
+    renameFailed,      // a rename failed; the files already replaced were put back
+    unfinished,        // a rename failed and the old files could not be put back: the commit record
+                       // stays, and the next load or save of these files puts the new ones in place
+    earlierUnfinished, // an earlier replacement of these files is still unfinished and cannot be finished
+};
+
+struct ReplaceOutcome {
+    ReplaceProblem problem;
+    int32_t file;     // the file concerned (an index into the files), -1 for none
+    int error;        // errno of the call that failed, 0 for none
+    std::string path; // the file concerned as the caller named it, with "/" for "\"; "" for none
+};
+
+// Replaces the files as one piece of work: first any earlier replacement of them that a crash left
+// unfinished is finished and their leftover temporary files removed; then every new file is written
+// and flushed to a temporary file, and only when all of them are on the disk are they renamed over the
+// old files. Gives the number of files not replaced: 0 when all were, count when none was (a refused
+// file, a failed write or rename); outcome, when given, says why and which file.
+int32_t replaceFilesTogether(const NewFile* files, int32_t count, ReplaceOutcome* outcome = nullptr);
+
+// The reason in words, naming the file ("missions/DEMO.inf is read-only"); "" when there was none.
+std::string replaceProblemText(const ReplaceOutcome& outcome);
+
+// What a load does before it reads the files of the set base + each extension ("missions\DEMO",
+// ".map", ...): finishes a replacement of them that a crash or a failure left unfinished, so it sees
+// the whole new set, and removes their leftover temporary files. False when an unfinished
+// replacement was found and could not be finished (the files may then be a mix until it can).
+bool settleFiles(const char* base, const char* const* extensions, int32_t extensionCount);
+
+// Whether a file at the editor path could be replaced: not a link to outside its folder, not
+// read-only, a folder there. ReplaceProblem::none when it could (also when it does not exist yet).
+ReplaceProblem replaceableFile(const char* path);
 
 // A new file too large to hold in memory, written piece by piece to a temporary file beside its
 // target and renamed over it at the end, like one file of replaceFilesTogether: until the commit the
@@ -52,7 +93,8 @@ struct StreamedFile {
 };
 
 // Begins a new file for the editor path; false when there is nothing a file can replace there (a
-// missing folder, a folder of that name) or no temporary file can be made.
+// missing folder, a folder of that name, a link to outside its folder, a read-only file) or no
+// temporary file can be made.
 bool beginStreamedFile(StreamedFile* file, const char* path);
 // Appends bytes; false (and the file is marked failed) when they could not all be written.
 bool writeStreamedFile(StreamedFile* file, const void* bytes, size_t size);

@@ -21,6 +21,12 @@ bool pathExists(const char* path) {
     return hostPath(path, host, sizeof host) && ::stat(host, &info) == 0;
 }
 
+bool pathEntryExists(const char* path) {
+    char host[4096];
+    struct stat info;
+    return hostPath(path, host, sizeof host) && ::lstat(host, &info) == 0;
+}
+
 bool makeFolder(const char* path) {
     char host[4096];
     if (!hostPath(path, host, sizeof host)) return false;

@@ -11,3 +11,7 @@ bool makeFolder(const char* path);
 
 // The local date and time as "YYYYMMDD-HHMMSS", for names of files written at a moment.
 void localTimeStamp(char* out, size_t capacity);
+
+// True when the editor path names any entry at all, in any case: a file, a folder, or a link even when
+// it leads nowhere.
+bool pathEntryExists(const char* path);

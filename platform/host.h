@@ -9,12 +9,14 @@
 
 enum class HostMessageKind : int32_t {
     none = 0,
-    keyDown,           // WM_KEYDOWN: scanCode set; auto-repeat arrives as repeated keyDown
+    keyDown,           // WM_KEYDOWN: scanCode set; auto-repeat arrives as repeated keyDown. character is
+                       // what the key types (8, 9, 13, 27 for Backspace, Tab, Enter, Esc; with Ctrl 1 to
+                       // 26 for the letters, 10 for Enter, 127 for Backspace), 0 when it types nothing:
+                       // the translated WM_CHAR, handled in the same pump right after the key
     keyUp,             // WM_KEYUP
     sysKeyDown,        // WM_SYSKEYDOWN (a key pressed while Alt is held); virtualKey 13 is Enter
     sysKeyUp,          // WM_SYSKEYUP
-    character,         // WM_CHAR: character set (8, 9, 13, 27 for Backspace, Tab, Enter, Esc; with Ctrl
-                       // 1 to 26 for the letters, 10 for Enter, 127 for Backspace)
+    character,         // WM_CHAR beyond a key's own (input method text, the rest of a key's text)
     buttonDown,        // WM_xBUTTONDOWN in the client area: button is 1, 2 or 4
     buttonUp,          // WM_xBUTTONUP
     nonClientButtonUp, // WM_NCxBUTTONUP
@@ -29,7 +31,7 @@ struct HostMessage {
     HostMessageKind kind;
     int32_t scanCode;   // set-1 make code, extended bit dropped (keys)
     int32_t virtualKey; // 13 for Enter on sysKeyDown, else 0 where the host does not know
-    int32_t character;  // low 8 bits used (character)
+    int32_t character;  // low 8 bits used (character; what a keyDown or sysKeyDown types, 0 none)
     int32_t button;     // 1 left, 2 right, 4 middle (buttons)
     int32_t active;     // 1 activated, 0 deactivated (activate)
 };
@@ -45,6 +47,7 @@ struct HostRect {
 bool hostCreateWindow(const char* name); // hidden, no size; false when it cannot be created
 void hostDestroyWindow();
 void hostShowWindow(bool show);
+void hostSetWindowTitle(const char* title); // SetWindowTextA: the caption; message boxes keep their own
 bool hostGetWindowPlacement(int32_t* left, int32_t* top); // the normal position, false when unknown
 void hostSetWindowStyle(HostWindowStyle style);
 // The outer size of a window whose client area is clientWidth x clientHeight under the style.
@@ -56,6 +59,15 @@ void hostGetClientRect(HostRect* rect);
 bool hostPeekMessage(HostMessage* message); // removes one pending message without waiting
 // A modal box with the text and one OK button; false when no box could be shown at all.
 bool hostMessageBox(const char* title, const char* text);
+
+// ---- Process end (signal handlers, the window system's fatal-error handlers) ----------------
+
+// From now on the quit signals (terminate, hang-up, interrupt) call handler instead of ending the
+// process; a signal the process was started with ignored stays ignored.
+void hostCatchQuitSignals(void (*handler)(int signal));
+// Once the window exists, a lost connection to the display (or a request the display refuses, as
+// for a window destroyed from outside) calls handler with what happened; handler must not return.
+void hostCatchDisplayLoss(void (*handler)(const char* reason));
 
 // ---- Cursor (GetCursorPos, SetCursorPos, ClipCursor, SetCursor) -----------------------------
 

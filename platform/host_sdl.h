@@ -62,6 +62,17 @@ struct SdlDirectState {
     bool bordersShown;         // the cleared borders have reached the screen
     uint32_t pixelLookup[256]; // device palette as window-surface pixels
     bool lookupDirty;
+    // The window path: where the last picture went on which window surface (borders cleared then).
+    SDL_Surface* placedOn;
+    int32_t placedOnWidth, placedOnHeight;
+    SDL_Rect placed;
+};
+
+// The window's drawable size as the display server last reported it; known is false once anything
+// may have changed it.
+struct SdlDrawable {
+    bool known;
+    int32_t width, height;
 };
 
 struct SdlCursorState {
@@ -93,6 +104,7 @@ struct SdlHost {
     SdlCursorState cursor;
     SdlDirectState direct;
     SdlPumpState pump;
+    SdlDrawable drawable;
 };
 
 extern SdlHost sdlHost;
@@ -115,8 +127,15 @@ bool sdlPumpDue(uint32_t now);
 // Records a peek's pump (if it ran) and whether SDL gave it an event.
 void sdlNotePump(uint32_t now, bool pumped, bool eventTaken);
 
-// Messages: one SDL event becomes the window messages it stands for, queued here in order.
+// Once the window exists: a lost X connection or a refused request goes to the handler given to
+// hostCatchDisplayLoss, not to Xlib's, and SIGPIPE is ignored.
+void sdlCatchConnectionLoss();
+
+// Messages: one SDL event becomes the window messages it stands for, queued here in order. A key
+// press takes the text event that follows it in SDL's queue along: its key-down carries the character.
 void sdlTranslateEvent(const SDL_Event& event);
+// Takes SDL's next queued event and translates it; false when SDL's queue is empty.
+bool sdlTranslateQueuedEvent();
 bool sdlTakeMessage(HostMessage* message);
 
 // Scan code set 1 make code of an SDL key, the extended bit dropped; 0 for keys without one.
@@ -128,6 +147,19 @@ int32_t sdlKeyCharacterFor(SDL_Scancode scancode, SDL_Keycode key, uint16_t modi
 
 // The window surface, fetched anew after a resize; null when SDL cannot give one.
 SDL_Surface* sdlWindowSurface();
+// The size the window really has on the display (the X server's answer on X11), read again after
+// sdlForgetDrawableSize, which every size event, expose, Alt+Enter, move and restyle calls. A window
+// manager may refuse or delay the size asked for, and SDL's window surface then has the size SDL
+// asked for: pictures go inside both.
+void sdlDrawableSize(int32_t* width, int32_t* height);
+void sdlForgetDrawableSize();
+// Where a picture goes in an area: scaled by a whole number with black borders when the area holds
+// it at least twice in both directions, else as large as fits with its proportions kept; centred.
+// QARN_STRETCH (set and not 0) asks for the old way: stretched over the whole area where stretchFills
+// (the window), proportions kept always (full screen).
+SDL_Rect sdlPlacePicture(int32_t pictureWidth, int32_t pictureHeight, int32_t areaWidth, int32_t areaHeight,
+                         bool stretchFills);
+bool sdlStretchingAsked();
 // The desktop the window is on, in screen coordinates.
 SDL_Rect sdlDesktopBounds();
 

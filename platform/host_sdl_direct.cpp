@@ -1,10 +1,10 @@
 // The SDL host: the direct path.
 //
 // Desktops seldom offer 8-bit or low-resolution modes any more, so "full screen" is a desktop-sized
-// window showing the chosen 8-bit mode through its device palette, scaled to fill the screen with its
-// aspect kept; the mode list offers the classic low-resolution sizes and the desktop's own. The
-// windowed way keeps an off-screen surface in the desktop's 32-bit layout, stretched to the client
-// area when the user has resized the window.
+// window showing the chosen 8-bit mode through its device palette, scaled into the window as it
+// really is (sdlPlacePicture: whole times with black borders, else its aspect kept); the mode list
+// offers the classic low-resolution sizes and the desktop's own. The windowed way keeps an off-screen
+// surface in the desktop's 32-bit layout, placed the same way when the user has resized the window.
 #include "platform/host_sdl.h"
 #include <cstring>
 #include <new>
@@ -65,28 +65,33 @@ bool visibleChain(const HostSurface* primary) {
            primary->chainPrimary == primary && direct().exclusive;
 }
 
-// Which mode pixel feeds each pixel of the shown picture: nearest neighbour, aspect kept, centred.
-void fitModeToScreen(SDL_Surface* target, uint32_t modeWidth, uint32_t modeHeight) {
+// The part of the window surface that the window really shows: its drawable size, within the surface.
+void shownArea(const SDL_Surface* target, int32_t* width, int32_t* height) {
+    sdlDrawableSize(width, height);
+    *width = SDL_min(*width, target->w);
+    *height = SDL_min(*height, target->h);
+}
+
+// Which mode pixel feeds each pixel of the shown picture: nearest neighbour, placed in the area the
+// window really shows.
+void fitModeToScreen(SDL_Surface* target, int32_t areaWidth, int32_t areaHeight, uint32_t modeWidth,
+                     uint32_t modeHeight) {
     SdlDirectState& state = direct();
-    uint64_t width = static_cast<uint64_t>(target->w), height = static_cast<uint64_t>(target->h);
-    uint64_t scaledWidth = width, scaledHeight = height;
-    if (width * modeHeight <= height * modeWidth)
-        scaledHeight = modeHeight * width / modeWidth;
-    else
-        scaledWidth = modeWidth * height / modeHeight;
-    if (scaledWidth > static_cast<uint64_t>(sdlMaxScaledWidth)) scaledWidth = sdlMaxScaledWidth;
-    if (scaledHeight > static_cast<uint64_t>(sdlMaxScaledHeight)) scaledHeight = sdlMaxScaledHeight;
+    SDL_Rect placed = sdlPlacePicture(static_cast<int32_t>(modeWidth), static_cast<int32_t>(modeHeight),
+                                      areaWidth, areaHeight, false);
+    uint64_t scaledWidth = static_cast<uint64_t>(SDL_min(placed.w, sdlMaxScaledWidth));
+    uint64_t scaledHeight = static_cast<uint64_t>(SDL_min(placed.h, sdlMaxScaledHeight));
     state.scaledWidth = static_cast<int32_t>(scaledWidth);
     state.scaledHeight = static_cast<int32_t>(scaledHeight);
-    state.scaledX = static_cast<int32_t>((width - scaledWidth) / 2);
-    state.scaledY = static_cast<int32_t>((height - scaledHeight) / 2);
+    state.scaledX = placed.x;
+    state.scaledY = placed.y;
     for (uint64_t x = 0; x < scaledWidth; x++)
         state.sourceColumn[x] = static_cast<uint16_t>(x * modeWidth / scaledWidth);
     for (uint64_t y = 0; y < scaledHeight; y++)
         state.sourceRow[y] = static_cast<uint16_t>(y * modeHeight / scaledHeight);
     state.scaledFor = target;
-    state.scaledForWidth = target->w;
-    state.scaledForHeight = target->h;
+    state.scaledForWidth = areaWidth;
+    state.scaledForHeight = areaHeight;
     state.scaledForModeWidth = modeWidth;
     state.scaledForModeHeight = modeHeight;
     state.lookupDirty = true;
@@ -121,11 +126,14 @@ void sdlShowFullScreenBuffer(HostSurface* primary) {
     int32_t bytes = target->format->BytesPerPixel;
     if (bytes != 2 && bytes != 4) return;
     SdlDirectState& state = direct();
+    int32_t areaWidth, areaHeight;
+    shownArea(target, &areaWidth, &areaHeight);
+    if (areaWidth <= 0 || areaHeight <= 0) return;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-    if (state.scaledFor != target || state.scaledForWidth != target->w ||
-        state.scaledForHeight != target->h || state.scaledForModeWidth != primary->width ||
+    if (state.scaledFor != target || state.scaledForWidth != areaWidth ||
+        state.scaledForHeight != areaHeight || state.scaledForModeWidth != primary->width ||
         state.scaledForModeHeight != primary->height) {
-        fitModeToScreen(target, primary->width, primary->height);
+        fitModeToScreen(target, areaWidth, areaHeight, primary->width, primary->height);
         state.bordersShown = false;
     }
     if (state.lookupDirty) {
@@ -142,12 +150,13 @@ void sdlShowFullScreenBuffer(HostSurface* primary) {
         drawScaled<uint16_t>(target, front, primary->width);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     // The black borders reach the screen once; after that only the picture changes.
-    if (state.bordersShown) {
+    if (!state.bordersShown) {
+        SDL_Rect area{0, 0, areaWidth, areaHeight};
+        SDL_UpdateWindowSurfaceRects(sdlHost.window, &area, 1);
+        state.bordersShown = true;
+    } else if (state.scaledWidth > 0 && state.scaledHeight > 0) {
         SDL_Rect picture{state.scaledX, state.scaledY, state.scaledWidth, state.scaledHeight};
         SDL_UpdateWindowSurfaceRects(sdlHost.window, &picture, 1);
-    } else {
-        SDL_UpdateWindowSurface(sdlHost.window);
-        state.bordersShown = true;
     }
 }
 
@@ -158,6 +167,7 @@ void sdlReleaseAllDirectObjects() {
     for (HostClipper& clipper : state.clippers) clipper.used = false;
     for (HostDevicePalette& palette : state.palettes) palette.used = false;
     state.scaledFor = nullptr;
+    state.placedOn = nullptr;
 }
 
 bool hostLoadDriverLibrary() {
@@ -197,7 +207,9 @@ bool hostSetCooperativeLevel(bool exclusiveFullScreen) {
     SdlDirectState& state = direct();
     if (exclusiveFullScreen != state.exclusive) {
         Uint32 flags = exclusiveFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-        if (SDL_SetWindowFullscreen(sdlHost.window, flags) != 0) return false;
+        int failed = SDL_SetWindowFullscreen(sdlHost.window, flags);
+        sdlForgetDrawableSize(); // whatever the window manager made of the request
+        if (failed != 0) return false;
         state.exclusive = exclusiveFullScreen;
         state.scaledFor = nullptr;
         if (!exclusiveFullScreen) state.modeWidth = state.modeHeight = 0;
@@ -324,8 +336,12 @@ bool hostLockSurface(HostSurface* surface, uint8_t** pixels, int32_t* pitch) {
     if (!surface) return false;
     if (surface->kind == SdlSurfaceKind::offscreen) {
         SDL_Surface* window = direct().exclusive ? nullptr : sdlWindowSurface();
+        int32_t shownWidth = 0, shownHeight = 0;
+        if (window) shownArea(window, &shownWidth, &shownHeight);
         if (window && !SDL_MUSTLOCK(window) && window->format->format == surface->picture->format->format &&
-            window->w == surface->picture->w && window->h == surface->picture->h) {
+            window->w == surface->picture->w && window->h == surface->picture->h && shownWidth == window->w &&
+            shownHeight == window->h) {
+            direct().placedOn = nullptr; // the next placed picture clears its borders again
             surface->shownIn = window;
             surface->shownInWidth = window->w;
             surface->shownInHeight = window->h;
@@ -384,10 +400,26 @@ void hostBlitToPrimary(HostSurface* primary, const HostRect* destination, HostSu
             SDL_UpdateWindowSurface(sdlHost.window);
         return;
     }
-    if (to.w == from.w && to.h == from.h)
-        SDL_BlitSurface(offscreen->picture, &from, target, &to);
+    // The client area as the window really shows it, on the window surface.
+    SDL_Rect area{0, 0, 0, 0};
+    shownArea(target, &area.w, &area.h);
+    if (!SDL_IntersectRect(&to, &area, &area)) return;
+    SDL_Rect placed = sdlPlacePicture(from.w, from.h, area.w, area.h, true);
+    placed.x += area.x;
+    placed.y += area.y;
+    SdlDirectState& state = direct();
+    if (state.placedOn != target || state.placedOnWidth != target->w || state.placedOnHeight != target->h ||
+        !SDL_RectEquals(&state.placed, &placed)) {
+        SDL_FillRect(target, nullptr, 0); // black borders beside the picture
+        state.placedOn = target;
+        state.placedOnWidth = target->w;
+        state.placedOnHeight = target->h;
+        state.placed = placed;
+    }
+    if (placed.w == from.w && placed.h == from.h)
+        SDL_BlitSurface(offscreen->picture, &from, target, &placed);
     else
-        SDL_BlitScaled(offscreen->picture, &from, target, &to);
+        SDL_BlitScaled(offscreen->picture, &from, target, &placed);
     SDL_UpdateWindowSurface(sdlHost.window);
 }
 

@@ -1,9 +1,10 @@
 // The SDL host: the one window, its messages and the message box.
 //
 // SDL events become the window messages the editor's window procedure expects, one message per
-// peek. One event can make several messages (a key and its character, a whole text event), so they
-// wait in a small queue here. Mouse motion makes no message: like the system cursor it only moves
-// the cursor position, which the editor reads when it polls.
+// peek. One event can make several messages (a whole text event), so they wait in a small queue
+// here; a key press takes the text it typed along into its key-down message. Mouse motion makes no
+// message: like the system cursor it only moves the cursor position, which the editor reads when it
+// polls.
 #include "platform/host_sdl.h"
 #include <cstdio>
 #include <cstdlib>
@@ -59,36 +60,19 @@ void pushCharacter(int32_t character) {
     push(message);
 }
 
-void translateKey(const SDL_KeyboardEvent& key) {
-    int32_t scanCode = sdlScanCodeFor(key.keysym.scancode);
-    if (scanCode == 0) return;
-    bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-    // A system key is one pressed with Alt and without Ctrl: Ctrl+Alt is how a keyboard types its
-    // third-level characters, so Ctrl+Alt+Enter is an ordinary key and does not switch full screen.
-    bool systemKey = alt && (key.keysym.mod & KMOD_CTRL) == 0;
-    HostMessage message{};
-    message.scanCode = scanCode;
-    if (key.type == SDL_KEYDOWN) {
-        message.kind = systemKey ? HostMessageKind::sysKeyDown : HostMessageKind::keyDown;
-        if (systemKey && scanCode == 28) message.virtualKey = 13;
-        push(message);
-        int32_t character = sdlKeyCharacterFor(key.keysym.scancode, key.keysym.sym, key.keysym.mod);
-        if (character != 0) pushCharacter(character);
-    } else {
-        message.kind = systemKey ? HostMessageKind::sysKeyUp : HostMessageKind::keyUp;
-        push(message);
-    }
+// Keys pressed with Alt, or with Ctrl alone, type no text: Ctrl types only the control characters of
+// the key press itself. Ctrl and the right Alt together are how a keyboard types its third-level
+// characters.
+bool typesText(uint16_t modifiers) {
+    if ((modifiers & KMOD_LALT) != 0) return false;
+    return (modifiers & KMOD_CTRL) == 0 || (modifiers & KMOD_ALT) != 0;
 }
 
 // Typed text arrives as UTF-8; the editor's characters are single bytes, so each code point in the
-// Latin-1 range becomes one character message and the rest are dropped. Keys pressed with Alt, or
-// with Ctrl alone, type no text: Ctrl types only the control characters of the key press itself.
-// Ctrl and the right Alt together are how a keyboard types its third-level characters.
-void translateText(const char* text) {
-    SDL_Keymod modifiers = SDL_GetModState();
-    if ((modifiers & KMOD_LALT) != 0) return;
-    if ((modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_ALT) == 0) return;
+// Latin-1 range becomes one character and the rest are dropped. Gives how many were stored.
+int32_t latinOneCharacters(const char* text, int32_t* characters, int32_t capacity) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    int32_t count = 0;
     size_t i = 0;
     while (bytes[i] != 0) {
         uint32_t lead = bytes[i];
@@ -103,10 +87,58 @@ void translateText(const char* text) {
             codePoint = (codePoint << 6) | (bytes[i + size_t(taken)] & 0x3Fu);
             taken++;
         }
-        if (taken == length && codePoint >= 32 && codePoint <= 255 && codePoint != 127)
-            pushCharacter(static_cast<int32_t>(codePoint));
+        if (taken == length && codePoint >= 32 && codePoint <= 255 && codePoint != 127 && count < capacity)
+            characters[count++] = static_cast<int32_t>(codePoint);
         i += static_cast<size_t>(taken);
     }
+    return count;
+}
+
+// SDL hands a key press and the text it typed over as two events, one right after the other in its
+// queue. Taken one event per message, the text reached the editor a pump later than its key, and
+// so often a frame later: after the pass that took the key (N, which starts a closet name) had
+// dropped the frame's untaken characters, and in time for the next pass to type it. The text is
+// therefore taken together with its key: the key-down message carries its first character, and any
+// further ones follow it in the queue.
+int32_t takeTextOfKey(uint16_t modifiers, int32_t* characters, int32_t capacity) {
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return 0;
+    if (next.type != SDL_TEXTINPUT) return 0;
+    if (SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) != 1) return 0;
+    return typesText(modifiers) ? latinOneCharacters(next.text.text, characters, capacity) : 0;
+}
+
+void translateKey(const SDL_KeyboardEvent& key) {
+    int32_t scanCode = sdlScanCodeFor(key.keysym.scancode);
+    if (scanCode == 0) return;
+    bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    // A system key is one pressed with Alt and without Ctrl: Ctrl+Alt is how a keyboard types its
+    // third-level characters, so Ctrl+Alt+Enter is an ordinary key and does not switch full screen.
+    bool systemKey = alt && (key.keysym.mod & KMOD_CTRL) == 0;
+    HostMessage message{};
+    message.scanCode = scanCode;
+    if (key.type == SDL_KEYDOWN) {
+        message.kind = systemKey ? HostMessageKind::sysKeyDown : HostMessageKind::keyDown;
+        if (systemKey && scanCode == 28) message.virtualKey = 13;
+        message.character = sdlKeyCharacterFor(key.keysym.scancode, key.keysym.sym, key.keysym.mod);
+        int32_t text[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+        int32_t count =
+            message.character != 0 ? 0 : takeTextOfKey(key.keysym.mod, text, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+        if (count > 0) message.character = text[0];
+        push(message);
+        for (int32_t i = 1; i < count; i++) pushCharacter(text[i]);
+    } else {
+        message.kind = systemKey ? HostMessageKind::sysKeyUp : HostMessageKind::keyUp;
+        push(message);
+    }
+}
+
+// Text that came without a key of its own: from an input method, or a key the editor has no code for.
+void translateText(const char* text) {
+    if (!typesText(SDL_GetModState())) return;
+    int32_t characters[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+    int32_t count = latinOneCharacters(text, characters, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+    for (int32_t i = 0; i < count; i++) pushCharacter(characters[i]);
 }
 
 int32_t buttonBit(uint8_t button) {
@@ -134,8 +166,16 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        sdlForgetDrawableSize();
         sdlHost.direct.bordersShown = false; // full screen: the borders beside the picture again
         pushKind(HostMessageKind::paint);
+        break;
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        sdlForgetDrawableSize();
         break;
     case SDL_WINDOWEVENT_ENTER:
         pushSetCursor();
@@ -190,6 +230,13 @@ void sdlTranslateEvent(const SDL_Event& event) {
     }
 }
 
+bool sdlTranslateQueuedEvent() {
+    SDL_Event event;
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
+    sdlTranslateEvent(event);
+    return true;
+}
+
 bool sdlTakeMessage(HostMessage* message) {
     if (sdlHost.queueCount == 0) return false;
     *message = sdlHost.queue[sdlHost.queueHead];
@@ -227,7 +274,8 @@ bool hostCreateWindow(const char* name) {
     }
     // The window surface must be the system's own framebuffer, not a texture drawn through OpenGL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Ctrl+C and kill end the process as usual instead of becoming a close request that is ignored.
+    // Ctrl+C and kill reach the editor's own handlers instead of becoming a close request that the
+    // editor ignores.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // SDL prefers an X visual with a colour map of its own, for gamma ramps the editor never uses;
@@ -261,7 +309,9 @@ bool hostCreateWindow(const char* name) {
     sdlHost.cursor.arrowShown = true;
     sdlHost.queueHead = sdlHost.queueCount = 0;
     sdlHost.setCursorQueued = false;
+    sdlForgetDrawableSize();
     sdlWatchConnection();
+    sdlCatchConnectionLoss();
     return true;
 }
 
@@ -271,6 +321,7 @@ void hostDestroyWindow() {
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_DestroyWindow(sdlHost.window);
     sdlHost.window = nullptr;
+    sdlForgetDrawableSize();
     sdlForgetConnection();
     sdlHost.cursor.relative = false;
     if (sdlHost.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -279,12 +330,17 @@ void hostDestroyWindow() {
 
 void hostShowWindow(bool show) {
     if (!sdlHost.window) return;
+    sdlForgetDrawableSize();
     if (show) {
         SDL_ShowWindow(sdlHost.window);
         SDL_RaiseWindow(sdlHost.window); // the top of the z-order, as the set-up places it
     } else {
         SDL_HideWindow(sdlHost.window);
     }
+}
+
+void hostSetWindowTitle(const char* title) {
+    if (sdlHost.window) SDL_SetWindowTitle(sdlHost.window, title);
 }
 
 // Positions are those of the outer frame, as the window manager places it: the client area lies
@@ -309,6 +365,7 @@ bool hostGetWindowPlacement(int32_t* left, int32_t* top) {
 
 void hostSetWindowStyle(HostWindowStyle style) {
     if (!sdlHost.window) return;
+    sdlForgetDrawableSize();
     bool captioned = style == HostWindowStyle::captioned;
     SDL_SetWindowBordered(sdlHost.window, captioned ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowResizable(sdlHost.window, captioned ? SDL_TRUE : SDL_FALSE);
@@ -328,6 +385,7 @@ void hostSetWindowPos(int32_t x, int32_t y, int32_t width, int32_t height) {
     frameBorders(&borderLeft, &borderTop);
     SDL_SetWindowPosition(sdlHost.window, x + borderLeft, y + borderTop);
     SDL_SetWindowSize(sdlHost.window, width > 0 ? width : 1, height > 0 ? height : 1);
+    sdlForgetDrawableSize();
 }
 
 void hostClientToScreen(int32_t* x, int32_t* y) {
@@ -338,9 +396,10 @@ void hostClientToScreen(int32_t* x, int32_t* y) {
     *y += top;
 }
 
+// The client area as the display server has it, not the size last asked for.
 void hostGetClientRect(HostRect* rect) {
     int32_t width = 0, height = 0;
-    if (sdlHost.window) SDL_GetWindowSize(sdlHost.window, &width, &height);
+    sdlDrawableSize(&width, &height);
     *rect = HostRect{0, 0, width, height};
 }
 
@@ -348,18 +407,13 @@ bool hostPeekMessage(HostMessage* message) {
     if (!sdlHost.window) return false;
     // At most one trip to the display server per peek; the events it brought are then taken without
     // more. SDL's own queue is read in every case: events its calls made need no pump.
-    SDL_Event event;
     uint32_t now = hostMilliseconds();
     bool pumped = false, eventTaken = false;
     if (sdlHost.queueCount == 0 && sdlPumpDue(now)) {
         SDL_PumpEvents();
         pumped = true;
     }
-    while (sdlHost.queueCount == 0 &&
-           SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-        sdlTranslateEvent(event);
-        eventTaken = true;
-    }
+    while (sdlHost.queueCount == 0 && sdlTranslateQueuedEvent()) eventTaken = true;
     sdlNotePump(now, pumped, eventTaken);
     return sdlTakeMessage(message);
 }

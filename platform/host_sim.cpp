@@ -11,7 +11,8 @@ namespace {
 struct TimedEvent {
     uint32_t at;
     uint64_t order;
-    bool motion; // a relative mouse move instead of a message
+    bool motion;   // a relative mouse move instead of a message
+    bool keyboard; // a key pressed or let go: what it types is worked out as it arrives
     int32_t dx, dy;
     HostMessage message;
 };
@@ -27,8 +28,13 @@ struct SimHost {
     std::vector<TimedEvent> script;   // kept sorted by (at, order)
     std::deque<HostMessage> fromHost; // what the host itself sends, delivered first
     uint32_t quitAt;
-    bool
-        quitTyped; // the quit's Esc alternates its key-down and its typed character, as a real Esc gives both
+    uint32_t signalAt;
+    int signal;
+    uint32_t displayLostAt;
+    void (*signalHandler)(int);
+    void (*displayLossHandler)(const char*);
+    bool signalEnded;
+    bool shiftHeld, controlHeld, altHeld; // from the key messages delivered so far
     bool failCreate;
     bool failMessageBox;
     bool appActive;
@@ -38,6 +44,7 @@ struct SimHost {
     HostRect clip;
     bool arrow;
     std::vector<SimMessageBox> boxes;
+    std::vector<std::string> titles;
 };
 
 SimHost sim;
@@ -49,17 +56,24 @@ void initialise() {
     sim.script.clear();
     sim.fromHost.clear();
     sim.quitAt = 0;
-    sim.quitTyped = false;
+    sim.signalAt = 0;
+    sim.signal = 0;
+    sim.displayLostAt = 0;
+    sim.signalHandler = nullptr;
+    sim.displayLossHandler = nullptr;
+    sim.signalEnded = false;
+    sim.shiftHeld = sim.controlHeld = sim.altHeld = false;
     sim.failCreate = false;
     sim.failMessageBox = false;
     sim.appActive = false;
-    sim.window = SimWindow{false, false, HostWindowStyle::popup, 0, 0, 0, 0, "", 0, 0};
+    sim.window = SimWindow{false, false, HostWindowStyle::popup, 0, 0, 0, 0, "", "", 0, 0};
     sim.cursorX = 960;
     sim.cursorY = 540;
     sim.clipped = false;
     sim.clip = {0, 0, 0, 0};
     sim.arrow = true;
     sim.boxes.clear();
+    sim.titles.clear();
 }
 
 void clampCursor() {
@@ -90,11 +104,64 @@ void applyDueMotions() {
     }
 }
 
+// What arrives from outside the process between two calls: a quit signal, a lost display.
+void deliverDueEnds() {
+    if (sim.signal && sim.clock >= sim.signalAt) {
+        int signal = sim.signal;
+        sim.signal = 0;
+        if (sim.signalHandler)
+            sim.signalHandler(signal);
+        else
+            sim.signalEnded = true;
+    }
+    if (sim.displayLostAt && sim.clock >= sim.displayLostAt && sim.displayLossHandler) {
+        sim.displayLostAt = 0;
+        sim.displayLossHandler("the simulated display went away");
+    }
+}
+
 HostMessage keyMessage(HostMessageKind kind, int32_t scanCode) {
     HostMessage m = {};
     m.kind = kind;
     m.scanCode = scanCode;
     return m;
+}
+
+TimedEvent keyboardEvent(bool down, int32_t scanCode) {
+    TimedEvent e = {};
+    e.keyboard = true;
+    e.message = keyMessage(down ? HostMessageKind::keyDown : HostMessageKind::keyUp, scanCode);
+    return e;
+}
+
+constexpr int32_t keyEnter = 28;
+constexpr int32_t keyCtrl = 29;
+constexpr int32_t keyLeftShift = 42;
+constexpr int32_t keyRightShift = 54;
+constexpr int32_t keyAlt = 56;
+
+// The modifiers follow every key message delivered, scripted or queued as it is.
+void noteModifiers(const HostMessage& m) {
+    bool down = m.kind == HostMessageKind::keyDown || m.kind == HostMessageKind::sysKeyDown;
+    bool up = m.kind == HostMessageKind::keyUp || m.kind == HostMessageKind::sysKeyUp;
+    if (!down && !up) return;
+    if (m.scanCode == keyLeftShift || m.scanCode == keyRightShift) sim.shiftHeld = down;
+    if (m.scanCode == keyCtrl) sim.controlHeld = down;
+    if (m.scanCode == keyAlt) sim.altHeld = down;
+}
+
+// A scripted key as the SDL host delivers it: with Alt and without Ctrl a system key, and a key-down
+// carrying the character it types.
+void typeWithModifiers(HostMessage* m) {
+    bool down = m->kind == HostMessageKind::keyDown;
+    bool system = sim.altHeld && !sim.controlHeld;
+    if (down) {
+        m->kind = system ? HostMessageKind::sysKeyDown : HostMessageKind::keyDown;
+        m->virtualKey = system && m->scanCode == keyEnter ? 13 : 0;
+        m->character = simKeyCharacter(m->scanCode, sim.shiftHeld, sim.controlHeld, sim.altHeld);
+    } else {
+        m->kind = system ? HostMessageKind::sysKeyUp : HostMessageKind::keyUp;
+    }
 }
 
 struct StartUp {
@@ -125,7 +192,7 @@ void simQueueMessage(uint32_t atMs, const HostMessage& message) {
 }
 
 void simKeyDown(uint32_t atMs, int32_t scanCode) {
-    simQueueMessage(atMs, keyMessage(HostMessageKind::keyDown, scanCode));
+    insert(atMs, keyboardEvent(true, scanCode));
 }
 
 void simSysKeyDown(uint32_t atMs, int32_t scanCode, int32_t virtualKey) {
@@ -135,7 +202,7 @@ void simSysKeyDown(uint32_t atMs, int32_t scanCode, int32_t virtualKey) {
 }
 
 void simKeyUp(uint32_t atMs, int32_t scanCode) {
-    simQueueMessage(atMs, keyMessage(HostMessageKind::keyUp, scanCode));
+    insert(atMs, keyboardEvent(false, scanCode));
 }
 
 void simChar(uint32_t atMs, uint8_t character) {
@@ -181,6 +248,20 @@ void simSetQuitAt(uint32_t atMs) {
     sim.quitAt = atMs;
 }
 
+void simQuitSignalAt(uint32_t atMs, int signal) {
+    sim.signalAt = atMs;
+    sim.signal = signal;
+}
+bool simQuitSignalsCaught() {
+    return sim.signalHandler != nullptr;
+}
+bool simSignalEnded() {
+    return sim.signalEnded;
+}
+void simLoseDisplayAt(uint32_t atMs) {
+    sim.displayLostAt = atMs;
+}
+
 const SimWindow& simWindow() {
     return sim.window;
 }
@@ -208,6 +289,9 @@ bool simCursorArrowShown() {
 const std::vector<SimMessageBox>& simMessageBoxes() {
     return sim.boxes;
 }
+const std::vector<std::string>& simWindowTitles() {
+    return sim.titles;
+}
 
 // ---- The seam ----
 
@@ -221,6 +305,7 @@ bool hostCreateWindow(const char* name) {
     sim.window.width = 0;
     sim.window.height = 0;
     sim.window.name = name;
+    sim.window.title = name;
     sim.window.createCount++;
     return true;
 }
@@ -248,6 +333,12 @@ bool hostGetWindowPlacement(int32_t* left, int32_t* top) {
     *left = sim.window.x;
     *top = sim.window.y;
     return true;
+}
+
+void hostSetWindowTitle(const char* title) {
+    if (!sim.window.exists) return;
+    sim.window.title = title;
+    sim.titles.push_back(title);
 }
 
 void hostSetWindowStyle(HostWindowStyle style) {
@@ -283,27 +374,33 @@ void hostGetClientRect(HostRect* rect) {
 }
 
 bool hostPeekMessage(HostMessage* message) {
+    deliverDueEnds();
     applyDueMotions();
     if (!sim.fromHost.empty()) {
         *message = sim.fromHost.front();
         sim.fromHost.pop_front();
     } else if (sim.quitAt && sim.clock >= sim.quitAt) {
-        if (sim.quitTyped) {
-            *message = {};
-            message->kind = HostMessageKind::character;
-            message->character = 27;
-        } else {
-            *message = keyMessage(HostMessageKind::keyDown, 1);
-        }
-        sim.quitTyped = !sim.quitTyped;
+        *message = keyMessage(HostMessageKind::keyDown, 1);
+        message->character = 27;
     } else if (!sim.script.empty() && sim.script.front().at <= sim.clock) {
+        bool keyboard = sim.script.front().keyboard;
         *message = sim.script.front().message;
         sim.script.erase(sim.script.begin());
+        noteModifiers(*message);
+        if (keyboard) typeWithModifiers(message);
     } else {
         return false;
     }
     if (message->kind == HostMessageKind::activate) sim.appActive = message->active != 0;
     return true;
+}
+
+void hostCatchQuitSignals(void (*handler)(int signal)) {
+    sim.signalHandler = handler;
+}
+
+void hostCatchDisplayLoss(void (*handler)(const char* reason)) {
+    sim.displayLossHandler = handler;
 }
 
 bool hostMessageBox(const char* title, const char* text) {

@@ -3,6 +3,7 @@
 #include "platform/display.h"
 #include "platform/frame_buffer.h"
 #include "platform/host.h"
+#include "platform/scan_codes.h"
 #include "platform/window.h"
 
 #include <cstring>
@@ -13,9 +14,16 @@ void resetInputState() {
     input = {};
 }
 
+bool ctrlCommandKey(ScanCode code) {
+    return code == keyZ || code == keyY;
+}
+
 void clearInput() {
     std::memset(input.keyState, 0, sizeof input.keyState);
     input.typedChar = 0;
+    input.heldModifiers = 0;
+    std::memset(input.ctrlKeyState, 0, sizeof input.ctrlKeyState);
+    input.awaitingCommandChar = false;
 }
 
 uint8_t takeTypedChar() {

@@ -19,6 +19,16 @@ struct FrameTimer {
 
 using KeyState = uint8_t[256]; // by scan code: 1 while pressed and not yet taken
 
+// The modifier keys held down now, as their key-down and key-up messages tell.
+enum HeldModifier : uint8_t {
+    heldCtrl = 1,       // either Ctrl key (both are scan code 29)
+    heldLeftShift = 2,  // 42
+    heldRightShift = 4, // 54
+};
+
+// A Ctrl command pressed and not yet taken, by scan code (ctrlKeyState).
+enum CtrlKeyPress : uint8_t { ctrlPressed = 1, ctrlShiftPressed = 2 };
+
 struct InputState {
     KeyState keyState;
     uint8_t typedChar;
@@ -27,13 +37,24 @@ struct InputState {
     int32_t appActive;
     int32_t clipPending;
     FrameTimer frameTimer;
+    uint8_t heldModifiers; // HeldModifier bits
+    // The editor's own Ctrl commands (Ctrl+Z, Ctrl+Y) pressed and not yet taken, by scan code: such a
+    // key-down goes here instead of keyState, so no mode sees it as the plain key.
+    KeyState ctrlKeyState;
+    // A Ctrl command's key-down came and the control character it types (26 for Z, 25 for Y, or what
+    // the keyboard's layout makes of the key) has not: it is kept from typedChar when it arrives.
+    bool awaitingCommandChar;
 };
 
 extern InputState input;
 
 void resetInputState(); // start-up values, for tests that run many scenarios
 
-void clearInput();
+// True for the keys that, pressed with Ctrl held, are commands of the editor's own (Z and Y) rather
+// than the plain key.
+bool ctrlCommandKey(ScanCode code);
+
+void clearInput(); // keys, typed character, held modifiers and pending Ctrl commands
 uint8_t takeTypedChar();
 MouseButtons readMouseButtons();
 void readMouseMotion(int32_t* dx, int32_t* dy);

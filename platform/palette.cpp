@@ -7,7 +7,9 @@
 #include "platform/resource_file.h"
 #include "platform/shown_picture.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 PaletteState palette = {};
 
@@ -15,13 +17,33 @@ void resetPaletteState() {
     palette = {};
 }
 
-int loadPalette(const char* path) {
+int loadPalette(const char* path, DataFileProblem* problem) {
     VirtualFile file = openVirtualFile(path);
-    if (file < 0) return 0;
+    if (file < 0) {
+        noteProblem(problem, path, whyNotOpened(path));
+        return 0;
+    }
+    constexpr int32_t paletteBytes = int32_t(sizeof palette.palette);
+    int32_t size = seekVirtualFile(file, 0, 2);
+    seekVirtualFile(file, 0, 0);
     // Only the first 768 bytes count; a short file fails and may leave part of itself behind.
     int32_t got = readVirtualFile(file, palette.palette, sizeof palette.palette);
     closeVirtualFile(file);
-    if (got < int32_t(sizeof palette.palette)) return 0;
+    if (got < paletteBytes) {
+        noteProblem(problem, path,
+                    got == 0  ? std::string("empty")
+                    : got < 0 ? std::string("cannot be read")
+                              : "too short at byte " + std::to_string(got) + ": a palette takes " +
+                                    std::to_string(paletteBytes) + " bytes");
+        return 0;
+    }
+    if (size != paletteBytes) {
+        DataFileProblem found;
+        noteProblem(&found, path, "");
+        std::string length = size < 0 ? std::string("2 GiB or more") : std::to_string(size);
+        std::fprintf(stderr, "qarn-editor: warning: %s is %s bytes long, not %d: its first %d are used\n",
+                     found.path.c_str(), length.c_str(), paletteBytes, paletteBytes);
+    }
     setPaletteLevels(64, 0, 0, 0);
     return 1;
 }

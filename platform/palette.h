@@ -16,7 +16,12 @@ extern PaletteState palette;
 
 void resetPaletteState();
 
-int loadPalette(const char* path);
+struct DataFileProblem;
+
+// 1 when the file's first 768 bytes are taken (a longer file is taken too, with a warning on standard
+// error naming its size); 0, with problem (when given) saying why, when it cannot be opened or is
+// shorter.
+int loadPalette(const char* path, DataFileProblem* problem = nullptr);
 void setPaletteLevels(int32_t level, int32_t redOffset, int32_t greenOffset, int32_t blueOffset);
 void applyPalette();
 // The nearest-colour search over a system palette, its cursor carried between indices.

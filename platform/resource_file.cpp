@@ -122,22 +122,61 @@ void closeVirtualFile(VirtualFile file) {
     if (file >= 0) ::close(file);
 }
 
+std::string describeProblem(const DataFileProblem& problem) {
+    return problem.path + ": " + problem.reason;
+}
+
+void noteProblem(DataFileProblem* problem, const char* path, const std::string& reason) {
+    if (!problem) return;
+    char hostPath[4096];
+    problem->path = path && hostPathFor(path, hostPath, sizeof hostPath) ? hostPath : path ? path : "";
+    problem->reason = reason;
+}
+
+std::string whyNotOpened(const char* path) {
+    char hostPath[4096];
+    if (!path || !hostPathFor(path, hostPath, sizeof hostPath)) return "no such name";
+    struct stat info;
+    if (::stat(hostPath, &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? "missing"
+                                                   : std::string("cannot be opened: ") + std::strerror(errno);
+    if (!S_ISREG(info.st_mode)) return "not a plain file";
+    int fd = ::open(hostPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::string("cannot be opened: ") + std::strerror(errno);
+    ::close(fd);
+    return "cannot be opened";
+}
+
 WholeFileRead readWholeVirtualFile(const char* path, size_t (*blockBytes)(uint32_t size), uint8_t** block,
-                                   uint32_t* size) {
+                                   uint32_t* size, DataFileProblem* problem) {
     VirtualFile file = openVirtualFile(path);
-    if (file == -1) return WholeFileRead::notOpened;
+    if (file == -1) {
+        if (problem) noteProblem(problem, path, whyNotOpened(path));
+        return WholeFileRead::notOpened;
+    }
     int32_t length = seekVirtualFile(file, 0, 2);
     seekVirtualFile(file, 0, 0);
     if (length < 0) {
         closeVirtualFile(file);
+        noteProblem(problem, path, "too large (2 GiB or more) or its size cannot be read");
         return WholeFileRead::failed;
     }
     size_t bytes = blockBytes ? blockBytes(uint32_t(length)) : size_t(length);
     if (bytes < size_t(length) + 1) bytes = size_t(length) + 1;
     uint8_t* data = static_cast<uint8_t*>(std::malloc(bytes));
-    if (!data || readVirtualFile(file, data, uint32_t(length)) != length) {
+    if (!data) {
+        closeVirtualFile(file);
+        noteProblem(problem, path, "no memory for its " + std::to_string(length) + " bytes");
+        return WholeFileRead::failed;
+    }
+    int32_t got = readVirtualFile(file, data, uint32_t(length));
+    if (got != length) {
+        std::string reason = got < 0 ? std::string("cannot be read: ") + std::strerror(errno)
+                                     : "only " + std::to_string(got) + " of its " + std::to_string(length) +
+                                           " bytes could be read";
         std::free(data);
         closeVirtualFile(file);
+        noteProblem(problem, path, reason);
         return WholeFileRead::failed;
     }
     closeVirtualFile(file);

@@ -2,6 +2,7 @@
 // Read-only access to data files, by the editor's own path names ("data\qarn.pal").
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 using VirtualFile = int32_t; // a file descriptor, -1 for failure
 
@@ -19,11 +20,25 @@ enum class WholeFileRead : int32_t {
     read,
 };
 
+// Why a data file could not be taken, for standard error: the file as found on the host ("data/tech.spr")
+// and the reason ("missing", "empty", "too short: ...").
+struct DataFileProblem {
+    std::string path;
+    std::string reason;
+};
+// The problem as one line: "PATH: REASON".
+std::string describeProblem(const DataFileProblem& problem);
+// Fills problem (when given) with the path as found and the reason.
+void noteProblem(DataFileProblem* problem, const char* path, const std::string& reason);
+
 // Reads a whole data file with one read into a block from std::malloc of blockBytes(size) bytes (the
 // file's size when blockBytes is null; never less than size + 1, so an empty file still gets a block).
-// On success *block (the caller's to std::free) and *size are set.
+// On success *block (the caller's to std::free) and *size are set; otherwise problem (when given) says
+// why.
 WholeFileRead readWholeVirtualFile(const char* path, size_t (*blockBytes)(uint32_t size), uint8_t** block,
-                                   uint32_t* size);
+                                   uint32_t* size, DataFileProblem* problem = nullptr);
+// Why openVirtualFile (path) failed: "missing", "not a plain file", or the system's reason.
+std::string whyNotOpened(const char* path);
 
 // Turns an editor path into a host path: backslashes become '/', and each component that does not
 // exist as written is matched case-insensitively against its directory. Components that match

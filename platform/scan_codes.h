@@ -19,10 +19,12 @@ enum ScanCodeName : ScanCode {
     keyW = 17,
     keyE = 18,
     keyT = 20,
+    keyY = 21,
     keyI = 23,
     keyO = 24,
     keyP = 25,
     keyEnter = 28,
+    keyCtrl = 29, // left and right
     keyA = 30,
     keyS = 31,
     keyF = 33,

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-BlockSet blockSet = {0, nullptr, 0, 16, 16};
+BlockSet blockSet = {nullptr, 0, nullptr, 0, 16, 16};
 
 namespace {
 
@@ -19,14 +19,13 @@ constexpr uint32_t entryBytes = 8;
 constexpr uint8_t rawKind = 1;
 
 // The block holds the file's bytes and, after them, the entries with addresses in place of the
-// offsets; the file cannot hold more than (size - 12) / 8 entries, so that much room always does.
+// offsets, as many as the header's count (checked against the file before they are made).
 size_t entriesOffset(uint32_t fileSize) {
     return (size_t(fileSize) + 15) & ~size_t(15);
 }
 
-size_t blockSetBlockBytes(uint32_t fileSize) {
-    size_t entries = fileSize >= headerBytes ? (fileSize - headerBytes) / entryBytes : 0;
-    return entriesOffset(fileSize) + entries * sizeof(BlockEntry);
+size_t blockSetBlockBytes(uint32_t fileSize, uint32_t count) {
+    return entriesOffset(fileSize) + size_t(count) * sizeof(BlockEntry);
 }
 
 // A block set is taken only if its header and entries lie inside the file, the block size is at
@@ -89,8 +88,45 @@ void makeEntries(uint64_t* maskedRows, bool withMaskedRows) {
 void releaseBlock() {
     std::free(blockSet.block);
     blockSet.block = nullptr;
+    blockSet.fileSize = 0;
     blockSet.entries = nullptr;
     blockSet.count = 0;
+}
+
+// Reads the whole file into a block with room for its entries after it; the header's count is read
+// first, so a file that claims more blocks than a map can name is refused before it costs memory.
+BlockSetProblem readBlockSetFile(const char* path, uint8_t** block, uint32_t* size) {
+    VirtualFile file = openVirtualFile(path);
+    if (file == -1) return BlockSetProblem::notOpened;
+    BlockSetProblem problem = BlockSetProblem::none;
+    uint8_t header[headerBytes] = {};
+    int32_t length = seekVirtualFile(file, 0, 2);
+    uint32_t count = 0;
+    if (length < 0 || seekVirtualFile(file, 0, 0) != 0) {
+        problem = BlockSetProblem::shortRead;
+    } else if (length >= int32_t(headerBytes)) {
+        if (readVirtualFile(file, header, headerBytes) != int32_t(headerBytes) ||
+            seekVirtualFile(file, 0, 0) != 0)
+            problem = BlockSetProblem::shortRead;
+        count = readLittle32(header);
+        if (count > blockSetCapacity) problem = BlockSetProblem::tooManyBlocks;
+    }
+    uint8_t* data = nullptr;
+    if (problem == BlockSetProblem::none) {
+        data = static_cast<uint8_t*>(std::malloc(blockSetBlockBytes(uint32_t(length), count) + 1));
+        if (!data)
+            problem = BlockSetProblem::noMemory;
+        else if (readVirtualFile(file, data, uint32_t(length)) != length)
+            problem = BlockSetProblem::shortRead;
+    }
+    closeVirtualFile(file);
+    if (problem != BlockSetProblem::none) {
+        std::free(data);
+        return problem;
+    }
+    *block = data;
+    *size = uint32_t(length);
+    return BlockSetProblem::none;
 }
 
 } // namespace
@@ -101,15 +137,36 @@ void resetBlockSet() {
     blockSet.blockHeight = 16;
 }
 
-int loadBlockSet(const char* path) {
-    uint8_t* block;
-    uint32_t size;
-    WholeFileRead result = readWholeVirtualFile(path, blockSetBlockBytes, &block, &size);
-    if (result == WholeFileRead::notOpened) return 0; // the current set stays
+const char* blockSetProblemText(BlockSetProblem problem) {
+    switch (problem) {
+    case BlockSetProblem::none:
+        return "";
+    case BlockSetProblem::notOpened:
+        return "cannot be opened";
+    case BlockSetProblem::tooManyBlocks:
+        return "holds more than the 65535 blocks a map cell can name";
+    case BlockSetProblem::noMemory:
+        return "does not fit in memory";
+    case BlockSetProblem::shortRead:
+        return "cannot be read whole";
+    case BlockSetProblem::broken:
+        return "is damaged: its entries or pictures lie outside the file, or its block size is 0";
+    }
+    return "";
+}
+
+int loadBlockSet(const char* path, BlockSetProblem* problem) {
+    BlockSetProblem ignored;
+    if (!problem) problem = &ignored;
+    uint8_t* block = nullptr;
+    uint32_t size = 0;
+    *problem = readBlockSetFile(path, &block, &size);
+    if (*problem == BlockSetProblem::notOpened) return 0; // the current set stays
     releaseBlock();
-    if (result != WholeFileRead::read) return 0;
+    if (*problem != BlockSetProblem::none) return 0;
     if (!blockSetFits(block, size)) {
         std::free(block);
+        *problem = BlockSetProblem::broken;
         return 0;
     }
 
@@ -122,10 +179,11 @@ int loadBlockSet(const char* path) {
     bool withMaskedRows = true;
     if (uint8_t* moved = static_cast<uint8_t*>(std::realloc(block, fitted)))
         block = moved;
-    else if (fitted > blockSetBlockBytes(size))
+    else if (fitted > blockSetBlockBytes(size, count))
         withMaskedRows = false;
 
     blockSet.block = block;
+    blockSet.fileSize = size;
     blockSet.count = count;
     blockSet.blockWidth = readLittle32(block + 4);
     blockSet.blockHeight = readLittle32(block + 8);

@@ -34,20 +34,63 @@ size_t bankBlockBytes(uint32_t fileSize) {
     return frameViewsOffset(fileSize) + records * sizeof(SpriteFrame);
 }
 
+// What is wrong with frame i's picture (from byte offset), in the words of a data file problem.
+std::string pictureFault(uint64_t i, uint32_t offset, uint32_t size, uint32_t width, uint32_t height,
+                         const RunLengthFault& fault) {
+    std::string frame =
+        "frame " + std::to_string(i + 1) + "'s picture (from byte " + std::to_string(offset) + ")";
+    std::string at = "byte " + std::to_string(uint64_t(offset) + fault.at);
+    switch (fault.kind) {
+    case RunLengthFault::endsEarly:
+        return "too short at byte " + std::to_string(size) + ": " + frame + " runs past the end";
+    case RunLengthFault::tooWide:
+        return frame + ": row " + std::to_string(fault.row + 1) + " is wider than the frame's width of " +
+               std::to_string(width) + " at " + at;
+    case RunLengthFault::tooManyRows:
+        return frame + " has more rows than the frame's height of " + std::to_string(height) + " at " + at;
+    case RunLengthFault::tooFewRows:
+        return frame + " ends after " + std::to_string(fault.row) + " of the frame's " +
+               std::to_string(height) + " rows at " + at;
+    case RunLengthFault::none:
+        break;
+    }
+    return frame + " is malformed";
+}
+
 // A bank file is taken only if its header and frame table lie inside it and every frame's picture has
 // its rows all ending inside the file and staying within the frame's width. A frame of width or height
-// 0 with well-formed rows is valid: it draws nothing.
-bool spriteBankFits(const uint8_t* data, uint32_t size) {
-    if (size < 4) return false;
+// 0 with well-formed rows is valid: it draws nothing. When the file is not taken, reason says why.
+bool spriteBankFits(const uint8_t* data, uint32_t size, std::string* reason) {
+    if (size == 0) {
+        *reason = "empty";
+        return false;
+    }
+    if (size < 4) {
+        *reason = "too short at byte " + std::to_string(size) + ": the frame count takes 4 bytes";
+        return false;
+    }
     uint64_t count = readLittle32(data);
-    if (4 + count * frameRecordBytes > size) return false;
+    if (4 + count * frameRecordBytes > size) {
+        *reason = "too short at byte " + std::to_string(size) + ": the records of its " +
+                  std::to_string(count) + " frames end at byte " +
+                  std::to_string(4 + count * frameRecordBytes);
+        return false;
+    }
     for (uint64_t i = 0; i < count; i++) {
         const uint8_t* record = data + 4 + i * frameRecordBytes;
         uint16_t width = readLittle16(record);
         uint16_t height = readLittle16(record + 2);
         uint32_t offset = readLittle32(record + 8);
-        if (offset >= size) return false;
-        if (!runLengthPictureFits(data + offset, size - offset, width, height)) return false;
+        if (offset >= size) {
+            *reason = "frame " + std::to_string(i + 1) + "'s picture begins at byte " +
+                      std::to_string(offset) + ", outside the file (" + std::to_string(size) + " bytes)";
+            return false;
+        }
+        RunLengthFault fault;
+        if (!runLengthPictureFits(data + offset, size - offset, width, height, &fault)) {
+            *reason = pictureFault(i, offset, size, width, height, fault);
+            return false;
+        }
     }
     return true;
 }
@@ -123,16 +166,21 @@ void freeSpriteBank(int32_t slot) {
     bank = {};
 }
 
-int loadSpriteBank(int32_t slot, const char* path) {
+int loadSpriteBank(int32_t slot, const char* path, DataFileProblem* problem) {
     if (!spriteBankTable.slots) allocateSpriteSlots(256);
-    if (slot < 0 || slot >= spriteBankTable.slotCount) return 0;
+    if (slot < 0 || slot >= spriteBankTable.slotCount) {
+        noteProblem(problem, path, "sprite bank slot " + std::to_string(slot) + " does not exist");
+        return 0;
+    }
     freeSpriteBank(slot);
 
     uint8_t* block;
     uint32_t size;
-    if (readWholeVirtualFile(path, bankBlockBytes, &block, &size) != WholeFileRead::read) return 0;
-    if (!spriteBankFits(block, size)) {
+    if (readWholeVirtualFile(path, bankBlockBytes, &block, &size, problem) != WholeFileRead::read) return 0;
+    std::string reason;
+    if (!spriteBankFits(block, size, &reason)) {
         std::free(block);
+        noteProblem(problem, path, reason);
         return 0;
     }
     // The block is fitted to the file, its frame views and the masked rows; should it not grow, every
@@ -192,9 +240,18 @@ void drawRunLengthPicture(const uint8_t* picture, int32_t x, int32_t y) {
     decodeRunLengthPicture(picture, x, y);
 }
 
-bool runLengthPictureFits(const uint8_t* data, uint32_t size, uint32_t width, uint32_t height) {
+bool runLengthPictureFits(const uint8_t* data, uint32_t size, uint32_t width, uint32_t height,
+                          RunLengthFault* fault) {
+    auto fails = [fault](RunLengthFault::Kind kind, uint32_t at, uint32_t row) {
+        if (fault) *fault = {kind, at, row};
+        return false;
+    };
+    if (fault) *fault = {RunLengthFault::none, 0, 0};
     // A picture without rows is its closing byte alone.
-    if (height == 0) return size >= 1 && data[0] == 0x00;
+    if (height == 0) {
+        if (size < 1) return fails(RunLengthFault::endsEarly, 0, 0);
+        return data[0] == 0x00 || fails(RunLengthFault::tooManyRows, 0, 0);
+    }
     // Walks the picture the way the decoder does: a row ends at 0xFF, and the byte after it is
     // either the closing 0x00 or the first control byte of the next row.
     uint32_t at = 0;
@@ -202,29 +259,30 @@ bool runLengthPictureFits(const uint8_t* data, uint32_t size, uint32_t width, ui
     for (;;) {
         uint64_t x = 0;
         for (;;) {
-            if (at >= size) return false;
+            if (at >= size) return fails(RunLengthFault::endsEarly, size, rows);
+            uint32_t codeAt = at;
             uint8_t code = data[at++];
             if (code == 0xFF) break;
             if (code < 0x80) {
-                if (code > size - at) return false;
+                if (code > size - at) return fails(RunLengthFault::endsEarly, size, rows);
                 at += code;
                 x += code;
             } else {
                 x += code - 0x80u;
             }
-            if (x > width) return false;
+            if (x > width) return fails(RunLengthFault::tooWide, codeAt, rows);
         }
-        if (++rows > height) return false;
-        if (at >= size) return false;
-        if (data[at] == 0x00) return rows == height;
+        if (++rows > height) return fails(RunLengthFault::tooManyRows, at - 1, rows - 1);
+        if (at >= size) return fails(RunLengthFault::endsEarly, size, rows);
+        if (data[at] == 0x00) return rows == height || fails(RunLengthFault::tooFewRows, at, rows);
     }
 }
 
-int32_t loadEditorSpriteBanks(const char* folder) {
+int32_t loadEditorSpriteBanks(const char* folder, DataFileProblem* problem) {
     int32_t slot = 0;
     for (; editorSpriteBanks[slot][0]; slot++) {
         std::string path = std::string(folder) + editorSpriteBanks[slot];
-        if (!loadSpriteBank(slot, path.c_str())) break;
+        if (!loadSpriteBank(slot, path.c_str(), problem)) break;
     }
     return slot;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 struct ClipWindow;
+struct DataFileProblem;
 
 using SpriteRef = uint32_t; // slot * 65536 + frame, frames from 1
 
@@ -40,8 +41,9 @@ constexpr int32_t editorSpriteBankCount = 13;
 extern const char* const editorSpriteBanks[editorSpriteBankCount + 1];
 
 // Loads the editor's banks into slots 0 up, each from folder followed by its file name ("data\\" for
-// the editor); stops at the first that fails. Gives the number loaded: editorSpriteBankCount when all.
-int32_t loadEditorSpriteBanks(const char* folder);
+// the editor); stops at the first that fails, and problem (when given) says which and why. Gives the
+// number loaded: editorSpriteBankCount when all.
+int32_t loadEditorSpriteBanks(const char* folder, DataFileProblem* problem = nullptr);
 
 struct FrameMetrics {
     int32_t width, height, hotX, hotY;
@@ -72,7 +74,9 @@ extern FrameMetrics frameMetrics;
 void resetSpriteBanks(); // frees every bank and the table
 
 void allocateSpriteSlots(int32_t count);
-int loadSpriteBank(int32_t slot, const char* path);
+// 1 when the bank is loaded into the slot; 0, with the slot empty and problem (when given) saying why,
+// when the slot is out of range or the file missing, unreadable or malformed.
+int loadSpriteBank(int32_t slot, const char* path, DataFileProblem* problem = nullptr);
 void freeSpriteBank(int32_t slot);
 void spriteFrameInfo(SpriteRef ref);
 void drawSprite(int32_t x, int32_t y, SpriteRef ref);
@@ -84,6 +88,15 @@ void drawSpriteFrame(int32_t x, int32_t y, const SpriteFrame& frame, const ClipW
 // Draws a run-length picture (already checked at load) with its top-left corner at (x, y).
 void drawRunLengthPicture(const uint8_t* picture, int32_t x, int32_t y);
 
+// Where a run-length picture goes wrong: its fault and the byte of the picture (from data[0]) where
+// it shows, with the row it happened in (from 0).
+struct RunLengthFault {
+    enum Kind { none, endsEarly, tooWide, tooManyRows, tooFewRows } kind;
+    uint32_t at;
+    uint32_t row;
+};
 // Checks that a run-length picture starting at data[0] is whole within size bytes: exactly
-// height rows, each ended by 0xFF and no wider than width, then the closing 0x00.
-bool runLengthPictureFits(const uint8_t* data, uint32_t size, uint32_t width, uint32_t height);
+// height rows, each ended by 0xFF and no wider than width, then the closing 0x00. When it is not,
+// fault (when given) says how.
+bool runLengthPictureFits(const uint8_t* data, uint32_t size, uint32_t width, uint32_t height,
+                          RunLengthFault* fault = nullptr);

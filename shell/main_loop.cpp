@@ -12,12 +12,14 @@
 #include "objects/parameter_editor.h"
 #include "objects/random_location_editor.h"
 #include "objects/stairs_editor.h"
+#include "platform/ending.h"
 #include "platform/input.h"
 #include "platform/palette.h"
 #include "platform/present.h"
 #include "render/block_set.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
+#include "shell/edit_history.h"
 #include "shell/mission_commands.h"
 
 #include <algorithm>
@@ -154,7 +156,8 @@ void runMainLoop() {
         editor.ticks = waitFrame();
         editor.key = takeKey();
         pollMouse();
-        if (editor.key == keyEsc) break;
+        if (editor.key == keyEsc || quitRequested()) break; // a quit signal ends it as Esc does
+        historyBeforeEditing();                             // Ctrl+Z, Ctrl+Y
 
         switchMode(editor.key);
         if (editor.key == keyF11) loadMission();
@@ -167,6 +170,7 @@ void runMainLoop() {
         if (blockSelectionMode(editor.mode)) applyBlockSelection();
 
         modeEditors[editor.mode].handler(); // ends with the mode's help page when the key was F10
+        historyAfterEditing();              // the step closes when it has ended; the title
         input.typedChar = 0;                // a character no editor took is not seen later
 
         drawPicture();

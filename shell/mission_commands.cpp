@@ -5,12 +5,15 @@
 #include "mission/mission_files.h"
 #include "objects/closet_editor.h"
 #include "objects/stairs_editor.h"
+#include "platform/ending.h"
 #include "platform/folders.h"
 #include "platform/input.h"
 #include "platform/present.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
+#include "shell/edit_history.h"
+#include "shell/window_title.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,9 +61,58 @@ void centreViewOnStart() {
     editor.viewY = int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX));
 }
 
-bool sameFiles(const MissionFileSet& a, const MissionFileSet& b) {
-    return a.map == b.map && a.hasBlockInfo == b.hasBlockInfo && a.blockInfo == b.blockInfo &&
-           a.mission == b.mission;
+std::string shownPath(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+// A confirmed name that would lead outside missions/ is refused before anything is read or written.
+bool nameRefused(const char* name, const char* whatWasNot) {
+    if (missionNameStaysInside(name)) return false;
+    std::fprintf(stderr,
+                 "qarn-editor: \"%s\" is no mission name: a name with \"/\", \"\\\", \":\" or \"..\" would "
+                 "lead outside missions/; nothing was %s\n",
+                 name, whatWasNot);
+    return true;
+}
+
+// Says which block set a load took when the mission's own could not be had.
+void reportBlockSet(const char* base, const MissionLoadReport& report) {
+    if (report.saveUnfinished)
+        std::fprintf(stderr,
+                     "qarn-editor: an interrupted save of %s cannot be finished: its files may be a mix of "
+                     "old and new ones\n",
+                     shownPath(base).c_str());
+    if (report.blockSetLoaded && !report.blockSetNamedTried) return;
+    const std::string own = shownPath(std::string(base) + ".blk");
+    const std::string tried = shownPath(report.blockSetPath);
+    char named[nameBytes + 1] = {};
+    std::memcpy(named, mission.mapHeaderNames.blockFileName, nameBytes);
+    std::string what;
+    if (!report.blockSetNamedTried) {
+        what = own + " " + blockSetProblemText(report.blockSetProblem);
+        if (report.blockSetProblem == BlockSetProblem::notOpened && named[0])
+            what += std::string(" (its map names \"") + named + "\", which would lie outside missions/)";
+    } else if (report.blockSetLoaded) {
+        std::fprintf(stderr, "qarn-editor: %s cannot be opened; using %s, the block set its map names\n",
+                     own.c_str(), tried.c_str());
+        return;
+    } else {
+        what = own + " cannot be opened, and " + tried + ", the block set its map names, " +
+               blockSetProblemText(report.blockSetProblem);
+    }
+    if (report.blockSetProblem == BlockSetProblem::notOpened && blockSet.count > 0)
+        std::fprintf(stderr, "qarn-editor: %s; the block set loaded before stays (%u blocks)\n", what.c_str(),
+                     blockSet.count);
+    else
+        std::fprintf(stderr, "qarn-editor: %s; no block set is loaded\n", what.c_str());
+}
+
+bool loadNamedMission() {
+    MissionLoadReport report;
+    bool loaded = loadMissionFiles(mission.missionName, &report);
+    reportBlockSet(missionBase(mission.missionName).c_str(), report);
+    return loaded;
 }
 
 // The mission name as a recovery file name: what could leave the recovery folder becomes '_'.
@@ -86,7 +138,7 @@ bool promptName(const char* message, char* name) {
         pollMouse();
         length = std::strlen(name);
         if (c == typedBackspace && length > 0) name[length - 1] = 0;
-        if (c == typedEsc) return false;
+        if (c == typedEsc || quitRequested()) return false;
         if (c == typedEnter) return true;
         if (nameCharacter(c) && length < size_t(nameLength)) name[length] = char(c);
         clearFrame(0);
@@ -96,57 +148,115 @@ bool promptName(const char* message, char* name) {
     }
 }
 
+// After a load the history starts again, and the title names the mission and says what was found.
+void announceLoad(bool loaded) {
+    restartEditHistory();
+    setTitleMissionName(mission.missionName);
+    showTitleMessage(loaded ? "loaded" : "new mission");
+}
+
 void loadMission() {
     endSelections();
+    char previousName[nameBytes];
+    std::memcpy(previousName, mission.missionName, nameBytes);
     if (!promptName("LOAD MISSION:", mission.missionName)) return;
-    if (loadMissionFiles(mission.missionName)) centreViewOnStart();
+    if (nameRefused(mission.missionName, "loaded")) return;
+    // The load replaces the whole mission, even when the name has no files: unsaved work is kept
+    // first, under the name it was edited as. Work that cannot be kept is not thrown away.
+    std::string recoveryCopy;
+    if (!writeRecoveryIfChanged(&recoveryCopy, previousName)) {
+        std::fprintf(stderr,
+                     "qarn-editor: %s was not loaded: the unsaved changes could not be kept, so they stay "
+                     "in the editor\n",
+                     mission.missionName);
+        std::memcpy(mission.missionName, previousName, nameBytes);
+        return;
+    }
+    bool loaded = loadNamedMission();
+    if (loaded) centreViewOnStart();
     rememberMissionAsSaved();
+    announceLoad(loaded);
+    // Where the unsaved work went matters more than that the load happened.
+    if (!recoveryCopy.empty()) showRecoveryCopyMessage(recoveryCopy.c_str());
 }
 
 void saveMission() {
     endSelections();
     if (!promptName("SAVE MISSION:", mission.missionName)) return;
+    if (nameRefused(mission.missionName, "saved")) return;
+    closeEditStep(); // a step never spans a save
+    const std::string base = missionBase(mission.missionName);
+    ReplaceOutcome outcome;
     // Only what reached the disk counts as saved: after a failed save, quitting still keeps a copy.
-    if (saveMissionFiles(missionBase(mission.missionName).c_str()) == 0) rememberMissionAsSaved();
+    if (saveMissionFiles(base.c_str(), &outcome) == 0) {
+        rememberMissionAsSaved();
+        setTitleMissionName(mission.missionName);
+        showTitleMessage("saved");
+        return;
+    }
+    std::string reason = replaceProblemText(outcome);
+    if (reason.empty()) reason = "the files could not be written";
+    if (outcome.problem == ReplaceProblem::unfinished)
+        std::fprintf(stderr, "qarn-editor: the save of %s was not finished: %s\n", shownPath(base).c_str(),
+                     reason.c_str());
+    else
+        std::fprintf(stderr, "qarn-editor: %s was not saved: %s; none of its files was replaced\n",
+                     shownPath(base).c_str(), reason.c_str());
+    showTitleMessage(("save failed: " + reason).c_str());
+}
+
+bool missionNameStaysInside(const char* name) {
+    return plainFileName(name);
 }
 
 bool loadStartMission(const char* name) {
     size_t length = std::strlen(name);
-    bool valid = length > 0 && length <= size_t(nameLength);
+    bool valid = length > 0 && length <= size_t(nameLength) && missionNameStaysInside(name);
     for (size_t i = 0; valid && i < length; i++) valid = nameCharacter(upperCase(uint8_t(name[i])));
     if (!valid) {
-        std::fprintf(stderr, "qarn-editor: \"%s\" is not a mission name (1 to %d letters, digits or signs)\n",
-                     name, nameLength);
+        std::fprintf(
+            stderr,
+            "qarn-editor: \"%s\" is not a mission name (1 to %d letters, digits or signs, without \"/\", "
+            "\"\\\", \":\" or \"..\")\n",
+            name, nameLength);
         return false;
     }
     endSelections();
     std::memset(mission.missionName, 0, nameBytes);
     for (size_t i = 0; i < length; i++) mission.missionName[i] = char(upperCase(uint8_t(name[i])));
-    bool loaded = loadMissionFiles(mission.missionName);
+    bool loaded = loadNamedMission();
     if (loaded)
         centreViewOnStart();
     else
         std::fprintf(stderr, "qarn-editor: no mission %s in missions/ (its .mis file cannot be read)\n",
                      mission.missionName);
     rememberMissionAsSaved();
+    announceLoad(loaded);
     return loaded;
 }
 
 void rememberMissionAsSaved() {
     encodeMissionFiles(&commands.lastWritten);
+    setTitleChanged(false);
 }
 
-bool writeRecoveryIfChanged() {
+bool missionChangedSinceLastWrite() {
+    return !missionWritesFiles(commands.lastWritten);
+}
+
+bool writeRecoveryIfChanged(std::string* writtenTo, const char* name) {
+    if (writtenTo) writtenTo->clear();
+    if (!missionChangedSinceLastWrite()) return true;
     MissionFileSet files;
     encodeMissionFiles(&files);
-    if (sameFiles(files, commands.lastWritten)) return true;
 
+    if (!name) name = mission.missionName;
     char stamp[32];
     localTimeStamp(stamp, sizeof stamp);
-    std::string base = "recovery\\" + recoveryName(mission.missionName) + "-" + stamp;
-    // Two quits within one second must not share a name.
+    std::string base = "recovery\\" + recoveryName(name) + "-" + stamp;
+    // Two copies within one second must not share a name.
     for (int32_t n = 2; pathExists((base + ".mis").c_str()) || pathExists((base + ".map").c_str()); n++)
-        base = "recovery\\" + recoveryName(mission.missionName) + "-" + stamp + "-" + std::to_string(n);
+        base = "recovery\\" + recoveryName(name) + "-" + stamp + "-" + std::to_string(n);
     std::string shown = base;
     std::replace(shown.begin(), shown.end(), '\\', '/');
     if (!makeFolder("recovery") || writeMissionFiles(base.c_str(), files) != 0) {
@@ -157,6 +267,7 @@ bool writeRecoveryIfChanged() {
     }
     std::fprintf(stderr, "qarn-editor: unsaved changes written to %s.map, .mis%s\n", shown.c_str(),
                  files.hasBlockInfo ? ", .inf" : "");
+    if (writtenTo) *writtenTo = shown;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "mission/mission.h"
 #include "platform/display.h"
+#include "platform/ending.h"
 #include "platform/input.h"
 #include "platform/little_endian.h"
 #include "platform/palette.h"
@@ -50,12 +51,14 @@ bool initialise() {
     clearInput();
     if (!openWindow("QARN Editor")) return false;
     setCursorMode(cursorCapturedAlways);
-    if (!loadPalette("data\\qarn.pal")) {
-        showMessage("Palette load error (QARN.PAL)");
+    // The messages stay as they are; standard error also names the file and what is wrong with it.
+    DataFileProblem problem;
+    if (!loadPalette("data\\qarn.pal", &problem)) {
+        showMessage("Palette load error (QARN.PAL)", describeProblem(problem).c_str());
         return false;
     }
-    if (loadEditorSpriteBanks("data\\") != editorSpriteBankCount) {
-        showMessage("Editor sprite load error");
+    if (loadEditorSpriteBanks("data\\", &problem) != editorSpriteBankCount) {
+        showMessage("Editor sprite load error", describeProblem(problem).c_str());
         return false;
     }
     uint32_t options = startupConfig.displayOptions;
@@ -67,6 +70,15 @@ bool initialise() {
     return true;
 }
 
+namespace {
+
+// What a lost display writes before the process ends.
+bool keepUnsavedWork() {
+    return writeRecoveryIfChanged();
+}
+
+} // namespace
+
 int startEditor(const char* startMission) {
     if (!initialise()) return exitStatusStartupFailed;
     std::memset(mission.missionName, 0, sizeof mission.missionName);
@@ -75,9 +87,13 @@ int startEditor(const char* startMission) {
         loadStartMission(startMission);
     else
         rememberMissionAsSaved();
+    // From here on there is work to lose: a display lost during start-up has nothing to keep.
+    setRecoveryWriter(keepUnsavedWork);
     runMainLoop();
-    // Esc quits without asking; what was not saved goes to the recovery folder, never over the
-    // mission's own files.
+    // Esc quits without asking, and a quit signal quits the same way; what was not saved goes to the
+    // recovery folder, never over the mission's own files.
+    if (quitRequested()) std::fprintf(stderr, "qarn-editor: %s: quitting as Esc does\n", quitSignalName());
+    beginFinalWrite();
     writeRecoveryIfChanged();
     return exitStatusOk;
 }

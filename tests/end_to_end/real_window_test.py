@@ -5,9 +5,14 @@ Checks that the picture reaches the window with the pointer at the centre, that 
 motion moves the pointer by its raw distance, that F10 shows the map editor's help page exactly as
 the editor's own drawing code renders it, that a key dismisses it, that Esc ends the process with
 status 0 within a second, and that start-up failures end with status 666 and say why on standard
-error. Then two editing sessions on the demo mission, each saved under a new name with F12: a cell
+error. Then four editing sessions on the demo mission, the first three saved under a new name with F12: a cell
 painted in the map editor must be the only change in the saved map; an actor placed, a parameter
-changed and a briefing line typed must be in the saved mission file and nothing else must change.
+changed and a briefing line typed must be in the saved mission file and nothing else must change; a
+closet placed and named with N, LAB, Enter must be saved with the name LAB. A fourth paints, undoes it
+with Ctrl+Z and saves over the demo: the map must be the demo's again, and the window's title must say
+"QARN Editor - DEMO *" while the change stands and "QARN Editor - DEMO" after the save. Last, the
+picture in a window made larger (by whole times with black borders, or with its proportions kept), and
+Alt+Enter under twm, which refuses full screen: the window must still show the whole picture.
 Only Python's standard library; Xvfb, xdotool and xwd do the rest.
 
 usage: real_window_test.py EDITOR DATAKIT REFERENCE [ESC_SECONDS]
@@ -52,7 +57,12 @@ def wait_for(what, predicate, timeout, interval=0.05):
 
 
 class XServer:
-    """Xvfb on a display number of its own choosing, killed whatever happens."""
+    """Xvfb on a display number of its own choosing, with a window manager if one is named, killed
+    whatever happens."""
+
+    def __init__(self, window_manager=None):
+        self.window_manager = window_manager
+        self.manager = None
 
     def __enter__(self):
         read_end, write_end = os.pipe()
@@ -75,12 +85,22 @@ class XServer:
             number += chunk
         os.close(read_end)
         self.display = ":" + number.decode().strip()
+        if self.window_manager:
+            # In the C locale: twm finds no font set for a UTF-8 one among the core fonts and gives up.
+            self.manager = subprocess.Popen([self.window_manager], env=dict(self.env(), LC_ALL="C"),
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1)  # the manager takes over the screen before any window is mapped
+            if self.manager.poll() is not None:
+                self.__exit__(None, None, None)
+                raise Failure(f"{self.window_manager} did not start")
         return self
 
     def __exit__(self, *exc):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait()
+        for process in (self.manager, self.process):
+            if process is not None and process.poll() is None:
+                process.kill()
+            if process is not None:
+                process.wait()
 
     def env(self):
         env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
@@ -171,9 +191,9 @@ def picture_differences(image, client, reference):
 # ---- The editor --------------------------------------------------------------------------------
 
 
-def make_workspace(datakit, parent, name):
+def make_workspace(datakit, parent, name, *options):
     folder = os.path.join(parent, name)
-    subprocess.run([datakit, folder], check=True, timeout=60)
+    subprocess.run([datakit, folder, *options], check=True, timeout=60)
     return folder
 
 
@@ -206,7 +226,7 @@ def window_client(x, wid):
 def test_session(x, editor, folder, help_page, pointer, esc_seconds):
     process = start_editor(editor, folder, x.env())
     try:
-        wid = x.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITLE}$", timeout=15).split()[0]
+        wid = x.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITLE}", timeout=15).split()[0]
         x.xdotool("windowfocus", "--sync", wid)
         client, size = window_client(x, wid)
         check(size == (320 * SCALE, 200 * SCALE), f"window client area is {size}, not the doubled picture")
@@ -278,7 +298,8 @@ class Session:
         x = self.x
         self.process = start_editor(self.editor, self.folder, x.env(), self.mission)
         try:
-            wid = x.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITLE}$", timeout=15).split()[0]
+            wid = x.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITLE}", timeout=15).split()[0]
+            self.wid = wid
             x.xdotool("windowfocus", "--sync", wid)
             self.client, size = window_client(x, wid)
             check(size == (320 * SCALE, 200 * SCALE), f"window client area is {size}, not the doubled picture")
@@ -314,6 +335,23 @@ class Session:
     def key(self, name, what, blinking=False):
         self.act(what, lambda: self.x.xdotool("keydown", name), lambda: self.x.xdotool("keyup", name), blinking)
 
+    def key_until_steady(self, name, what):
+        """Holds a key that ends a blinking page until the picture stays the same for a whole blink
+        cycle, then lets it go."""
+        def steady():
+            first, deadline = self.picture(), time.monotonic() + BLINK_SECONDS
+            while time.monotonic() < deadline:
+                if self.picture() != first:
+                    return False
+            return True
+
+        self.x.xdotool("keydown", name)
+        try:
+            wait_for(what, steady, 10, interval=0)
+        finally:
+            self.x.xdotool("keyup", name)
+        check(self.process.poll() is None, f"the editor ended while {what}")
+
     def type_text(self, text, what, blinking=False):
         for character in text:
             self.key(KEY_NAMES.get(character, character), f"{what}: {character!r}", blinking)
@@ -321,6 +359,12 @@ class Session:
     def click(self, what, button=1):
         self.act(what, lambda: self.x.xdotool("mousedown", str(button)),
                  lambda: self.x.xdotool("mouseup", str(button)), False)
+
+    def title(self):
+        return self.x.xdotool("getwindowname", self.wid)
+
+    def wait_for_title(self, title, timeout=10):
+        wait_for(f"the title {title!r} (it reads {self.title()!r})", lambda: self.title() == title, timeout)
 
     def move_pointer(self, dx, dy):
         x, y = self.pointer_at[0] + dx, self.pointer_at[1] + dy
@@ -385,6 +429,29 @@ def test_paint_and_save(x, editor, folder, pointer):
     check(painted == 11, f"cell {CELL} holds block {painted}, not the selected block 11")
     check(read_bytes(folder, "PAINTED.inf") == read_bytes(folder, "DEMO.inf"), "the block info changed")
     check(read_bytes(folder, "PAINTED.mis") == read_bytes(folder, "DEMO.mis"), "the mission file changed")
+
+
+def test_paint_undo_save_and_title(x, editor, folder, pointer):
+    """Paint, Ctrl+Z, save under the same name: the saved map is the demo's again. The title names the
+    mission, marks the change and tells of the save."""
+    demo = read_bytes(folder, "DEMO.map")
+    with Session(x, editor, folder, pointer, "DEMO") as session:
+        session.wait_for_title(f"{TITLE} - DEMO")  # after the few seconds of "loaded"
+        session.key("s", "block 10 selected")
+        session.key("x", "block 11 selected")
+        session.move_pointer(*POINTER_TO_CELL)
+        session.click("the cell painted")
+        session.wait_for_title(f"{TITLE} - DEMO *")
+        session.key("ctrl+z", "the paint undone")
+        session.wait_for_title(f"{TITLE} - DEMO")
+        session.key("F12", "the save prompt")
+        session.key("Return", "the save under the name offered")
+        session.wait_for_title(f"{TITLE} - DEMO - saved")
+        session.wait_for_title(f"{TITLE} - DEMO")
+        session.quit()
+    saved = read_bytes(folder, "DEMO.map")
+    check(saved == demo, "the map saved after the undo is not the demo's: "
+          f"bytes {[i for i in range(min(len(demo), len(saved))) if demo[i] != saved[i]][:10]} differ")
 
 
 class MissionReader:
@@ -470,6 +537,139 @@ def test_objects_parameter_briefing_and_save(x, editor, folder, pointer):
     check(read_bytes(folder, "PLACED.inf") == read_bytes(folder, "DEMO.inf"), "the block info changed")
 
 
+def test_closet_named(x, editor, folder, pointer):
+    """A new closet placed and named through the real host: N starts the name and is not typed into it."""
+    with Session(x, editor, folder, pointer, "DEMO") as session:
+        session.key("F6", "the closet editor")
+        for number in (1, 2, 3):
+            session.key("x", f"closet number {number}")
+        session.move_pointer(*POINTER_TO_CELL)
+        session.click(f"closet 3 placed on cell {CELL}")
+        session.key("n", "the name entry, blinking")
+        session.type_text("LAB", "typed into the name", blinking=True)
+        session.key_until_steady("Return", "the name entry to end and the name to stop blinking")
+        session.save_as("DEMO", "named")
+        session.quit()
+    expected = parse_mission(read_bytes(folder, "DEMO.mis"))
+    expected["closets"].append([CELL[0], CELL[1], 0, "LAB"] + [0] * 9)
+    saved = parse_mission(read_bytes(folder, "NAMED.mis"))
+    check(saved["closets"] == expected["closets"], f"the saved closets are {saved['closets']}")
+    wrong = [field for field in expected if saved[field] != expected[field]]
+    check(not wrong, f"the saved mission differs in {wrong}")
+
+
+# ---- Scaling to the window's real size ----------------------------------------------------------
+
+
+def client_pixels(image, client, size):
+    left, top = client
+    return [[image.rgb(left + x, top + y) for x in range(size[0])] for y in range(size[1])]
+
+
+def window_on_screen(x, wid):
+    """The window's place and size as the X server has them (xdotool counts twm's frame twice)."""
+    info = subprocess.run(["xwininfo", "-id", wid], env=x.env(), capture_output=True, text=True, timeout=10,
+                          check=True).stdout
+    value = {}
+    for line in info.splitlines():
+        name, _, number = line.strip().partition(":")
+        if name in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+            value[name] = int(number)
+    return ((value["Absolute upper-left X"], value["Absolute upper-left Y"]),
+            (value["Width"], value["Height"]))
+
+
+def start_small_window(x, editor, folder):
+    """The editor on the demo in a 320 x 200 window (the datakit's --scale 0): its process, window and the
+    picture it shows once the pointer is drawn and the picture stays the same."""
+    process = start_editor(editor, folder, x.env(), "DEMO")
+    wid = x.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITLE}", timeout=15).split()[0]
+    x.xdotool("windowfocus", "--sync", wid)
+    time.sleep(0.5)
+    client, size = window_on_screen(x, wid)
+    check(size == (320, 200), f"the window's client area is {size}, not the 320 x 200 picture")
+    return process, wid, settled_picture(x, client, size)
+
+
+def settled_picture(x, client, size):
+    """The window's picture once it stays the same."""
+    def settled():
+        first = client_pixels(x.screenshot(), client, size)
+        time.sleep(0.2)
+        return first if first == client_pixels(x.screenshot(), client, size) and any(map(any, first)) else None
+
+    return wait_for("the picture in the window", settled, 10)
+
+
+def test_full_screen_refused(x, editor, folder):
+    """twm ignores the full-screen request: the window keeps the picture's size (SDL believes it has the
+    desktop's), and must show the whole picture as it did before, not a corner of one scaled for the
+    desktop. The editor's pointer may move on the way (and the cell numbers of the status lines with it),
+    so nearly every pixel, not every one, must be the same."""
+    process, wid, picture = start_small_window(x, editor, folder)
+    try:
+        # Edge scrolling off, as the pointer may reach an edge on the way; the title says so.
+        x.hold_key("Scroll_Lock")
+        picture = settled_picture(x, *window_on_screen(x, wid))
+        x.xdotool("keydown", "alt", "keydown", "Return")
+        time.sleep(0.1)
+        x.xdotool("keyup", "Return", "keyup", "alt")
+        time.sleep(1.0)  # the window manager's answer, whatever it is
+        client, size = window_on_screen(x, wid)
+        check(size == (320, 200), f"twm granted full screen ({size}): this is not the case to test")
+        same = [0]
+
+        def whole_picture():
+            shown = client_pixels(x.screenshot(), client, size)
+            same[0] = sum(a == b for row, wanted in zip(shown, picture) for a, b in zip(row, wanted))
+            return same[0] >= 0.97 * 320 * 200
+
+        try:
+            wait_for("the whole picture in the window that full screen was refused", whole_picture, 10)
+        except Failure as failure:
+            raise Failure(f"{failure}: {same[0]} of {320 * 200} pixels as before")
+        check(process.poll() is None, "the editor ended on Alt+Enter")
+    finally:
+        stop(process)
+
+
+def test_window_scaled_to_its_size(x, editor, folder):
+    """A window made larger shows the picture scaled by whole times with black borders once it holds it
+    twice both ways, else as large as fits with its proportions kept; centred either way."""
+    process, wid, picture = start_small_window(x, editor, folder)
+    try:
+        # Resized where it stands: a move would move the editor's pointer (the cursor is held at the
+        # picture's centre on the screen) and so change the picture.
+        for width, height, placed in ((700, 450, (30, 25, 640, 400)), (500, 300, (10, 0, 480, 300))):
+            x.xdotool("windowsize", "--sync", wid, str(width), str(height))
+            left, top, shown_width, shown_height = placed
+            times = shown_width // 320 if shown_width % 320 == 0 else None
+
+            def shown():
+                image = x.screenshot()
+                client, size = window_on_screen(x, wid)
+                if size != (width, height):
+                    return False
+                pixels = client_pixels(image, client, size)
+                inside = lambda px, py: left <= px < left + shown_width and top <= py < top + shown_height
+                if any(pixels[py][px] != 0 for py in range(height) for px in range(width) if not inside(px, py)):
+                    return False  # the borders are not black (yet)
+                if times is None:  # not whole times: the picture reaches every edge of its place
+                    right, bottom = left + shown_width - 1, top + shown_height - 1
+                    edges = ([pixels[top][px] for px in range(left, right + 1)],
+                             [pixels[bottom][px] for px in range(left, right + 1)],
+                             [pixels[py][left] for py in range(top, bottom + 1)],
+                             [pixels[py][right] for py in range(top, bottom + 1)])
+                    return all(any(edge) for edge in edges)
+                return all(pixels[top + py][left + px] == picture[py // times][px // times]
+                           for py in range(shown_height) for px in range(shown_width))
+
+            wait_for(f"the picture placed at {placed} in a {width} x {height} window", shown, 10)
+        check(process.poll() is None, "the editor ended while its window was resized")
+    finally:
+        stop(process)
+
+
 def test_missing_palette_with_display(x, editor, folder):
     os.remove(os.path.join(folder, "data", "qarn.pal"))
     process = start_editor(editor, folder, x.env())
@@ -516,7 +716,7 @@ def main():
         return 2
     editor, datakit, reference = (os.path.abspath(a) for a in sys.argv[1:4])
     esc_seconds = float(sys.argv[4]) if len(sys.argv) == 5 else 1.0
-    for tool in ("Xvfb", "xdotool", "xwd"):
+    for tool in ("Xvfb", "xdotool", "xwd", "xwininfo", "twm"):
         if shutil.which(tool) is None:
             print(f"FAILED: {tool} is not installed (./test.sh installs it)", file=sys.stderr)
             return 1
@@ -533,9 +733,15 @@ def main():
                                                help_page, pointer, esc_seconds)))
             tests.append(("a cell painted on the demo and saved under a new name changes that cell only",
                           lambda: test_paint_and_save(x, editor, make_workspace(datakit, scratch, "paint"), pointer)))
+            tests.append(("a cell painted on the demo, undone with Ctrl+Z and saved gives the demo's map; the"
+                          " title names the mission, marks the change and tells of the save",
+                          lambda: test_paint_undo_save_and_title(x, editor, make_workspace(datakit, scratch, "undo"),
+                                                                 pointer)))
             tests.append(("an actor, a parameter and a briefing line added to the demo are in the saved mission",
                           lambda: test_objects_parameter_briefing_and_save(
                               x, editor, make_workspace(datakit, scratch, "objects"), pointer)))
+            tests.append(("a closet placed and named N, LAB, Enter is saved with the name LAB",
+                          lambda: test_closet_named(x, editor, make_workspace(datakit, scratch, "closet"), pointer)))
             tests.append(("a missing palette shows its message and ends with 666",
                           lambda: test_missing_palette_with_display(x, editor,
                                                                     make_workspace(datakit, scratch, "nopal"))))
@@ -553,6 +759,9 @@ def main():
             tests.append(("a driver asked for by name runs without a display; its message, and that no box"
                           " could show it, go to stderr",
                           headless_palette))
+            tests.append(("a window made larger shows the picture by whole times or with its proportions kept",
+                          lambda: test_window_scaled_to_its_size(
+                              x, editor, make_workspace(datakit, scratch, "resized", "--scale", "0"))))
             passed = failed = 0
             for name, run in tests:
                 try:
@@ -562,6 +771,15 @@ def main():
                 except (Failure, subprocess.SubprocessError, OSError) as error:
                     failed += 1
                     print(f"FAILED: {name}: {error}")
+        name = "Alt+Enter under twm, which refuses full screen: the window shows the whole picture"
+        try:
+            with XServer("twm") as x:
+                test_full_screen_refused(x, editor, make_workspace(datakit, scratch, "refused", "--scale", "0"))
+            passed += 1
+            print(f"ok: {name}")
+        except (Failure, subprocess.SubprocessError, OSError) as error:
+            failed += 1
+            print(f"FAILED: {name}: {error}")
     print(f"{passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
 

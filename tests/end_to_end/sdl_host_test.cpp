@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,7 +14,8 @@ namespace {
 
 struct Expected {
     HostMessageKind kind;
-    int32_t value; // scanCode, character, button or active, by kind
+    int32_t value;         // scanCode, character, button or active, by kind
+    int32_t character = 0; // what a key-down types
     int32_t virtualKey = 0;
 };
 
@@ -42,15 +44,21 @@ int32_t valueOf(const HostMessage& message) {
     }
 }
 
-void expectMessages(const std::vector<SDL_Event>& events, const std::vector<Expected>& expected) {
-    std::vector<HostMessage> messages = messagesOf(events);
+void expectSame(const std::vector<HostMessage>& messages, const std::vector<Expected>& expected) {
     ASSERT_EQ(messages.size(), expected.size());
     for (size_t i = 0; i < expected.size(); i++) {
         SCOPED_TRACE(i);
         EXPECT_EQ(messages[i].kind, expected[i].kind);
         EXPECT_EQ(valueOf(messages[i]), expected[i].value);
+        if (messages[i].kind != HostMessageKind::character) {
+            EXPECT_EQ(messages[i].character, expected[i].character);
+        }
         EXPECT_EQ(messages[i].virtualKey, expected[i].virtualKey);
     }
+}
+
+void expectMessages(const std::vector<SDL_Event>& events, const std::vector<Expected>& expected) {
+    expectSame(messagesOf(events), expected);
 }
 
 // A key event as SDL gives it; letter keys carry the letter of a US layout unless told otherwise.
@@ -125,22 +133,17 @@ TEST_F(SdlHostTest, KeysBecomeSetOneMakeCodesWithTheExtendedBitDropped) {
     for (const auto& c : cases) EXPECT_EQ(sdlScanCodeFor(c.key), c.scanCode) << SDL_GetScancodeName(c.key);
 }
 
-TEST_F(SdlHostTest, ControlKeysTypeTheirCharacterRightAfterTheirKeyDown) {
+TEST_F(SdlHostTest, ControlKeysCarryTheCharacterTheyTypeInTheirKeyDown) {
     expectMessages({key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), key(SDL_KEYUP, SDL_SCANCODE_RETURN),
                     key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE), key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, 0, 1),
                     key(SDL_KEYDOWN, SDL_SCANCODE_TAB), key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE),
                     key(SDL_KEYDOWN, SDL_SCANCODE_F10)},
-                   {{HostMessageKind::keyDown, 28},
-                    {HostMessageKind::character, 13},
+                   {{HostMessageKind::keyDown, 28, 13},
                     {HostMessageKind::keyUp, 28},
-                    {HostMessageKind::keyDown, 14},
-                    {HostMessageKind::character, 8},
-                    {HostMessageKind::keyDown, 14}, // auto-repeat: the key again, and its character
-                    {HostMessageKind::character, 8},
-                    {HostMessageKind::keyDown, 15},
-                    {HostMessageKind::character, 9},
-                    {HostMessageKind::keyDown, 1},
-                    {HostMessageKind::character, 27},
+                    {HostMessageKind::keyDown, 14, 8},
+                    {HostMessageKind::keyDown, 14, 8}, // auto-repeat: the key again, with its character
+                    {HostMessageKind::keyDown, 15, 9},
+                    {HostMessageKind::keyDown, 1, 27},
                     {HostMessageKind::keyDown, 68}});
 }
 
@@ -156,16 +159,17 @@ TEST_F(SdlHostTest, CtrlTypesControlCharactersForLettersEnterAndBackspace) {
                     key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, ctrl), key(SDL_KEYDOWN, SDL_SCANCODE_1, ctrl),
                     key(SDL_KEYDOWN, SDL_SCANCODE_TAB, ctrl),
                     key(SDL_KEYDOWN, SDL_SCANCODE_A, ctrl | KMOD_RALT)}, // the third level: its text only
-                   {{HostMessageKind::keyDown, 30},    {HostMessageKind::character, 1},
-                    {HostMessageKind::keyDown, 44},    {HostMessageKind::character, 26},
-                    {HostMessageKind::keyDown, 50},    {HostMessageKind::character, 13},
-                    {HostMessageKind::keyDown, 16},    {HostMessageKind::character, 1},
-                    {HostMessageKind::keyDown, 33},    {HostMessageKind::character, 6},
-                    {HostMessageKind::keyDown, 16},    {HostMessageKind::keyDown, 28},
-                    {HostMessageKind::character, 10},  {HostMessageKind::keyDown, 28},
-                    {HostMessageKind::character, 10},  {HostMessageKind::keyDown, 14},
-                    {HostMessageKind::character, 127}, {HostMessageKind::keyDown, 2},
-                    {HostMessageKind::keyDown, 15},    {HostMessageKind::character, 9},
+                   {{HostMessageKind::keyDown, 30, 1},
+                    {HostMessageKind::keyDown, 44, 26},
+                    {HostMessageKind::keyDown, 50, 13},
+                    {HostMessageKind::keyDown, 16, 1},
+                    {HostMessageKind::keyDown, 33, 6},
+                    {HostMessageKind::keyDown, 16},
+                    {HostMessageKind::keyDown, 28, 10},
+                    {HostMessageKind::keyDown, 28, 10},
+                    {HostMessageKind::keyDown, 14, 127},
+                    {HostMessageKind::keyDown, 2},
+                    {HostMessageKind::keyDown, 15, 9},
                     {HostMessageKind::keyDown, 30}});
 
     // Held Ctrl types no text of its own; with the right Alt it is the third level's text.
@@ -183,8 +187,8 @@ TEST_F(SdlHostTest, KeysWithAltButNotCtrlAreSystemKeysAndEnterCarriesItsVirtualK
          key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LCTRL | KMOD_LALT),
          key(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_LCTRL | KMOD_RALT)},
         {{HostMessageKind::sysKeyDown, 56},
-         {HostMessageKind::sysKeyDown, 28, 13}, // no character: Alt+Enter types nothing
-         {HostMessageKind::sysKeyDown, 28, 13},
+         {HostMessageKind::sysKeyDown, 28, 0, 13}, // no character: Alt+Enter types nothing
+         {HostMessageKind::sysKeyDown, 28, 0, 13},
          {HostMessageKind::sysKeyDown, 62},
          {HostMessageKind::sysKeyUp, 28},
          {HostMessageKind::keyUp, 56},
@@ -199,6 +203,54 @@ TEST_F(SdlHostTest, TypedTextBecomesOneCharacterPerLatinOneCodePoint) {
                                                                  {HostMessageKind::character, 0xFF}});
     SDL_SetModState(KMOD_LALT); // with Alt the keys are system keys and type nothing
     expectMessages({text("x")}, {});
+}
+
+// What a pump leaves in SDL's queue, taken as the peek takes it.
+std::vector<HostMessage> messagesFromQueue(const std::vector<SDL_Event>& events) {
+    for (SDL_Event event : events) EXPECT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    std::vector<HostMessage> messages;
+    HostMessage message;
+    while (sdlTranslateQueuedEvent())
+        while (sdlTakeMessage(&message)) messages.push_back(message);
+    return messages;
+}
+
+// SDL gives a key press and the text it typed as two events; the key-down message carries the text's
+// character, so the editor handles both in one pump: N, which starts a closet name, is not typed into it.
+TEST_F(SdlHostTest, AKeyAndTheTextItTypedBecomeOneKeyDownCarryingTheCharacter) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    expectSame(messagesFromQueue({key(SDL_KEYDOWN, SDL_SCANCODE_N), text("n"), key(SDL_KEYUP, SDL_SCANCODE_N),
+                                  key(SDL_KEYDOWN, SDL_SCANCODE_L, KMOD_LSHIFT), text("L"),
+                                  key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), text(" ")}),
+               {{HostMessageKind::keyDown, 49, 'n'},
+                {HostMessageKind::keyUp, 49},
+                {HostMessageKind::keyDown, 38, 'L'},
+                {HostMessageKind::keyDown, 57, ' '}});
+
+    // A key whose text holds several characters (a dead key's accent and the letter) carries the first;
+    // the rest follow it. Characters outside one byte are dropped, and a key with none types nothing.
+    expectSame(messagesFromQueue({key(SDL_KEYDOWN, SDL_SCANCODE_E), text("`e"),
+                                  key(SDL_KEYDOWN, SDL_SCANCODE_E), text("\xE2\x82\xAC")}),
+               {{HostMessageKind::keyDown, 18, '`'},
+                {HostMessageKind::character, 'e'},
+                {HostMessageKind::keyDown, 18}});
+
+    // Text is a key's own only right after its key-down: after a key-up or another event, or for a key
+    // the editor has no code for, it comes alone. With Alt the key is a system key and its text is dropped.
+    expectSame(messagesFromQueue({key(SDL_KEYUP, SDL_SCANCODE_A), text("a"), key(SDL_KEYDOWN, SDL_SCANCODE_B),
+                                  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), text("b"),
+                                  key(SDL_KEYDOWN, SDL_SCANCODE_VOLUMEUP), text("v"),
+                                  key(SDL_KEYDOWN, SDL_SCANCODE_X, KMOD_LALT), text("x")}),
+               {{HostMessageKind::keyUp, 30},
+                {HostMessageKind::character, 'a'},
+                {HostMessageKind::keyDown, 48},
+                {HostMessageKind::buttonDown, 1},
+                {HostMessageKind::character, 'b'},
+                {HostMessageKind::character, 'v'},
+                {HostMessageKind::sysKeyDown, 45}});
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST_F(SdlHostTest, ButtonsFocusAndWindowEventsBecomeTheirMessages) {
@@ -274,6 +326,86 @@ TEST_F(SdlHostTest, RelativeMotionMovesTheVirtualCursorByItsRawDistanceWithinThe
     EXPECT_EQ(y, 6);
 }
 
+// Where a picture goes in the window: whole times with black borders once it fits twice both ways,
+// else as large as fits with its proportions; QARN_STRETCH brings back the old stretching.
+TEST_F(SdlHostTest, APictureIsScaledByWholeTimesOrWithItsProportionsKept) {
+    const struct {
+        const char* stretch; // QARN_STRETCH, null for unset
+        int32_t pictureWidth, pictureHeight, areaWidth, areaHeight;
+        bool stretchFills;
+        SDL_Rect placed;
+    } cases[] = {
+        {nullptr, 640, 400, 640, 400, true, {0, 0, 640, 400}},
+        {nullptr, 320, 200, 1024, 768, false, {32, 84, 960, 600}}, // three times
+        {nullptr, 640, 400, 1300, 850, true, {10, 25, 1280, 800}}, // twice, borders round it
+        {nullptr, 640, 400, 1024, 768, false, {0, 64, 1024, 640}}, // less than twice: proportions
+        {nullptr, 640, 400, 1279, 800, true, {0, 0, 1279, 799}},   // just short of twice across
+        {nullptr, 320, 200, 160, 200, true, {0, 50, 160, 100}},    // smaller than the picture
+        {nullptr, 640, 400, 0, 0, true, {0, 0, 0, 0}},             // nothing to show it in
+        {"0", 640, 400, 1300, 850, true, {10, 25, 1280, 800}},     // the switch off
+        {"1", 640, 400, 1300, 850, true, {0, 0, 1300, 850}},       // the window stretched as before
+        {"1", 640, 400, 1300, 850, false, {0, 19, 1300, 812}},     // full screen: proportions, as before
+        {"1", 320, 200, 1024, 768, false, {0, 64, 1024, 640}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.pictureWidth << " x " << c.pictureHeight << " in " << c.areaWidth << " x "
+                     << c.areaHeight << ", QARN_STRETCH " << (c.stretch ? c.stretch : "unset"));
+        if (c.stretch)
+            setenv("QARN_STRETCH", c.stretch, 1);
+        else
+            unsetenv("QARN_STRETCH");
+        SDL_Rect placed =
+            sdlPlacePicture(c.pictureWidth, c.pictureHeight, c.areaWidth, c.areaHeight, c.stretchFills);
+        EXPECT_EQ(placed.x, c.placed.x);
+        EXPECT_EQ(placed.y, c.placed.y);
+        EXPECT_EQ(placed.w, c.placed.w);
+        EXPECT_EQ(placed.h, c.placed.h);
+    }
+    unsetenv("QARN_STRETCH");
+}
+
+// Full screen under a window manager that refuses it: SDL's window surface has the desktop's size, the
+// window its old one. The picture goes into what the window really shows, never the size asked for.
+TEST_F(SdlHostTest, FullScreenIsScaledIntoTheWindowsRealSize) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_TRUE(hostCreateWindow("QARN Editor"));
+    hostShowWindow(true);
+    ASSERT_TRUE(hostSetCooperativeLevel(true));
+    ASSERT_TRUE(hostSetDisplayMode(320, 200, 8, 70));
+    HostSurface* primary = hostCreatePrimarySurface(0);
+    ASSERT_NE(primary, nullptr);
+    SDL_Surface* surface = sdlWindowSurface();
+    ASSERT_NE(surface, nullptr);
+    ASSERT_GE(surface->w, 960);
+    ASSERT_GE(surface->h, 600);
+
+    const struct {
+        int32_t drawableWidth, drawableHeight;
+        SDL_Rect placed;
+    } cases[] = {
+        {320, 200, {0, 0, 320, 200}},  // refused: the window kept the picture's own size
+        {500, 300, {10, 0, 480, 300}}, // a size of its own: proportions kept, centred
+        {960, 600, {0, 0, 960, 600}},  // three times, exactly
+        {20000, 20000, {0, 0, 0, 0}},  // larger than the surface: only what the surface holds
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "drawable " << c.drawableWidth << " x " << c.drawableHeight);
+        sdlHost.drawable = SdlDrawable{true, c.drawableWidth, c.drawableHeight};
+        hostUnlockSurface(primary); // what is written to the visible buffer shows at once
+        SDL_Rect expected = c.placed;
+        if (c.drawableWidth > surface->w) expected = sdlPlacePicture(320, 200, surface->w, surface->h, false);
+        EXPECT_EQ(sdlHost.direct.scaledX, expected.x);
+        EXPECT_EQ(sdlHost.direct.scaledY, expected.y);
+        EXPECT_EQ(sdlHost.direct.scaledWidth, expected.w);
+        EXPECT_EQ(sdlHost.direct.scaledHeight, expected.h);
+    }
+    hostReleaseSurface(primary);
+    hostDestroyWindow();
+    sdlResetHost();
+    unsetenv("SDL_VIDEODRIVER");
+}
+
 // The frame timer sleeps the whole milliseconds left of its tick; the counter must then already show
 // the tick finished, or every frame costs a second pump and sleep for the fraction.
 TEST(SdlHostClock, ASleepEndsAsTheCounterMovesPastTheMillisecondsAsked) {
@@ -316,6 +448,28 @@ TEST_F(SdlHostTest, AnIdlePeekPumpsOnlyWhenTheConnectionHasSomethingToRead) {
     close(ends[1]);
     EXPECT_TRUE(sdlPumpDue(7101)) << "the display server went away: SDL must see it";
     close(ends[0]);
+}
+
+std::vector<int> signalsSeen;
+void noteSignal(int signal) {
+    signalsSeen.push_back(signal);
+}
+
+// The real handlers: each quit signal reaches the editor's handler and the process lives on; one that
+// the process was started with ignored (under nohup) stays ignored.
+TEST(SdlHostSignals, QuitSignalsReachTheHandlerUnlessStartedIgnored) {
+    const int quitSignals[] = {SIGTERM, SIGHUP, SIGINT};
+    struct sigaction before[3];
+    for (int i = 0; i < 3; i++) sigaction(quitSignals[i], nullptr, &before[i]);
+    std::signal(SIGHUP, SIG_IGN);
+    signalsSeen.clear();
+    hostCatchQuitSignals(noteSignal);
+    for (int signal : quitSignals) std::raise(signal);
+    EXPECT_EQ(signalsSeen, (std::vector<int>{SIGTERM, SIGINT}));
+    struct sigaction hangUp;
+    sigaction(SIGHUP, nullptr, &hangUp);
+    EXPECT_EQ(hangUp.sa_handler, SIG_IGN);
+    for (int i = 0; i < 3; i++) sigaction(quitSignals[i], &before[i], nullptr);
 }
 
 } // namespace

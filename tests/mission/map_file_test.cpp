@@ -143,18 +143,20 @@ TEST_F(MapFiles, BlockInfoTableSizedByTheBlockCount) {
         EXPECT_EQ(uint8_t(bytes.back()), 0x81);
     }
 
-    // A longer file reads only the table's bytes; a shorter one leaves zeros.
+    // A longer file keeps its entries beyond the block count, unseen, and a save writes them back (but
+    // not the bytes of an entry it holds only in part); a shorter one leaves zeros.
     mission.blockCount = 2;
-    writeBytes("missions/T.inf", std::string(48, '\x05') + std::string(16, '\x09'));
+    writeBytes("missions/T.inf", std::string(48, '\x05') + std::string(16, '\x09') + "xyz");
     ASSERT_TRUE(readBlockInfoFile(mission, "missions\\T.inf"));
+    EXPECT_EQ(mission.blockInfoKept, 1);
     std::string bytes;
     writeBlockInfoFile(mission, bytes);
-    EXPECT_EQ(bytes, std::string(48, '\x05'));
+    EXPECT_EQ(bytes, std::string(48, '\x05') + std::string(16, '\x09'));
     mission.blockCount = 4;
     ASSERT_TRUE(readBlockInfoFile(mission, "missions\\T.inf"));
     bytes.clear();
     writeBlockInfoFile(mission, bytes);
-    EXPECT_EQ(bytes, std::string(48, '\x05') + std::string(16, '\x09') + std::string(16, '\0'));
+    EXPECT_EQ(bytes, std::string(48, '\x05') + std::string(16, '\x09') + "xyz" + std::string(13, '\0'));
 }
 
 TEST_F(MapFiles, NoMemoryForTheBlockInfoTableMeansNoTable) {

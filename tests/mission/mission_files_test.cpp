@@ -12,12 +12,17 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -160,92 +165,149 @@ TEST_F(MissionFiles, SaveReplacesAFileInTheCaseItHas) {
     EXPECT_EQ(readFile("Missions/demo.Map").size(), 1114u);
 }
 
-// ---- Failures at each step of a save
+// ---- Failures and crashes at each step of a save
 
-struct Failure {
-    const char* step;
-    int32_t call; // which call of the step fails, from 1
+// Every call a replacement makes, counted; the call numbered `at` fails (or, in a child process, kills it).
+struct InjectedFault {
+    int32_t at;
+    bool kill;
+    int32_t calls;
+    char failedCall[16];
 };
-
-Failure failure;
-int32_t callsSoFar;
+InjectedFault fault;
 AtomicFileCalls realCalls;
 
-bool failsNow(const char* step) {
-    if (std::strcmp(step, failure.step) != 0) return false;
-    return ++callsSoFar == failure.call;
+bool faultNow(const char* call) {
+    if (++fault.calls != fault.at) return false;
+    std::snprintf(fault.failedCall, sizeof fault.failedCall, "%s", call);
+    if (fault.kill) ::raise(SIGKILL);
+    errno = EIO;
+    return true;
 }
 
-int failingCreate(const char* path) {
-    if (failsNow("create")) return errno = EACCES, -1;
-    return realCalls.create(path);
-}
-long failingWrite(int file, const void* bytes, size_t count) {
-    if (failsNow("write")) return errno = EIO, -1;
-    // A full disk: part of the file goes in, then there is no room.
-    if (std::strcmp(failure.step, "full disk") == 0 && ++callsSoFar >= failure.call) {
-        if (callsSoFar > failure.call) return errno = ENOSPC, -1;
-        return realCalls.write(file, bytes, count / 2);
-    }
-    return realCalls.write(file, bytes, count);
-}
-int failingFlush(int file) {
-    if (failsNow("flush")) return errno = EIO, -1;
-    return realCalls.flush(file);
-}
-int failingClose(int file) {
-    if (failsNow("close")) {
+constexpr AtomicFileCalls faultyCalls = {
+    [](const char* path) { return faultNow("create") ? -1 : realCalls.create(path); },
+    [](int file, const void* bytes, size_t count) -> long {
+        return faultNow("write") ? -1 : realCalls.write(file, bytes, count);
+    },
+    [](int file) { return faultNow("flush") ? -1 : realCalls.flush(file); },
+    [](int file) {
+        if (!faultNow("close")) return realCalls.close(file);
         realCalls.close(file);
-        return errno = EIO, -1;
+        return -1;
+    },
+    [](const char* from, const char* to) { return faultNow("rename") ? -1 : realCalls.rename(from, to); },
+    [](const char* folder) { return faultNow("flushFolder") ? -1 : realCalls.flushFolder(folder); },
+    [](const char* existing, const char* name) {
+        return faultNow("link") ? -1 : realCalls.link(existing, name);
+    },
+    [](const char* path) { return faultNow("unlink") ? -1 : realCalls.unlink(path); },
+};
+
+const char* const extensions[] = {".map", ".inf", ".mis", ".blk"};
+
+// The mission files at missions/NAME, "" for each that is missing.
+std::vector<std::string> missionFilesOf(const char* name) {
+    std::vector<std::string> files;
+    for (const char* extension : extensions) {
+        std::string path = std::string("missions/") + name + extension;
+        files.push_back(std::filesystem::exists(path) ? readFile(path) : "");
     }
-    return realCalls.close(file);
-}
-int failingRename(const char* from, const char* to) {
-    if (failsNow("rename")) return errno = EXDEV, -1;
-    return realCalls.rename(from, to);
+    return files;
 }
 
-TEST_F(MissionFiles, AFailedSaveLeavesTheOldFilesWhole) {
+void putMissionFiles(const char* name, const std::vector<std::string>& files) {
+    for (size_t i = 0; i < files.size(); i++) {
+        std::string path = std::string("missions/") + name + extensions[i];
+        if (files[i].empty())
+            std::filesystem::remove(path);
+        else
+            writeBytes(path, files[i]);
+    }
+}
+
+// A save that fails at any call (a write, a flush, a link, a rename, ...) or is killed there leaves the
+// old set or the new set whole, and what it says is true; the next load leaves no temporary file. Over
+// an existing mission, and under a new name that also takes the block set along.
+TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
     ASSERT_FALSE(loadMissionFiles("T"));
-    ASSERT_EQ(save("missions\\T"), 0);
-    const char* names[] = {"missions/T.map", "missions/T.inf", "missions/T.mis"};
-    std::string old[3];
-    for (int32_t i = 0; i < 3; i++) old[i] = readFile(names[i]);
-    const std::set<std::string> oldListing = filesIn("missions");
-    // What the next save would write: different from the old files in every one of them.
+    ASSERT_EQ(saveMissionFiles("missions\\T"), 0);
+    const std::vector<std::string> oldT = missionFilesOf("T"), noFiles(4);
     mission.layers[0].cells[0] = 1;
     mission.blockInfo[0].quarter[0] = 1;
     mission.parameters.startX = 1;
-    MissionFileSet next;
-    encodeMissionFiles(&next);
-
+    ASSERT_EQ(saveMissionFiles("missions\\EXPECTED"), 0);
+    std::vector<std::string> newSet = missionFilesOf("EXPECTED");
+    for (const char* extension : extensions)
+        std::filesystem::remove(std::string("missions/EXPECTED") + extension);
+    ASSERT_EQ(newSet[3], oldT[3]) << "the block set in force, copied";
+    std::vector<std::string> newT = newSet;
+    newT[3] = oldT[3];
+    const std::set<std::string> listing = filesIn("missions");
     realCalls = atomicFileCalls;
-    atomicFileCalls = {failingCreate, failingWrite,  failingFlush,
-                       failingClose,  failingRename, realCalls.flushFolder};
-    for (bool direct : {false, true})
-        for (const char* step : {"create", "write", "full disk", "flush", "close", "rename"}) {
-            // The direct save writes the map in seven pieces (names, three headers, two layers' cells), then
-            // the two other files: nine writes.
-            bool writing = std::strcmp(step, "write") == 0 || std::strcmp(step, "full disk") == 0;
-            for (int32_t call = 1; call <= (direct && writing ? 9 : 3); call++) {
-                SCOPED_TRACE(testing::Message() << (direct ? "saveMissionFiles: " : "writeMissionFiles: ")
-                                                << step << " fails at call " << call);
-                failure = {step, call};
-                callsSoFar = 0;
-                int failed =
-                    direct ? saveMissionFiles("missions\\T") : writeMissionFiles("missions\\T", next);
 
-                EXPECT_EQ(filesIn("missions"), oldListing) << "no temporary file is left";
-                const std::string written[3] = {next.map, next.blockInfo, next.mission};
-                for (int32_t i = 0; i < 3; i++) {
-                    // Every write fails before the renames, so no file is replaced; a failed rename keeps
-                    // only its own file old.
-                    bool replaced = std::strcmp(step, "rename") == 0 && i != call - 1;
-                    EXPECT_EQ(readFile(names[i]), replaced ? written[i] : old[i]) << names[i];
-                    writeBytes(names[i], old[i]);
+    struct Target {
+        const char* name;
+        std::vector<std::string> before, after;
+    } targets[] = {{"T", oldT, newT}, {"NEW", noFiles, newSet}};
+    for (const Target& target : targets)
+        for (bool kill : {false, true}) {
+            bool finished = false;
+            for (int32_t at = 1; !finished && at < 200; at++) {
+                SCOPED_TRACE(testing::Message()
+                             << target.name << (kill ? ": killed" : ": failing") << " at call " << at);
+                putMissionFiles(target.name, target.before);
+                fault = {at, kill, 0, ""};
+                const std::string base = std::string("missions\\") + target.name;
+                ReplaceOutcome outcome = {};
+                int failed = -1;
+                if (kill) {
+                    pid_t child = ::fork();
+                    ASSERT_GE(child, 0);
+                    if (child == 0) {
+                        atomicFileCalls = faultyCalls;
+                        ::_exit(saveMissionFiles(base.c_str()) == 0 ? 0 : 1);
+                    }
+                    int status = 0;
+                    ASSERT_EQ(::waitpid(child, &status, 0), child);
+                    finished = WIFEXITED(status);
+                    if (finished) {
+                        EXPECT_EQ(WEXITSTATUS(status), 0);
+                    }
+                } else {
+                    atomicFileCalls = faultyCalls;
+                    failed = saveMissionFiles(base.c_str(), &outcome);
+                    atomicFileCalls = realCalls;
+                    finished = fault.calls < at;
+                    SCOPED_TRACE(fault.failedCall);
+                    // What it says is true: all replaced, or none.
+                    const std::vector<std::string> now = missionFilesOf(target.name);
+                    if (outcome.problem == ReplaceProblem::unfinished) {
+                        EXPECT_NE(replaceProblemText(outcome).find("finishes"), std::string::npos);
+                    } else if (failed == 0) {
+                        EXPECT_EQ(now, target.after);
+                    } else {
+                        EXPECT_NE(outcome.problem, ReplaceProblem::none);
+                        EXPECT_FALSE(replaceProblemText(outcome).empty());
+                        EXPECT_EQ(now, target.before);
+                    }
                 }
-                EXPECT_EQ(failed, std::strcmp(step, "rename") == 0 ? 1 : 3);
+                // The next load finishes or drops the interrupted work first: the whole old or new set,
+                // and no temporary file.
+                ASSERT_TRUE(settleFiles(base.c_str(), extensions, 4));
+                const std::vector<std::string> settled = missionFilesOf(target.name);
+                EXPECT_TRUE(settled == target.before || settled == target.after);
+                if (finished) {
+                    EXPECT_EQ(settled, target.after);
+                }
+                std::set<std::string> expected = listing;
+                if (settled == target.after && target.before == noFiles)
+                    for (const char* extension : extensions)
+                        expected.insert(std::string(target.name) + extension);
+                EXPECT_EQ(filesIn("missions"), expected);
             }
+            EXPECT_TRUE(finished) << "every call was interrupted once";
+            putMissionFiles(target.name, target.before);
         }
 }
 

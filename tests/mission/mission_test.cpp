@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -81,8 +84,10 @@ void* failAfterFourLayers(size_t bytes) {
     return ++calls <= 4 ? std::malloc(bytes) : nullptr;
 }
 
-// Runs in the child of a death test, which reads the message from standard error.
-void resetWith(void* (*allocate)(size_t)) {
+// Runs in the child of a death test, which reads the message from standard error; its standard output
+// goes to the file, for the parent to read.
+void resetWith(void* (*allocate)(size_t), const std::string& standardOutput) {
+    if (!std::freopen(standardOutput.c_str(), "w", stdout)) std::abort();
     missionAllocate = allocate;
     initialiseMission();
     for (Layer& layer : mission.layers) layer.cells = nullptr;
@@ -90,14 +95,26 @@ void resetWith(void* (*allocate)(size_t)) {
     resetMission();
 }
 
-TEST(MissionMemory, NoRoomForTheLayersEndsWithStatusOne) {
-    EXPECT_EXIT(resetWith(failingAllocation), testing::ExitedWithCode(1),
-                "Out of memory when reserving map area!");
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(MissionMemory, NoRoomForTheWorkAreaEndsWithStatusOne) {
-    EXPECT_EXIT(resetWith(failAfterFourLayers), testing::ExitedWithCode(1),
-                "Out of memory when reserving map work area!");
+// Both lines go to standard output and to standard error, and the process ends with status 1.
+TEST(MissionMemory, NoRoomForTheLayersOrTheWorkAreaEndsWithStatusOne) {
+    struct Case {
+        void* (*allocate)(size_t);
+        const char* line;
+    } cases[] = {
+        {failingAllocation, "Out of memory when reserving map area!\n"},
+        {failAfterFourLayers, "Out of memory when reserving map work area!\n"},
+    };
+    for (const Case& c : cases) {
+        WorkingFolder folder;
+        std::string output = folder.file("stdout.txt");
+        EXPECT_EXIT(resetWith(c.allocate, output), testing::ExitedWithCode(1), c.line);
+        EXPECT_EQ(readFile(output), c.line);
+    }
 }
 
 } // namespace

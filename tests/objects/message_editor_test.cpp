@@ -14,16 +14,25 @@
 
 namespace {
 
-// One step of a script: a typed character, or a key given by its scan code.
+constexpr ScanCode ctrlScanCode = 29;
+
+// One step of a script: a character typed on the keys that type it, a character that comes without
+// a key (from an input method), or a key given by its scan code.
 struct Input {
-    bool isKey;
+    enum Kind { typedOnKeys, alone, key, keyWithCtrl } kind;
     int32_t value;
 };
 Input typed(uint8_t character) {
-    return {false, character};
+    return {Input::typedOnKeys, character};
+}
+Input textAlone(uint8_t character) {
+    return {Input::alone, character};
 }
 Input key(ScanCode code) {
-    return {true, code};
+    return {Input::key, code};
+}
+Input ctrlAnd(ScanCode code) {
+    return {Input::keyWithCtrl, code};
 }
 std::vector<Input> typing(const std::string& text) {
     std::vector<Input> inputs;
@@ -50,8 +59,12 @@ class MessageScenario : public ReadableScenario {
         pressKey(2, keyF9);
         int32_t frame = 4;
         for (const Input& input : inputs) {
-            if (input.isKey)
+            if (input.kind == Input::key)
                 pressKey(frame, input.value);
+            else if (input.kind == Input::alone)
+                simChar(msAtFrame(frame), uint8_t(input.value));
+            else if (input.kind == Input::keyWithCtrl)
+                pressKey(frame, ctrlScanCode), pressKey(frame, input.value);
             else
                 typeChar(frame, uint8_t(input.value));
             frame += 2;
@@ -75,9 +88,11 @@ TEST_F(MessageScenario, TypingAddsAndRemovesAtTheEndOfTheLine) {
         {"characters above the lower-case letters and 128..255 stay", "",
          typing("{|}~\x7f") + std::vector<Input>{typed(128), typed(200), typed(255)}, "{|}~\x7f\x80\xc8\xff"},
         {"a leading $ is stored as typed", "", typing("$END"), "$END"},
+        // Ctrl+A, Ctrl+I and Ctrl+J type 1, 9 and 10; 27 comes from no key but Esc, which quits,
+        // and 31 from none at all.
         {"control characters other than Backspace and Enter do nothing",
          "AB",
-         {typed(1), typed(9), typed(27), typed(31)},
+         {typed(1), ctrlAnd(keyI), typed(10), textAlone(27), textAlone(31)},
          "AB"},
         {"typing stops at 40 characters", "", typing(forty + "XYZ"), forty},
         {"Backspace then removes the fortieth", forty.c_str(), {typed(8)}, std::string(39, 'W')},

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 HostMessage message(HostMessageKind kind, int32_t scan = 0, int32_t value = 0) {
@@ -59,11 +61,129 @@ TEST_F(InputTest, KeysAreSetByDownAndClearedByUp) {
     EXPECT_EQ(input.keyState[72], 1);
 }
 
+TEST_F(InputTest, CtrlZAndCtrlYAreCommandsNoModeSeesAsKeysOrCharacters) {
+    struct Case {
+        const char* name;
+        std::vector<HostMessage> messages;
+        int32_t scan;
+        uint8_t command;   // the ctrlKeyState entry
+        uint8_t key;       // the keyState entry
+        uint8_t character; // typedChar
+    } cases[] = {
+        {"Ctrl+Z",
+         {message(HostMessageKind::keyDown, 29), message(HostMessageKind::keyDown, 44),
+          message(HostMessageKind::character, 0, 26)},
+         44,
+         ctrlPressed,
+         0,
+         0},
+        {"Ctrl+Shift+Z, right Shift",
+         {message(HostMessageKind::keyDown, 29), message(HostMessageKind::keyDown, 54),
+          message(HostMessageKind::keyDown, 44), message(HostMessageKind::character, 0, 26)},
+         44,
+         ctrlShiftPressed,
+         0,
+         0},
+        {"Ctrl+Y, its character after the keys went up",
+         {message(HostMessageKind::keyDown, 29), message(HostMessageKind::keyDown, 21),
+          message(HostMessageKind::keyUp, 21), message(HostMessageKind::keyUp, 29),
+          message(HostMessageKind::character, 0, 25)},
+         21,
+         ctrlPressed,
+         0,
+         0},
+        {"Z after Ctrl was let go",
+         {message(HostMessageKind::keyDown, 29), message(HostMessageKind::keyUp, 29),
+          message(HostMessageKind::keyDown, 44), message(HostMessageKind::character, 0, 'z')},
+         44,
+         0,
+         1,
+         'z'},
+        {"Ctrl+X stays the plain key with its character",
+         {message(HostMessageKind::keyDown, 29), message(HostMessageKind::keyDown, 45),
+          message(HostMessageKind::character, 0, 24)},
+         45,
+         0,
+         1,
+         24},
+        {"Ctrl held across an activation counts no more",
+         {message(HostMessageKind::keyDown, 29), message(HostMessageKind::activate, 0, 1),
+          message(HostMessageKind::keyDown, 44), message(HostMessageKind::character, 0, 'z')},
+         44,
+         0,
+         1,
+         'z'},
+        {"a character 26 of another key is typed",
+         {message(HostMessageKind::keyDown, 29), message(HostMessageKind::keyDown, 44),
+          message(HostMessageKind::keyDown, 45), message(HostMessageKind::character, 0, 26)},
+         44,
+         ctrlPressed,
+         0,
+         26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearInput();
+        for (const HostMessage& m : c.messages) windowProc(m);
+        EXPECT_EQ(input.ctrlKeyState[c.scan], c.command);
+        EXPECT_EQ(input.keyState[c.scan], c.key);
+        EXPECT_EQ(input.typedChar, c.character);
+    }
+}
+
 TEST_F(InputTest, OnlyTheLastTypedCharacterWaits) {
     windowProc(message(HostMessageKind::character, 0, 'a'));
     windowProc(message(HostMessageKind::character, 0, 'b' + 0x100)); // low 8 bits only
     EXPECT_EQ(takeTypedChar(), 'b');
     EXPECT_EQ(takeTypedChar(), 0);
+}
+
+// The simulated keyboard types as the SDL host does: a US layout, Shift and Ctrl held around a key,
+// Alt making it a system key that types nothing; the key-down carries what it types.
+TEST_F(InputTest, SimulatedKeysCarryWhatTheyTypeWithTheModifiersHeld) {
+    const struct {
+        std::vector<int32_t> held; // pressed before the key, in order
+        int32_t key;
+        uint8_t typed;
+        bool system;
+    } cases[] = {
+        {{}, 49, 'n', false},   {{42}, 49, 'N', false}, {{54}, 3, '@', false},    {{}, 57, ' ', false},
+        {{}, 28, 13, false},    {{}, 14, 8, false},     {{}, 1, 27, false},       {{29}, 49, 14, false},
+        {{29}, 14, 127, false}, {{29}, 28, 10, false},  {{29}, 3, 0, false},      {{}, 59, 0, false},
+        {{56}, 49, 0, true},    {{56}, 28, 0, true},    {{56, 29}, 49, 0, false}, {{42}, 41, '~', false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " after " << c.held.size() << " held keys");
+        simReset();
+        for (int32_t held : c.held) simKeyDown(0, held);
+        simKeyDown(0, c.key);
+        HostMessage m;
+        for (size_t i = 0; i < c.held.size(); i++) ASSERT_TRUE(hostPeekMessage(&m));
+        ASSERT_TRUE(hostPeekMessage(&m));
+        EXPECT_EQ(m.scanCode, c.key);
+        EXPECT_EQ(m.kind, c.system ? HostMessageKind::sysKeyDown : HostMessageKind::keyDown);
+        EXPECT_EQ(m.virtualKey, c.system && c.key == 28 ? 13 : 0);
+        EXPECT_EQ(m.character, c.typed);
+    }
+    // Let go, the modifiers type nothing any more.
+    simReset();
+    simKeyDown(0, 42);
+    simKeyUp(0, 42);
+    simKeyDown(0, 30);
+    HostMessage m;
+    for (int i = 0; i < 3; i++) ASSERT_TRUE(hostPeekMessage(&m));
+    EXPECT_EQ(m.character, 'a');
+}
+
+// The pump that handles a key handles the character it types too, so the pass that takes the key
+// sees its character: N, which starts a closet name, is never typed into the name a pass later.
+TEST_F(InputTest, APumpHandlesAKeyAndItsCharacterTogether) {
+    simSetQuitAt(0);
+    simKeyDown(0, 49);
+    pumpMessage();
+    EXPECT_EQ(input.keyState[49], 1);
+    EXPECT_EQ(takeTypedChar(), 'n');
+    EXPECT_EQ(simPendingMessages(), 0u);
 }
 
 TEST_F(InputTest, ButtonsSetInTheClientAreaAndClearAnywhere) {

@@ -1,6 +1,7 @@
 // Sprite banks: loading (and refusing broken files), frame lookup, hot spots and clipping.
 #include "render/sprites.h"
 
+#include "platform/resource_file.h"
 #include "render/primitives.h"
 #include "tests/support/fixture_files.h"
 #include "tests/support/picture_check.h"
@@ -204,37 +205,56 @@ TEST_F(SpriteBankTest, BrokenFilesAreRefusedAtLoad) {
     const std::string good = encodeSpriteBank({pictureFromText({"1234", ".5..", "6..7"})});
     const size_t record = 4, picture = 16;
     const std::string twoFrames = encodeSpriteBank({solidPicture(2, 2, 1), pictureFromText({"12", "34"})});
+    // Each is refused with the reason standard error gives below the start-up message.
     struct Case {
         const char* name;
         std::function<std::string()> make;
+        const char* reason;
     } cases[] = {
-        {"empty file", [] { return std::string(); }},
-        {"count cut short", [&] { return good.substr(0, 3); }},
-        {"records past the end", [&] { return withU32(good, 0, 1000); }},
-        {"count near 2^32", [&] { return withU32(good, 0, 0xFFFFFFFFu); }},
-        {"offset at the end", [&] { return withU32(good, record + 8, uint32_t(good.size())); }},
-        {"offset far outside", [&] { return withU32(good, record + 8, 0xFFFFFFF0u); }},
-        {"last row never ends", [&] { return good.substr(0, good.size() - 2); }},
-        {"no closing byte", [&] { return good.substr(0, good.size() - 1); }},
-        {"run data past the end", [&] { return good.substr(0, picture + 3); }},
-        {"run past the width", [&] { return withU16(good, record, 3); }},
+        {"empty file", [] { return std::string(); }, "empty"},
+        {"count cut short", [&] { return good.substr(0, 3); },
+         "too short at byte 3: the frame count takes 4 bytes"},
+        {"records past the end", [&] { return withU32(good, 0, 1000); },
+         "too short at byte 33: the records of its 1000 frames end at byte 12004"},
+        {"count near 2^32", [&] { return withU32(good, 0, 0xFFFFFFFFu); },
+         "too short at byte 33: the records of its 4294967295 frames end at byte 51539607544"},
+        {"offset at the end", [&] { return withU32(good, record + 8, uint32_t(good.size())); },
+         "frame 1's picture begins at byte 33, outside the file (33 bytes)"},
+        {"offset far outside", [&] { return withU32(good, record + 8, 0xFFFFFFF0u); },
+         "frame 1's picture begins at byte 4294967280, outside the file (33 bytes)"},
+        {"last row never ends", [&] { return good.substr(0, good.size() - 2); },
+         "too short at byte 31: frame 1's picture (from byte 16) runs past the end"},
+        {"no closing byte", [&] { return good.substr(0, good.size() - 1); },
+         "too short at byte 32: frame 1's picture (from byte 16) runs past the end"},
+        {"run data past the end", [&] { return good.substr(0, picture + 3); },
+         "too short at byte 19: frame 1's picture (from byte 16) runs past the end"},
+        {"run past the width", [&] { return withU16(good, record, 3); },
+         "frame 1's picture (from byte 16): row 1 is wider than the frame's width of 3 at byte 16"},
         {"gap past the width",
          [&] {
              std::string b = good.substr(0, picture) + "\x85\xFF\xFF\xFF" + std::string(1, '\0');
              return b;
-         }},
-        {"fewer rows than the height", [&] { return withU16(good, record + 2, 4); }},
-        {"more rows than the height", [&] { return withU16(good, record + 2, 2); }},
-        {"width 0 with ink in its rows", [&] { return withU16(good, record, 0); }},
-        {"height 0 with rows", [&] { return withU16(good, record + 2, 0); }},
-        {"second frame broken", [&] { return withU16(twoFrames, 16, 1); }},
+         },
+         "frame 1's picture (from byte 16): row 1 is wider than the frame's width of 4 at byte 16"},
+        {"fewer rows than the height", [&] { return withU16(good, record + 2, 4); },
+         "frame 1's picture (from byte 16) ends after 3 of the frame's 4 rows at byte 32"},
+        {"more rows than the height", [&] { return withU16(good, record + 2, 2); },
+         "frame 1's picture (from byte 16) has more rows than the frame's height of 2 at byte 31"},
+        {"width 0 with ink in its rows", [&] { return withU16(good, record, 0); },
+         "frame 1's picture (from byte 16): row 1 is wider than the frame's width of 0 at byte 16"},
+        {"height 0 with rows", [&] { return withU16(good, record + 2, 0); },
+         "frame 1's picture (from byte 16) has more rows than the frame's height of 0 at byte 16"},
+        {"second frame broken", [&] { return withU16(twoFrames, 16, 1); },
+         "frame 2's picture (from byte 37): row 1 is wider than the frame's width of 1 at byte 37"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(loadSpriteBank(3, "bank.spr"), 1);
         writeBytes(folder.file("broken.spr"), c.make());
-        EXPECT_EQ(loadSpriteBank(3, "broken.spr"), 0);
+        DataFileProblem problem;
+        EXPECT_EQ(loadSpriteBank(3, "broken.spr", &problem), 0);
         EXPECT_EQ(spriteBankTable.slots[3].block, nullptr);
+        EXPECT_EQ(describeProblem(problem), std::string("broken.spr: ") + c.reason);
     }
     writeBytes(folder.file("good.spr"), good);
     EXPECT_EQ(loadSpriteBank(3, "good.spr"), 1) << "the unbroken file loads";

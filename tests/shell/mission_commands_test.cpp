@@ -7,9 +7,11 @@
 #include "objects/location_walk.h"
 #include "objects/object_screen.h"
 #include "objects/stairs_editor.h"
+#include "platform/frame_buffer.h"
 #include "render/block_set.h"
 #include "shell/mission_commands.h"
 #include "shell/startup.h"
+#include "tests/support/fixture_files.h"
 #include "tests/support/scenario.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +20,28 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Standard error without the lines that announce a load or a save (the window title's messages), which
+// every load and save writes: what is left is what the files made the editor say.
+std::string withoutAnnouncements(const std::string& said) {
+    std::string kept;
+    size_t start = 0;
+    while (start < said.size()) {
+        size_t end = said.find('\n', start);
+        end = end == std::string::npos ? said.size() : end + 1;
+        const std::string line = said.substr(start, end - start);
+        const bool announcement =
+            line.ends_with(": loaded\n") || line.ends_with(": saved\n") || line.ends_with(": new mission\n");
+        if (!announcement) kept += line;
+        start = end;
+    }
+    return kept;
+}
 
 namespace fs = std::filesystem;
 
@@ -39,20 +59,20 @@ std::vector<std::string> filesIn(const std::string& folder) {
     return names;
 }
 
-// Types each character of text at consecutive frames from frame on; gives the frame after the last.
+// Types each character of text on its keys, every other frame from frame on; gives the frame after
+// the last.
 int32_t typeText(int32_t frame, const char* text) {
-    for (const char* c = text; *c; c++) typeChar(frame++, uint8_t(*c));
+    for (const char* c = text; *c; c++, frame += 2) typeChar(frame, uint8_t(*c));
     return frame;
 }
 
-// Enter as the real host delivers it: the key and its typed character.
+// The Enter key, which types its character 13.
 void pressEnter(int32_t frame) {
     pressKey(frame, keyEnter);
-    typeChar(frame, 13);
 }
 
 void pressEsc(int32_t frame) {
-    typeChar(frame, 27);
+    pressKey(frame, keyEsc);
 }
 
 class MissionCommands : public testing::Test {
@@ -74,8 +94,8 @@ TEST_F(MissionCommands, SaveUnderANewNameThenLoadGivesTheMissionBack) {
     pressKey(frame + 3, keyF8);
     pressKey(frame + 5, keyX);
     pressKey(frame + 7, keyF12);
-    for (int32_t i = 0; i < 4; i++) typeChar(frame + 9 + i, 8);
-    frame = typeText(frame + 13, "mine");
+    for (int32_t i = 0; i < 4; i++) typeChar(frame + 9 + 2 * i, 8);
+    frame = typeText(frame + 17, "mine");
     pressEnter(frame);
     quitAtFrame(frame + 3);
     ASSERT_EQ(runEditor(), exitStatusOk);
@@ -123,7 +143,7 @@ TEST_F(MissionCommands, LoadOfTheDemoCentresTheViewOnTheStartCell) {
 TEST_F(MissionCommands, PromptEditingRules) {
     struct Case {
         const char* name;
-        std::vector<uint8_t> typed; // one character per frame, ended by Enter
+        std::vector<uint8_t> typed; // one character every other frame, ended by Enter
         const char* stored;
     } cases[] = {
         {"thirteenth character ignored",
@@ -139,7 +159,10 @@ TEST_F(MissionCommands, PromptEditingRules) {
         resetEditorProcess();
         pressKey(3, keyF12);
         int32_t frame = 5;
-        for (uint8_t ch : c.typed) typeChar(frame++, ch);
+        for (uint8_t ch : c.typed) {
+            typeChar(frame, ch);
+            frame += 2;
+        }
         pressEnter(frame);
         quitAtFrame(frame + 3);
         ASSERT_EQ(runEditor(), exitStatusOk);
@@ -165,8 +188,8 @@ TEST_F(MissionCommands, LoadOfANameWithoutFilesEmptiesTheMapOnly) {
     int32_t frame = typeText(5, "DEMO");
     pressEnter(frame);
     pressKey(frame + 3, keyF11);
-    for (int32_t i = 0; i < 4; i++) typeChar(frame + 5 + i, 8);
-    frame = typeText(frame + 9, "NONE");
+    for (int32_t i = 0; i < 4; i++) typeChar(frame + 5 + 2 * i, 8);
+    frame = typeText(frame + 13, "NONE");
     pressEnter(frame);
     quitAtFrame(frame + 3);
     ASSERT_EQ(startEditor(), exitStatusOk);
@@ -259,7 +282,7 @@ TEST_F(MissionCommands, RecoveryCopyOnlyForUnsavedChanges) {
         std::vector<std::string> written = filesIn(folder.file("recovery"));
         if (!c.expectRecovery) {
             EXPECT_TRUE(written.empty());
-            EXPECT_EQ(said, "");
+            EXPECT_EQ(said.find("unsaved"), std::string::npos) << said; // the load and the save say only so
             continue;
         }
         ASSERT_EQ(written.size(), 3u);
@@ -285,6 +308,189 @@ TEST_F(MissionCommands, StartOnAMissionNamedOnTheCommandLine) {
     EXPECT_NE(said.find("NOSUCH"), std::string::npos) << said;
     EXPECT_EQ(mission.layers[0].header.xSize, 20);
     EXPECT_TRUE(filesIn(folder.file("recovery")).empty()) << "an empty start is no change";
+}
+
+// ---- A mission is always whole
+
+std::string shownPicture() {
+    return std::string(reinterpret_cast<const char*>(frameBuffer.pixels),
+                       size_t(frameBuffer.width) * frameBuffer.height);
+}
+
+// Saves the mission in memory as NAME at the prompt (after clearing the name shown), from frame on.
+int32_t saveAs(int32_t frame, const char* name) {
+    pressKey(frame, keyF12);
+    for (int32_t i = 0; i < 13; i++) typeChar(frame + 2 + i, 8);
+    frame = typeText(frame + 15, name);
+    pressEnter(frame);
+    return frame + 3;
+}
+
+// Save the demo under a new name: the block set goes along, byte for byte, so a fresh editor on the new
+// name shows the same blocks, and its second save keeps every file as it was.
+TEST_F(MissionCommands, SaveUnderANewNameTakesTheBlockSetAlong) {
+    quitAtFrame(3);
+    ASSERT_EQ(startEditor("DEMO"), exitStatusOk);
+    const std::string demoPicture = shownPicture();
+
+    resetEditorProcess();
+    quitAtFrame(saveAs(3, "MYLEVEL"));
+    ASSERT_EQ(startEditor("DEMO"), exitStatusOk);
+    const std::string demoBlocks = readFile(folder.file("missions/DEMO.blk"));
+    EXPECT_EQ(readFile(folder.file("missions/MYLEVEL.blk")), demoBlocks);
+    EXPECT_EQ(readFile(folder.file("missions/MYLEVEL.inf")), readFile(folder.file("missions/DEMO.inf")));
+
+    resetEditorProcess();
+    quitAtFrame(saveAs(3, "MYLEVEL"));
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(startEditor("MYLEVEL"), exitStatusOk);
+    EXPECT_EQ(withoutAnnouncements(testing::internal::GetCapturedStderr()), "")
+        << "its own block set, nothing to say";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(blockSet.block), blockSet.fileSize), demoBlocks);
+    EXPECT_EQ(shownPicture(), demoPicture) << "the same blocks show";
+    for (const char* extension : {".map", ".inf", ".mis", ".blk"})
+        EXPECT_EQ(readFile(folder.file(std::string("missions/MYLEVEL") + extension)),
+                  readFile(folder.file(std::string("missions/DEMO") + extension)))
+            << extension;
+}
+
+// When the mission's own block set is missing, the load takes the one its map names (in any case) and
+// says so; a save then copies it beside the mission. An existing block set is never written.
+TEST_F(MissionCommands, ALoadTakesTheBlockSetTheMapNames) {
+    fs::copy_file(folder.file("missions/DEMO.map"), folder.file("missions/COPY.map"));
+    fs::copy_file(folder.file("missions/DEMO.mis"), folder.file("missions/COPY.mis"));
+    fs::rename(folder.file("missions/DEMO.blk"), folder.file("missions/demo.Blk"));
+    quitAtFrame(saveAs(3, "COPY"));
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(startEditor("COPY"), exitStatusOk);
+    const std::string said = withoutAnnouncements(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(said, "qarn-editor: missions/COPY.blk cannot be opened; using missions/DEMO.BLK, the block set "
+                    "its map names\n");
+    EXPECT_EQ(blockSet.count, 84u);
+    EXPECT_EQ(readFile(folder.file("missions/COPY.blk")), readFile(folder.file("missions/demo.Blk")));
+
+    // An existing block set, even a broken one, stays as it is.
+    resetEditorProcess();
+    writeBytes(folder.file("missions/BROKEN.blk"), "not a block set");
+    quitAtFrame(saveAs(3, "BROKEN"));
+    ASSERT_EQ(startEditor("COPY"), exitStatusOk);
+    EXPECT_EQ(readFile(folder.file("missions/BROKEN.blk")), "not a block set");
+    EXPECT_TRUE(fs::exists(folder.file("missions/BROKEN.map")));
+}
+
+// Block info never shrinks: the 85 entries of the demo's ".inf", loaded while no block set is loaded,
+// are saved back as they were.
+TEST_F(MissionCommands, BlockInfoBeyondTheBlockSetIsKept) {
+    fs::copy_file(folder.file("missions/DEMO.inf"), folder.file("missions/LOST.inf"));
+    fs::copy_file(folder.file("missions/DEMO.mis"), folder.file("missions/LOST.mis"));
+    const std::string inf = readFile(folder.file("missions/LOST.inf"));
+    ASSERT_EQ(inf.size(), 85u * 16);
+    quitAtFrame(saveAs(3, "LOST"));
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(startEditor("LOST"), exitStatusOk);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no block set is loaded"), std::string::npos);
+    EXPECT_EQ(mission.blockCount, 0);
+    EXPECT_EQ(readFile(folder.file("missions/LOST.inf")), inf);
+    EXPECT_FALSE(fs::exists(folder.file("missions/LOST.blk"))) << "no block set to take along";
+}
+
+// A block set of more blocks than a map cell can name is refused before it is read, with the reason;
+// the 1 GB file costs nothing (the header says 134 million blocks).
+TEST_F(MissionCommands, ABlockSetOfTooManyBlocksIsRefused) {
+    std::string header(12, '\0');
+    putU32(header, 0, 134217727);
+    putU32(header, 4, 16);
+    putU32(header, 8, 16);
+    writeBytes(folder.file("missions/HUGE.blk"), header);
+    fs::resize_file(folder.file("missions/HUGE.blk"), uint64_t(1) << 30);
+    fs::copy_file(folder.file("missions/DEMO.mis"), folder.file("missions/HUGE.mis"));
+    quitAtFrame(3);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(startEditor("HUGE"), exitStatusOk);
+    EXPECT_EQ(withoutAnnouncements(testing::internal::GetCapturedStderr()),
+              "qarn-editor: missions/HUGE.blk holds more than the "
+              "65535 blocks a map cell can name; no block set is "
+              "loaded\n");
+    EXPECT_EQ(blockSet.count, 0u);
+    EXPECT_EQ(blockSet.block, nullptr);
+}
+
+std::map<std::string, std::string> folderContents(const std::string& root) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        contents[entry.path().string()] = entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string()
+                                          : entry.is_regular_file() ? readFile(entry.path().string())
+                                                                    : "folder";
+    return contents;
+}
+
+// Names that would lead outside missions/, links to files outside it and read-only files: each save is
+// refused on standard error, saying why, and nothing is written anywhere.
+TEST_F(MissionCommands, SavesThatWouldWriteOutsideOrOverReadOnlyFilesAreRefused) {
+    fs::create_directories(folder.file("elsewhere"));
+    writeBytes(folder.file("elsewhere/THEIRS"), "not the editor's");
+    fs::create_symlink("../elsewhere/THEIRS", folder.file("missions/LINKED.inf"));
+    for (const char* extension : {".map", ".mis"})
+        fs::copy_file(folder.file(std::string("missions/DEMO") + extension),
+                      folder.file(std::string("missions/LINKED") + extension));
+    fs::copy_file(folder.file("missions/DEMO.map"), folder.file("missions/LOCKED.map"));
+    fs::copy_file(folder.file("missions/DEMO.mis"), folder.file("missions/LOCKED.mis"));
+    fs::permissions(folder.file("missions/LOCKED.mis"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    struct Case {
+        const char* typed;
+        const char* said;
+    } cases[] = {
+        {"../../EVIL", "\"../../EVIL\" is no mission name"},
+        {"..\\..\\Z", "\"..\\..\\Z\" is no mission name"},
+        {"C:X", "\"C:X\" is no mission name"},
+        {"A..B", "\"A..B\" is no mission name"},
+        {"LINKED",
+         "missions/LINKED was not saved: missions/LINKED.inf is a link to a file outside its folder"},
+        {"LOCKED",
+         "missions/LOCKED was not saved: missions/LOCKED.mis is read-only; none of its files was replaced"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        resetEditorProcess();
+        const auto before = folderContents(folder.path());
+        quitAtFrame(saveAs(3, c.typed));
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(startEditor("DEMO"), exitStatusOk);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        auto after = folderContents(folder.path());
+        for (auto it = after.begin(); it != after.end();)
+            it = it->first.find("/recovery") != std::string::npos ? after.erase(it) : std::next(it);
+        EXPECT_EQ(after, before);
+    }
+    // missions/../../EVIL and missions\..\..\Z would have been beside the working folder.
+    for (const char* name : {"EVIL.map", "EVIL.mis", "Z.map", "Z.mis"})
+        EXPECT_FALSE(fs::exists(fs::path(folder.path()).parent_path() / name)) << name;
+}
+
+// A name that would lead outside missions/ is not loaded either: at the prompt or on the command line.
+TEST_F(MissionCommands, LoadsFromOutsideAreRefused) {
+    for (const char* extension : {".map", ".mis", ".blk"})
+        fs::copy_file(folder.file(std::string("missions/DEMO") + extension),
+                      folder.file(std::string("EVIL") + extension));
+    quitAtFrame(3);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(startEditor("../EVIL"), exitStatusOk);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("\"../EVIL\" is not a mission name"),
+              std::string::npos);
+    EXPECT_EQ(blockSet.count, 0u) << "nothing was read";
+
+    resetEditorProcess();
+    pressKey(3, keyF11);
+    int32_t frame = typeText(5, "..\\EVIL");
+    pressEnter(frame);
+    quitAtFrame(frame + 3);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(startEditor(), exitStatusOk);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("nothing was loaded"), std::string::npos);
+    EXPECT_EQ(blockSet.count, 0u);
+    EXPECT_STREQ(mission.missionName, "..\\EVIL") << "kept for the next prompt, as Esc keeps it";
 }
 
 } // namespace

@@ -110,6 +110,53 @@ TEST_F(Startup, MissingBankStopsAtTheFirstFailure) {
         EXPECT_EQ(spriteBankTable.slots[slot].block != nullptr, slot < 8) << "slot " << slot;
 }
 
+TEST_F(Startup, StandardErrorNamesTheBrokenFileAndWhyBelowTheMessage) {
+    const std::string bank =
+        littleEndian({1, 4 | (1u << 16), 0, 16}) + std::string("\x04\x01\x02\x03\x04\xFF", 6);
+    struct Case {
+        const char* file; // in data/
+        std::string bytes;
+        bool present;
+        const char* message;
+        const char* reason;
+    } cases[] = {
+        {"tech.spr", "", false, "Editor sprite load error", "data/tech.spr: missing"},
+        {"tech.spr", "", true, "Editor sprite load error", "data/tech.spr: empty"},
+        {"tech.spr", bank, true, "Editor sprite load error",
+         "data/tech.spr: too short at byte 22: frame 1's picture (from byte 16) runs past the end"},
+        {"qarn.pal", "", false, "Palette load error (QARN.PAL)", "data/qarn.pal: missing"},
+        {"qarn.pal", std::string(767, '\0'), true, "Palette load error (QARN.PAL)",
+         "data/qarn.pal: too short at byte 767: a palette takes 768 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        resetEditorProcess();
+        ASSERT_TRUE(writeGameData(folder.path()));
+        removeFile(std::string("data/") + c.file);
+        if (c.present) writeBytes(std::string("data/") + c.file, c.bytes);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(startAndQuit(), exitStatusStartupFailed);
+        std::string errors = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(simMessageBoxes().size(), 1u);
+        EXPECT_EQ(simMessageBoxes()[0].text, c.message) << "the box says what it always said";
+        EXPECT_NE(errors.find(std::string("QARN Editor: ") + c.message + "\nQARN Editor: " + c.reason + "\n"),
+                  std::string::npos)
+            << errors;
+    }
+}
+
+TEST_F(Startup, ALongerPaletteIsTakenWithAWarningNamingItsSize) {
+    writeBytes("data/qarn.pal", std::string(1000, '\1'));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(startAndQuit(), exitStatusOk);
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(simMessageBoxes().empty());
+    EXPECT_NE(errors.find(
+                  "qarn-editor: warning: data/qarn.pal is 1000 bytes long, not 768: its first 768 are used"),
+              std::string::npos)
+        << errors;
+}
+
 TEST_F(Startup, NoWindowStopsWithoutAMessage) {
     simFailWindowCreation(true);
     EXPECT_EQ(startAndQuit(), exitStatusStartupFailed);

@@ -16,7 +16,6 @@ namespace {
 constexpr int32_t messagesPerPass = 2;
 constexpr uint32_t pageStepMs = 43;
 
-constexpr int32_t keySpace = 57;
 constexpr uint8_t typedBackspace = 8;
 constexpr uint8_t typedEnter = 13;
 constexpr uint8_t typedEsc = 27;
@@ -24,6 +23,7 @@ constexpr uint8_t typedEsc = 27;
 struct PlannedMessage {
     int64_t pass; // sent before this pass, or as soon after as the budget allows
     HostMessage message;
+    bool keyboard; // a key of the simulated keyboard, which types as it arrives (message is its down or up)
 };
 
 // A stroke moves the pointer by the same step for a number of passes, or steers it to a target.
@@ -92,39 +92,46 @@ HostMessage activateMessage(bool active) {
     return m;
 }
 
-void plan(int64_t pass, const HostMessage& message) {
+void plan(int64_t pass, const HostMessage& message, bool keyboard = false) {
     auto position = std::upper_bound(soak.planned.begin(), soak.planned.end(), pass,
                                      [](int64_t p, const PlannedMessage& m) { return p < m.pass; });
-    soak.planned.insert(position, {pass, message});
+    soak.planned.insert(position, {pass, message, keyboard});
 }
 
-// A key pressed before the next pass and let go before the one after.
+void planKey(int64_t pass, bool down, int32_t scanCode) {
+    plan(pass, keyMessage(down ? HostMessageKind::keyDown : HostMessageKind::keyUp, scanCode), true);
+}
+
+// A key pressed before the next pass and let go before the one after; it types what it types.
 void pressKey(int32_t scanCode) {
-    plan(soak.pass, keyMessage(HostMessageKind::keyDown, scanCode));
-    plan(soak.pass + 1, keyMessage(HostMessageKind::keyUp, scanCode));
+    planKey(soak.pass, true, scanCode);
+    planKey(soak.pass + 1, false, scanCode);
     soak.counts.keys++;
 }
 
-// The scan code of the key that types a character on a US keyboard, 0 for none we send.
-int32_t keyOfCharacter(uint8_t c) {
-    static const char* const rows[] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-    static const int32_t firstCodes[] = {2, 16, 30, 44};
-    if (c >= 'a' && c <= 'z') c = uint8_t(c - 'a' + 'A');
-    for (int32_t r = 0; r < 4; r++)
-        for (int32_t i = 0; rows[r][i]; i++)
-            if (rows[r][i] == char(c)) return firstCodes[r] + i;
-    if (c == ' ') return keySpace;
-    if (c == typedBackspace) return 14;
-    if (c == typedEnter) return keyEnter;
-    return 0;
+// Ctrl+Z, or Ctrl+Y or Ctrl+Shift+Z, as a keyboard sends them: the modifiers down first, the letter's
+// key-down with the control character it types, and everything let go a few passes later.
+void undoOrRedo() {
+    const int32_t kind = below(4);
+    const int32_t letter = kind == 2 ? keyY : keyZ;
+    planKey(soak.pass, true, keyCtrl);
+    if (kind == 3) planKey(soak.pass, true, keyLeftShift);
+    planKey(soak.pass, true, letter);
+    planKey(soak.pass + 2, false, letter);
+    if (kind == 3) planKey(soak.pass + 2, false, keyLeftShift);
+    planKey(soak.pass + 2, false, keyCtrl);
+    (kind <= 1 ? soak.counts.undos : soak.counts.redos)++;
 }
 
-// A character typed as the window system delivers it: the key, then the character.
+// A character typed as a keyboard sends it: the key that types it, with Shift or Ctrl held around it
+// where needed; a character no key types comes alone, as an input method sends it.
 void typeCharacter(uint8_t c) {
-    if (int32_t key = keyOfCharacter(c)) {
-        plan(soak.pass, keyMessage(HostMessageKind::keyDown, key));
-        plan(soak.pass, characterMessage(c));
-        plan(soak.pass + 1, keyMessage(HostMessageKind::keyUp, key));
+    int32_t key = 0, modifier = 0;
+    if (simKeyForCharacter(c, &key, &modifier)) {
+        if (modifier) planKey(soak.pass, true, modifier);
+        planKey(soak.pass, true, key);
+        planKey(soak.pass + 1, false, key);
+        if (modifier) planKey(soak.pass + 1, false, modifier);
     } else {
         plan(soak.pass, characterMessage(c));
     }
@@ -169,7 +176,7 @@ struct PageScript {
         at += pageStepMs;
     }
     void character(uint8_t c) {
-        simChar(at, c);
+        simTypeCharacter(at, at + pageStepMs / 2, c);
         at += pageStepMs;
     }
     void click(int32_t button) {
@@ -177,13 +184,8 @@ struct PageScript {
         simButtonUp(at + pageStepMs, button);
         at += pageStepMs;
     }
-    // Enter or Esc as the window system gives them: the key, then its character.
-    void finish(bool confirm) {
-        simKeyDown(at, confirm ? keyEnter : keyEsc);
-        simChar(at + pageStepMs, confirm ? typedEnter : typedEsc);
-        simKeyUp(at + 2 * pageStepMs, confirm ? keyEnter : keyEsc);
-        at += 3 * pageStepMs;
-    }
+    // Enter or Esc, whose key-down brings its character.
+    void finish(bool confirm) { key(confirm ? keyEnter : keyEsc); }
 };
 
 bool noKeyPending() {
@@ -229,8 +231,7 @@ void optionsPage() {
         for (int32_t n = 1 + below(30); n > 0; n--) script.key(below(2) ? keyI : keyJ);
     }
     bool enter = below(2) == 0;
-    script.key(enter ? keyEnter : keyEsc);
-    if (!enter) script.character(typedEsc); // the page has ended by then: the main loop drops it
+    script.key(enter ? keyEnter : keyEsc); // Esc's character reaches the pass after the page: it is dropped
     endPage(script);
     soak.counts.optionPages++;
 }
@@ -457,6 +458,8 @@ void chooseAction() {
         if (editor.mode == mapEditorMode && pageMayStart()) optionsPage();
     } else if (within(2)) {
         pressKey(keyScrollLock);
+    } else if (within(6)) {
+        undoOrRedo();
     } else if (within(10)) {
         pressKey(harmlessKey());
     } else if (within(1)) {
@@ -494,7 +497,13 @@ void queueNextInput() {
     if (now < soak.busyUntil) return; // a page was planned: its messages go first
     for (int32_t sent = 0; sent < messagesPerPass && !soak.planned.empty(); sent++) {
         if (soak.planned.front().pass > soak.pass) break;
-        simQueueMessage(now, soak.planned.front().message);
+        const PlannedMessage& m = soak.planned.front();
+        if (!m.keyboard)
+            simQueueMessage(now, m.message);
+        else if (m.message.kind == HostMessageKind::keyDown)
+            simKeyDown(now, m.message.scanCode);
+        else
+            simKeyUp(now, m.message.scanCode);
         soak.planned.pop_front();
     }
 }

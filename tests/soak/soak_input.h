@@ -11,6 +11,7 @@
 struct SoakInputCounts {
     int64_t keys, characters, presses, strokes;
     int64_t helpPages, optionPages, loads, saves, cancelledPrompts;
+    int64_t undos, redos;
 };
 
 // Starts a run of about `passes` passes: the generator seeded, nothing held or pending. The names are the

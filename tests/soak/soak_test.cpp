@@ -195,11 +195,11 @@ TEST_F(Soak, RandomInputKeepsEveryInvariantAndEverySaveLoadsBack) {
     std::printf(
         "[ soak     ] seed %u: %lld of %lld passes in %.1f s; %lld round trips; %lld keys, %lld characters, "
         "%lld presses, %lld strokes; %lld help pages, %lld option pages, %lld loads, %lld saves, "
-        "%lld prompts cancelled\n",
+        "%lld prompts cancelled, %lld undos, %lld redos\n",
         run.seed, (long long)run.passesDone, (long long)run.passes, seconds, (long long)run.roundTrips,
         (long long)c.keys, (long long)c.characters, (long long)c.presses, (long long)c.strokes,
         (long long)c.helpPages, (long long)c.optionPages, (long long)c.loads, (long long)c.saves,
-        (long long)c.cancelledPrompts);
+        (long long)c.cancelledPrompts, (long long)c.undos, (long long)c.redos);
     std::printf("[ soak     ] most seen at a round trip: %d exact actors, %d random locations, %d stairs, %d "
                 "closets, "
                 "%d lifts; largest layer %d cells\n",

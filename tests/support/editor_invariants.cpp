@@ -5,6 +5,7 @@
 #include "layers/layer_options_page.h"
 #include "layers/map_selection.h"
 #include "mission/mission.h"
+#include "mission/mission_history.h"
 #include "objects/closet_editor.h"
 #include "objects/exact_actor_editor.h"
 #include "objects/lift_editor.h"
@@ -221,6 +222,9 @@ void checkLoopState(Findings& f) {
     f.check((editor.mouseButtons & ~7u) == 0, value("mouseButtons", editor.mouseButtons));
     f.check(editor.clearColour <= 1, value("clearColour", editor.clearColour));
     checkView(f);
+    f.check(historyBytes() <= historyByteLimit, value("historyBytes", int64_t(historyBytes())));
+    f.check(undoStepCount() + redoStepCount() <= historyStepLimit,
+            value("undo and redo steps", undoStepCount() + redoStepCount()));
 }
 
 void checkLayerEditing(Findings& f) {

@@ -16,17 +16,21 @@
 #include "objects/stairs_editor.h"
 #include "platform/atomic_file.h"
 #include "platform/display.h"
+#include "platform/ending.h"
 #include "platform/input.h"
 #include "platform/palette.h"
+#include "platform/scan_codes.h"
 #include "platform/shown_picture.h"
 #include "platform/window.h"
 #include "render/block_set.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
+#include "shell/edit_history.h"
 #include "shell/main_loop.h"
 #include "shell/mission_commands.h"
 #include "shell/startup.h"
+#include "shell/window_title.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +42,7 @@ void resetEditorProcess() {
     resetDisplayState();
     resetFrameBuffer();
     resetWindowState();
+    resetEnding();
     resetInputState();
     resetPaletteState();
     resetShownPicture();
@@ -52,6 +57,8 @@ void resetEditorProcess() {
     resetStartup();
     initialiseMission();
     resetMissionCommands();
+    resetEditHistory();
+    resetWindowTitle();
     resetMainLoopHooks();
     resetAtomicFileCalls();
     resetStairsEditor();
@@ -101,7 +108,19 @@ void pressKey(int32_t frame, int32_t scanCode, int32_t holdFrames) {
 }
 
 void typeChar(int32_t frame, uint8_t character) {
-    simChar(msAtFrame(frame), character);
+    simTypeCharacter(msAtFrame(frame), msAtFrame(frame + 1), character);
+}
+
+void pressCtrlKey(int32_t frame, int32_t scanCode, bool shift) {
+    // Held for a few passes, as a person presses them: the key is still down when the pass after the
+    // Ctrl key's takes the next key. The letter's key-down carries the control character it types.
+    const uint32_t at = msAtFrame(frame), released = msAtFrame(frame + 3);
+    simKeyDown(at, keyCtrl);
+    if (shift) simKeyDown(at, keyLeftShift);
+    simKeyDown(at, scanCode);
+    simKeyUp(released, scanCode);
+    if (shift) simKeyUp(released, keyLeftShift);
+    simKeyUp(released, keyCtrl);
 }
 
 void clickButton(int32_t frame, int32_t button, int32_t holdFrames) {

@@ -35,7 +35,13 @@ uint32_t msAtFrame(int32_t frame);
 
 // Script steps, queued on the simulated host; call after resetEditorProcess.
 void pressKey(int32_t frame, int32_t scanCode, int32_t holdFrames = 1);
+// The key that types the character, pressed in that pass and let go in the next, with Shift or Ctrl
+// around it where needed; a character no key types comes alone, as an input method sends it.
 void typeChar(int32_t frame, uint8_t character);
+// A letter key with Ctrl (and Shift) held, as a keyboard sends it: the modifiers' key-downs, the
+// letter's key-down with its control character in the same pass, then every key let go three passes
+// later.
+void pressCtrlKey(int32_t frame, int32_t scanCode, bool shift = false);
 void clickButton(int32_t frame, int32_t button, int32_t holdFrames = 1);
 void holdButton(int32_t frame, int32_t button); // pressed and never released
 void moveMouse(int32_t frame, int32_t dx, int32_t dy);

@@ -43,8 +43,12 @@ void ScriptBuilder::typed(const std::string& characters) {
 
 void ScriptBuilder::enter() {
     steps.push_back(::key(frame, keyEnter));
-    steps.push_back(::type(frame, '\r'));
     frame += 2;
+}
+
+void ScriptBuilder::ctrlKey(int32_t scanCode, bool shift) {
+    steps.push_back(::ctrlKey(frame, scanCode, shift));
+    frame += 4;
 }
 
 void ScriptBuilder::pointAt(int32_t cellX, int32_t cellY) {
@@ -112,6 +116,9 @@ int runScript(const std::vector<ScriptStep>& steps, int32_t passesAfter) {
         }
         case ScriptStep::type:
             typeChar(step.frame, uint8_t(step.a));
+            break;
+        case ScriptStep::ctrlKey:
+            pressCtrlKey(step.frame, step.a, step.b != 0);
             break;
         }
     }

@@ -7,7 +7,7 @@
 
 // One step of a scenario script, taken by pass `frame` of the main loop.
 struct ScriptStep {
-    enum Kind { key, left, right, holdLeft, releaseLeft, pointAt, pointAtPixel, type } kind;
+    enum Kind { key, left, right, holdLeft, releaseLeft, pointAt, pointAtPixel, type, ctrlKey } kind;
     int32_t frame;
     int32_t a = 0, b = 0;
 };
@@ -37,6 +37,12 @@ inline ScriptStep pointAtPixel(int32_t frame, int32_t x, int32_t y) {
 inline ScriptStep type(int32_t frame, char character) {
     return {ScriptStep::type, frame, uint8_t(character)};
 }
+// A letter key pressed with Ctrl held (and Shift, with shift): as a keyboard sends it, Ctrl goes down
+// first, the letter's key-down comes with the control character it types (1 to 26), and both keys
+// are let go three passes later (a ScriptBuilder goes on four passes later).
+inline ScriptStep ctrlKey(int32_t frame, int32_t scanCode, bool shift = false) {
+    return {ScriptStep::ctrlKey, frame, scanCode, shift ? 1 : 0};
+}
 // The keys one after another, each in its own pass, from the given pass on every second pass.
 std::vector<ScriptStep> keys(int32_t firstFrame, const std::vector<int32_t>& scanCodes);
 std::vector<ScriptStep> typed(int32_t firstFrame, const std::string& characters);
@@ -53,8 +59,9 @@ struct ScriptBuilder {
 
     void keys(std::initializer_list<int32_t> scanCodes);
     void key(int32_t scanCode, int32_t times = 1);
-    void typed(const std::string& characters); // typed characters only, as text fields take them
-    void enter();                              // the Enter key and its typed character
+    void typed(const std::string& characters); // each typed on the keys that type it
+    void enter();                              // the Enter key, which types its character 13
+    void ctrlKey(int32_t scanCode, bool shift = false);
     void pointAt(int32_t cellX, int32_t cellY);
     void pointAtPixel(int32_t x, int32_t y);
     void leftClick();

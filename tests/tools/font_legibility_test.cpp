@@ -1,7 +1,9 @@
 // The datakit's font as the editor prints it: look-alike letters and digits differ in enough pixels
-// to tell apart, and every glyph stays inside the cell the printer gives it, so labels neither run
-// into the next character, the next row of text nor the values beside them.
+// of ink to tell apart, every glyph casts a dark shadow that keeps it readable on light floors, and
+// glyph and shadow stay inside the cell the printer gives them, so labels neither run into the next
+// character, the next row of text nor the values beside them.
 #include "tools/datakit/datakit.h"
+#include "tools/datakit/palette_indices.h"
 
 #include "render/primitives.h"
 #include "render/sprites.h"
@@ -38,15 +40,17 @@ class DataKitFont : public testing::Test {
         resetText();
     }
 
-    // The pixels a text prints at (x, y) on a picture cleared to colour 0, which the kit's
-    // text ink is not.
-    Ink printed(int32_t x, int32_t y, const std::string& text) {
+    // The pixels a text prints at (x, y) on a picture cleared to colour 0, which neither the kit's
+    // text ink nor its shadow is: of the given colour, or all of them (colour -1).
+    Ink printed(int32_t x, int32_t y, const std::string& text, int colour = -1) {
         clearFrame(0);
         printText(x, y, fontSlot, text.c_str());
         Ink ink;
         for (int32_t row = 0; row < 200; row++)
-            for (int32_t column = 0; column < 320; column++)
-                if (frameBuffer.pixels[row * 320 + column] != 0) ink.insert({column, row});
+            for (int32_t column = 0; column < 320; column++) {
+                uint8_t pixel = frameBuffer.pixels[row * 320 + column];
+                if (pixel != 0 && (colour < 0 || pixel == colour)) ink.insert({column, row});
+            }
         return ink;
     }
 
@@ -63,10 +67,11 @@ std::string picture(const Ink& ink, int32_t x, int32_t y) {
     return rows;
 }
 
+// What the eye reads is the light ink; the shadow only parts it from the floor.
 TEST_F(DataKitFont, LookAlikeLettersAndDigitsDifferInSeveralPixels) {
     const std::string characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::map<char, Ink> glyph;
-    for (char c : characters) glyph[c] = printed(100, 100, std::string(1, c));
+    for (char c : characters) glyph[c] = printed(100, 100, std::string(1, c), colour::textInk);
     auto differing = [&](char a, char b) {
         Ink only;
         std::set_symmetric_difference(glyph[a].begin(), glyph[a].end(), glyph[b].begin(), glyph[b].end(),
@@ -89,7 +94,7 @@ TEST_F(DataKitFont, LookAlikeLettersAndDigitsDifferInSeveralPixels) {
             for (size_t j = i + 1; j < group.size(); j++) expectApart(group[i], group[j], 3);
 }
 
-TEST_F(DataKitFont, EveryGlyphStaysInsideItsCell) {
+TEST_F(DataKitFont, EveryGlyphAndItsShadowStayInsideItsCell) {
     // Each glyph advances the pen by its width - 1: it may draw from the pen up to just before
     // where the next glyph starts, and in five rows, as rows of text lie 6 pixels apart.
     for (int code = 32; code < 96; code++) {
@@ -105,6 +110,10 @@ TEST_F(DataKitFont, EveryGlyphStaysInsideItsCell) {
         EXPECT_EQ(outside, 0) << "pixels outside the " << next - 100 << " x 5 cell at the pen\n"
                               << picture(ink, 100, 100);
         EXPECT_EQ(ink.empty(), code == ' ');
+        // Light ink and its dark shadow, nothing else; every glyph with ink casts one.
+        Ink light = printed(100, 100, text, colour::textInk), dark = printed(100, 100, text, colour::outline);
+        EXPECT_EQ(light.size() + dark.size(), ink.size());
+        EXPECT_EQ(dark.empty(), code == ' ') << picture(ink, 100, 100);
     }
 }
 

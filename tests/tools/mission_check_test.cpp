@@ -7,6 +7,8 @@
 #include "tools/mission_tool/mission_checks.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include <cstring>
@@ -185,7 +187,11 @@ TEST_F(MissionCheck, MissingFilesAndMissingMissions) {
     writeBytes("missions/NOINF.blk", fileBytes("missions/DEMO.blk"));
     writeBytes("missions/NOINF.mis", fileBytes("missions/DEMO.mis"));
     EXPECT_EQ(checkStatus("missions/NOINF"), 1); // no flags: a warning
+    // Without its own block set the mission takes the one its map names (DEMO.BLK): a warning; without
+    // that one too, an error.
     removeFile("missions/NOINF.blk");
+    EXPECT_EQ(checkStatus("missions/NOINF"), 1);
+    std::filesystem::rename("missions/DEMO.blk", "missions/OTHER.blk");
     EXPECT_EQ(checkStatus("missions/NOINF"), 2);
     CommandResult none = runCaptured(
         [](std::FILE* out, std::FILE* err) { return runCheck("missions/NONE", false, out, err); });

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 namespace {
@@ -212,6 +213,59 @@ TEST_F(MissionJson, RefusesJsonThatBreaksTheFormatNamingTheMember) {
     CommandResult cut = load("broken.json", "missions/COPY");
     EXPECT_EQ(cut.status, exitFailed);
     EXPECT_NE(cut.err.find("not JSON: "), std::string::npos) << cut.err;
+}
+
+// A mission written from JSON under a new name takes along the block set its map names, found beside the
+// target or beside the JSON, as a save does; it says when there is none. An existing one stays.
+TEST_F(MissionJson, LoadTakesTheBlockSetTheMapNamesAlong) {
+    ASSERT_EQ(dump("missions/DEMO", "demo.json").status, 0);
+    CommandResult copied = load("demo.json", "missions/COPY");
+    ASSERT_EQ(copied.status, 0) << copied.err;
+    EXPECT_EQ(copied.err, "");
+    EXPECT_TRUE(fileBytes("missions/COPY.blk") == fileBytes("missions/DEMO.blk"));
+
+    std::filesystem::create_directories("elsewhere/missions");
+    std::filesystem::rename("demo.json", "elsewhere/demo.json");
+    std::filesystem::copy_file("missions/DEMO.blk", "elsewhere/demo.blk");
+    ASSERT_EQ(load("elsewhere/demo.json", "elsewhere/missions/BESIDE").status, 0);
+    EXPECT_TRUE(fileBytes("elsewhere/missions/BESIDE.blk") == fileBytes("missions/DEMO.blk"))
+        << "beside the JSON";
+
+    std::filesystem::remove("elsewhere/demo.blk");
+    CommandResult none = load("elsewhere/demo.json", "elsewhere/missions/NONE");
+    EXPECT_EQ(none.status, 0);
+    EXPECT_NE(none.err.find("no block set \"DEMO.BLK\" lies beside elsewhere/missions/NONE or beside "
+                            "elsewhere/demo.json: elsewhere/missions/NONE.blk was not written"),
+              std::string::npos)
+        << none.err;
+    EXPECT_FALSE(std::filesystem::exists("elsewhere/missions/NONE.blk"));
+    EXPECT_TRUE(std::filesystem::exists("elsewhere/missions/NONE.map"));
+
+    writeBytes("missions/KEPT.blk", "their own");
+    ASSERT_EQ(load("elsewhere/demo.json", "missions/KEPT").status, 0);
+    EXPECT_EQ(fileBytes("missions/KEPT.blk"), "their own");
+}
+
+// The largest dump is the dump of the widest mission at the formats' capacities, counted exactly; a JSON
+// file larger than twice that is refused before it is read, at once.
+TEST_F(MissionJson, JsonLargerThanTwiceTheLargestDumpIsRefusedUnread) {
+    Mission* widest = newToolMission();
+    ASSERT_NE(widest, nullptr);
+    fillWidestMission(*widest, layerSide, layerSide, 65536, randomLocationCapacity);
+    const std::string dumped = missionToJson(*widest, MissionJsonParts());
+    freeToolMission(widest);
+    EXPECT_EQ(dumped.size(), largestMissionDump());
+    EXPECT_EQ(missionJsonSizeLimit(), 2 * largestMissionDump());
+
+    writeBytes("huge.json", "{");
+    std::filesystem::resize_file("huge.json", missionJsonSizeLimit() + 1);
+    CommandResult refused = load("huge.json", "missions/HUGE");
+    EXPECT_EQ(refused.status, exitFailed);
+    EXPECT_NE(
+        refused.err.find("huge.json is larger than " + std::to_string(missionJsonSizeLimit()) + " bytes"),
+        std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists("missions/HUGE.map"));
 }
 
 } // namespace

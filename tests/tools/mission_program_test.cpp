@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <sys/wait.h>
 
 namespace {
@@ -55,6 +57,61 @@ TEST(MissionProgram, ExitStatusesAndArgumentErrors) {
         ProgramRun run = runProgram(c.arguments);
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.output), std::string::npos) << run.output;
+    }
+}
+
+// Every file below the folder with its bytes (links as their targets), to show nothing was written.
+std::map<std::string, std::string> folderContents() {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
+        contents[entry.path().string()] = entry.is_symlink()
+                                              ? "-> " + std::filesystem::read_symlink(entry.path()).string()
+                                          : entry.is_regular_file() ? fileBytes(entry.path().string())
+                                                                    : "folder";
+    return contents;
+}
+
+// No command writes over one of its inputs, however the output is named (the same path, another case,
+// another name of the same file), and none replaces a read-only file: exit 1, nothing written.
+TEST(MissionProgram, NeverOverwritesItsInputsOrReadOnlyFiles) {
+    resetEditorProcess();
+    WorkingFolder folder;
+    ASSERT_TRUE(writeGameData(folder.path(), false, 0));
+    ASSERT_EQ(runProgram("dump missions/DEMO -o demo.json").status, 0);
+    ASSERT_EQ(runProgram("unpack-blocks missions/DEMO.blk -o sheet.png").status, 0);
+    std::filesystem::create_hard_link("missions/DEMO.inf", "other-name.inf");
+    std::filesystem::create_hard_link("demo.json", "missions/HARD.mis");
+    writeBytes("locked.json", "old");
+    std::filesystem::permissions("locked.json", std::filesystem::perms::owner_read);
+    writeBytes("missions/LOCKED.mis", "old");
+    std::filesystem::permissions("missions/LOCKED.mis", std::filesystem::perms::owner_read);
+    struct Case {
+        const char* arguments;
+        const char* said;
+    } cases[] = {
+        {"dump missions/DEMO -o missions/DEMO.mis", "missions/DEMO.mis is an input of this command"},
+        {"dump missions/DEMO -o missions/demo.MIS",
+         "the output missions/demo.MIS is the input missions/DEMO.mis"},
+        {"dump missions/DEMO -o other-name.inf", "the output other-name.inf is the input missions/DEMO.inf"},
+        {"dump missions/DEMO.map -o missions/DEMO.map", "is an input"},
+        {"render missions/DEMO -o missions/DEMO.map", "is an input"},
+        {"render missions/DEMO -o missions/DEMO.blk", "is an input"},
+        {"render missions/DEMO -o data/qarn.pal", "is an input"},
+        {"unpack-blocks missions/DEMO.blk -o missions/DEMO.blk", "is an input"},
+        {"diff missions/DEMO missions/DEMO --png missions/DEMO.inf", "is an input"},
+        {"pack-blocks sheet.png -o sheet.png --data data", "is an input"},
+        {"load demo.json missions/HARD", "the output missions/HARD.mis is the input demo.json"},
+        {"dump missions/DEMO -o locked.json", "locked.json is read-only; nothing was written"},
+        {"load demo.json missions/LOCKED", "missions/LOCKED.mis is read-only; nothing was written"},
+    };
+    const auto before = folderContents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ProgramRun run = runProgram(c.arguments);
+        // diff keeps 1 for "the missions differ": its trouble is 2.
+        EXPECT_EQ(run.status, std::strncmp(c.arguments, "diff", 4) == 0 ? 2 : 1) << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+        EXPECT_EQ(folderContents(), before);
     }
 }
 

@@ -135,10 +135,13 @@ TEST_F(MissionRender, RefusesWhatItCannotDraw) {
     const Case cases[] = {
         {"no block set",
          [] {
-             writeBytes("missions/NOBLK.map", fileBytes("missions/DEMO.map"));
+             // A map that names a block set that is not there either.
+             std::string map = fileBytes("missions/DEMO.map");
+             map.replace(0, 8, std::string("NONE.BLK", 8));
+             writeBytes("missions/NOBLK.map", map);
              writeBytes("missions/NOBLK.mis", fileBytes("missions/DEMO.mis"));
          },
-         noBlocks, "NOBLK.blk is missing"},
+         noBlocks, "missions/NOBLK.blk cannot be opened, nor missions/NONE.BLK, the block set its map names"},
         {"an absent layer", [] {}, noLayer, "absent"},
         {"no palette", [] {}, noData, "nowhere/qarn.pal"},
     };

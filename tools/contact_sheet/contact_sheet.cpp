@@ -10,6 +10,7 @@
 #include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
+#include "tools/datakit/palette_indices.h"
 #include "tools/png/indexed_png.h"
 
 #include <cstdio>
@@ -30,7 +31,8 @@ constexpr uint8_t background = 24;  // a middle grey of the kit's palette
 constexpr uint8_t labelBand = 18;   // a dark grey behind each bank's name
 constexpr uint8_t numberInk = 28;   // frame numbers in light grey, apart from the white glyphs
 
-// Prints a frame or block number and tones it down, so it does not compete with the pictures.
+// Prints a frame or block number and tones it down, so it does not compete with the pictures: its
+// ink light grey, its shadow gone.
 void printNumber(int32_t x, int32_t y, uint32_t n) {
     char text[16];
     std::snprintf(text, sizeof text, "%u", n);
@@ -38,7 +40,8 @@ void printNumber(int32_t x, int32_t y, uint32_t n) {
     for (int32_t row = y; row < y + 5; row++)
         for (int32_t column = x; column < TextEndPosition.x; column++) {
             uint8_t& pixel = frameBuffer.pixels[size_t(row) * frameBuffer.width + size_t(column)];
-            if (pixel != background) pixel = numberInk;
+            if (pixel == colour::textInk) pixel = numberInk;
+            if (pixel == colour::outline) pixel = background;
         }
 }
 

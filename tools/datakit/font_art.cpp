@@ -1,9 +1,11 @@
 // The small font: glyphs of up to 5 x 5 pixels in frames 6 pixels wide. With the printer's spacing
 // of -1 each character advances the pen by 5, so the sixth column, where the next character starts,
-// stays blank. Most glyphs keep to four columns and so leave a blank column before the next
-// character; M, W, V, X and Y take the fifth, since in four they read as H, U or a blot, and touch
-// what follows them. Look-alikes are kept apart by more than a pixel: the zero is narrow so that it
-// is not an O, D comes to a point so that it is not an O either, N steps down so that it is not an H.
+// stays blank. Most glyphs keep to four columns and so leave a column before the next character,
+// where their shadow falls; M, W, V, X and Y take the fifth, since in four they read as H, U or a
+// blot, and touch what follows them. The shadow (a dark pixel right of and below the ink, inside
+// the five columns and rows) keeps the white text readable on light floors. Look-alikes are kept
+// apart by more than a pixel: the zero is narrow so that it is not an O, D comes to a point so that
+// it is not an O either, N steps down so that it is not an H.
 #include "tools/datakit/art.h"
 #include "tools/datakit/palette_indices.h"
 
@@ -89,6 +91,9 @@ std::vector<Picture> fontFrames() {
     std::vector<Picture> frames;
     for (const Glyph& glyph : glyphs) {
         Picture p = pictureFromMap(glyph.rows, 5, ink, 1, 0, 0);
+        // A dark shadow to the right and below the ink, inside the glyph's own five columns and rows,
+        // so white text reads on light floors too; the sixth column stays blank for the next character.
+        addShadow(p, colour::outline);
         // Six columns: up to five of ink and the blank one the next character starts on.
         Picture frame = makePicture(6, 5, 0, 0);
         stamp(frame, p, 0, 0);

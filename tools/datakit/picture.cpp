@@ -100,6 +100,17 @@ void addOutline(Picture& p, int colour) {
         }
 }
 
+void addShadow(Picture& p, int colour) {
+    Picture source = p;
+    for (int y = 0; y < p.height; y++)
+        for (int x = 0; x < p.width; x++) {
+            if (pixelAt(source, x, y) != transparent) continue;
+            if (pixelAt(source, x - 1, y) != transparent || pixelAt(source, x, y - 1) != transparent ||
+                pixelAt(source, x - 1, y - 1) != transparent)
+                setPixel(p, x, y, colour);
+        }
+}
+
 Picture mirroredX(const Picture& p) {
     Picture m = makePicture(p.width, p.height, p.width - 1 - p.hotX, p.hotY);
     for (int y = 0; y < p.height; y++)

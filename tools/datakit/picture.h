@@ -33,6 +33,9 @@ Picture pictureFromMap(const char* const* rows, int rowCount, const MapKey* keys
 // Draws a dark edge on every transparent pixel that touches an opaque one (left, right, above,
 // below), so pictures stand out on any floor.
 void addOutline(Picture& picture, int colour);
+// Draws a shadow one pixel to the right and below the opaque pixels, on the transparent pixels inside
+// the picture, so light shapes read on light floors.
+void addShadow(Picture& picture, int colour);
 
 // Mirror and rotation by quarter turns, for blocks that come in several orientations.
 Picture mirroredX(const Picture& picture);

@@ -9,6 +9,7 @@
 #include "tools/mission_tool/map_picture.h"
 #include "tools/mission_tool/mission_json.h"
 #include "tools/mission_tool/mission_summary.h"
+#include "tools/mission_tool/tool_files.h"
 #include "tools/mission_tool/tool_mission.h"
 
 #include <map>
@@ -236,7 +237,7 @@ bool writeDiffPicture(const ToolMission& b, Differences& d, const std::string& p
     std::string error;
     const std::string folder = dataFolderFor(b.base, data);
     if (!b.load.blockSetLoaded) {
-        std::fprintf(err, "qarn-mission: %s.blk cannot be read: no picture\n", b.base.c_str());
+        std::fprintf(err, "qarn-mission: %s: no picture\n", blockSetTrouble(b).c_str());
         return false;
     }
     if (!readGameColours((folder + "/qarn.pal").c_str(), colours, &error)) {
@@ -272,6 +273,17 @@ int runDiff(const std::string& pathA, const std::string& pathB, const std::strin
         std::fprintf(err, "qarn-mission: %s\n", error.c_str());
         releaseToolMission(&a);
         return diffTrouble;
+    }
+    if (!png.empty()) {
+        std::vector<std::string> inputs = missionInputs(a);
+        for (const std::string& input : missionInputs(b)) inputs.push_back(input);
+        for (const std::string& input : drawingInputs(dataFolderFor(b.base, data))) inputs.push_back(input);
+        if (!outputsMayBeWritten({png}, inputs, err)) {
+            resetBlockSet();
+            releaseToolMission(&a);
+            releaseToolMission(&b);
+            return diffTrouble;
+        }
     }
     const MissionJsonParts all;
     const Json ja = missionJsonValue(*a.mission, all), jb = missionJsonValue(*b.mission, all);

@@ -3,10 +3,15 @@
 #include "mission/block_info_file.h"
 #include "mission/map_file.h"
 #include "mission/mission_file.h"
+#include "mission/mission_files.h"
+#include "platform/folders.h"
+#include "render/block_set.h"
 #include "tools/mission_tool/commands.h"
 #include "tools/mission_tool/mission_json.h"
 #include "tools/mission_tool/tool_files.h"
 #include "tools/mission_tool/tool_mission.h"
+
+#include <cstring>
 
 namespace {
 
@@ -79,6 +84,11 @@ int runDump(const std::string& path, const std::string& output, std::FILE* out, 
             tool.mission->blockInfo = nullptr;
         }
     }
+    if (!output.empty() &&
+        !outputsMayBeWritten({output}, oneFile ? std::vector<std::string>{path} : missionInputs(tool), err)) {
+        releaseToolMission(&tool);
+        return exitFailed;
+    }
     const Mission& m = *tool.mission;
     if (oneFile) {
         std::string written;
@@ -105,17 +115,63 @@ int runDump(const std::string& path, const std::string& output, std::FILE* out, 
         std::fwrite(json.data(), 1, json.size(), out);
         return std::fflush(out) == 0 ? exitDone : exitFailed;
     }
-    if (!writeFileAtomically(output, json)) {
-        std::fprintf(err, "qarn-mission: cannot write %s\n", output.c_str());
-        return exitFailed;
-    }
-    return exitDone;
+    return writeFileAtomically(output, json, err) ? exitDone : exitFailed;
 }
+
+namespace {
+
+// The folder part of a tool path ("missions/COPY" -> "missions"; "COPY" -> ".").
+std::string folderOfPath(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The block set a loaded map names, found beside the target mission or beside the JSON, as the editor
+// loads it: its path and its bytes. "" when there is none to copy, with the reason in why.
+std::string namedBlockSet(const Mission& m, const std::string& base, const std::string& jsonPath,
+                          std::string* bytes, std::string* why) {
+    char named[nameBytes + 1] = {};
+    std::memcpy(named, m.mapHeaderNames.blockFileName, nameBytes);
+    if (!named[0]) {
+        *why = "the map names no block set";
+        return "";
+    }
+    if (!plainFileName(named)) {
+        *why = std::string("the map names \"") + named +
+               "\" as its block set, which would lie outside its folder";
+        return "";
+    }
+    const std::string candidates[] = {folderOfPath(base) + "/" + named, folderOfPath(jsonPath) + "/" + named};
+    for (const std::string& candidate : candidates) {
+        BlockSetProblem problem;
+        int loaded = loadBlockSet(candidate.c_str(), &problem);
+        if (problem == BlockSetProblem::notOpened) continue;
+        if (loaded) bytes->assign(reinterpret_cast<const char*>(blockSet.block), blockSet.fileSize);
+        resetBlockSet();
+        if (loaded) return candidate;
+        *why = candidate + ", the block set the map names, " + blockSetProblemText(problem);
+        return "";
+    }
+    *why = std::string("no block set \"") + named + "\" lies beside " + base + " or beside " + jsonPath;
+    return "";
+}
+
+} // namespace
 
 int runLoad(const std::string& jsonPath, const std::string& base, std::FILE* err) {
     std::string text;
-    if (!readWholeFile(jsonPath, &text)) {
-        std::fprintf(err, "qarn-mission: cannot read %s\n", jsonPath.c_str());
+    bool tooLarge = false;
+    const uint64_t limit = missionJsonSizeLimit();
+    if (!readWholeFileUpTo(jsonPath, limit, &text, &tooLarge)) {
+        if (tooLarge)
+            std::fprintf(
+                err,
+                "qarn-mission: %s is larger than %llu bytes, twice the largest dump of a mission: it "
+                "is not read; nothing was written\n",
+                jsonPath.c_str(), static_cast<unsigned long long>(limit));
+        else
+            std::fprintf(err, "qarn-mission: cannot read %s\n", jsonPath.c_str());
         return exitFailed;
     }
     Mission* m = newToolMission();
@@ -130,19 +186,27 @@ int runLoad(const std::string& jsonPath, const std::string& base, std::FILE* err
         freeToolMission(m);
         return exitFailed;
     }
-    std::string map, blockInfo, missionFile;
+    text = std::string();
+    std::string map, blockInfo, missionFile, blockSetBytes, blockSetSource, noBlockSet;
     if (parts.map) writeMapFile(*m, map);
     if (parts.blockInfo) writeBlockInfoFile(*m, blockInfo);
     if (parts.mission) writeMissionFile(*m, missionFile);
+    // A mission written under a new name takes the block set its map names along, as a save does; an
+    // existing one is never changed.
+    const std::string blockSetPath = base + ".blk";
+    if (parts.map && !pathEntryExists(blockSetPath.c_str()))
+        blockSetSource = namedBlockSet(*m, base, jsonPath, &blockSetBytes, &noBlockSet);
     freeToolMission(m);
     // The files are replaced together, as a save replaces them: all of them or none.
     const std::string mapPath = base + ".map", infoPath = base + ".inf", missionPath = base + ".mis";
-    FilePiece pieces[3];
-    NewFile files[3];
+    FilePiece pieces[4];
+    NewFile files[4];
+    std::vector<std::string> outputs;
     int32_t count = 0;
     auto addFile = [&](const std::string& path, const std::string& bytes) {
         pieces[count] = {bytes.data(), bytes.size()};
         files[count] = {path.c_str(), &pieces[count], 1};
+        outputs.push_back(path);
         count++;
     };
     if (parts.map) addFile(mapPath, map);
@@ -153,9 +217,23 @@ int runLoad(const std::string& jsonPath, const std::string& base, std::FILE* err
                      jsonPath.c_str());
         return exitFailed;
     }
-    if (replaceFilesTogether(files, count) != 0) {
-        std::fprintf(err, "qarn-mission: cannot write the files of %s; none was replaced\n", base.c_str());
+    if (!blockSetSource.empty()) addFile(blockSetPath, blockSetBytes);
+    if (!outputsMayBeWritten(outputs, {jsonPath, blockSetSource}, err)) return exitFailed;
+    ReplaceOutcome outcome;
+    if (replaceFilesTogether(files, count, &outcome) != 0) {
+        if (outcome.problem == ReplaceProblem::unfinished)
+            std::fprintf(err, "qarn-mission: the files of %s were not all put in place: %s\n", base.c_str(),
+                         replaceProblemText(outcome).c_str());
+        else
+            std::fprintf(err, "qarn-mission: cannot write the files of %s: %s; none was replaced\n",
+                         base.c_str(), replaceProblemText(outcome).c_str());
         return exitFailed;
     }
+    if (!noBlockSet.empty())
+        std::fprintf(
+            err,
+            "qarn-mission: note: %s: %s.blk was not written; put a block set there before the editor "
+            "loads the mission\n",
+            noBlockSet.c_str(), base.c_str());
     return exitDone;
 }

@@ -27,13 +27,16 @@ void printBlocks(const ToolMission& tool, std::FILE* out) {
     char named[nameBytes + 1] = {};
     for (int32_t i = 0; i < nameBytes; i++) named[i] = m.mapHeaderNames.blockFileName[i];
     if (!tool.load.blockSetLoaded) {
-        std::fprintf(out, "Block set: %s.blk %s; the map names \"%s\" as its block set\n", tool.name.c_str(),
-                     tool.load.blockSetOpened ? "is damaged" : "is missing", named);
+        std::fprintf(out, "Block set: none: %s; the map names \"%s\" as its block set\n",
+                     blockSetTrouble(tool).c_str(), named);
         return;
     }
-    std::fprintf(out,
-                 "Block set: %s.blk, %d blocks of %u x %u pixels; the map names \"%s\" as its block set\n",
-                 tool.name.c_str(), m.blockCount, blockSet.blockWidth, blockSet.blockHeight, named);
+    // Without a block set of its own the mission is drawn with the one its map names, as the editor does.
+    const std::string blockSetShown = tool.load.blockSetNamedTried ? lastComponent(tool.load.blockSetPath) +
+                                                                         " (" + tool.name + ".blk is missing)"
+                                                                   : tool.name + ".blk";
+    std::fprintf(out, "Block set: %s, %d blocks of %u x %u pixels; the map names \"%s\" as its block set\n",
+                 blockSetShown.c_str(), m.blockCount, blockSet.blockWidth, blockSet.blockHeight, named);
     std::vector<uint64_t> uses = blockUseCounts(m);
     std::vector<int32_t> unused;
     int32_t used = 0;

@@ -1,5 +1,6 @@
 #include "tools/mission_tool/mission_checks.h"
 
+#include "mission/block_info_file.h"
 #include "mission/mission_file.h"
 #include "mission/parameter_fields.h"
 #include "mission/record_fields.h"
@@ -7,6 +8,7 @@
 #include "render/block_set.h"
 #include "tools/mission_tool/mission_summary.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -114,7 +116,11 @@ void checkMapFile(Checker& c) {
 
 void checkBlockFiles(Checker& c) {
     const MissionLoadReport& load = c.tool.load;
-    if (!load.blockSetOpened)
+    if (load.blockSetNamedTried && load.blockSetLoaded)
+        add(c, Severity::warning, "file-missing", c.blockFile,
+            "the mission's own block set is missing: the editor uses " + lastComponent(load.blockSetPath) +
+                ", the block set its map names, and a save copies it here");
+    else if (!load.blockSetOpened)
         add(c, Severity::error, "file-missing", c.blockFile,
             "the block set is missing: no block can be drawn");
     else if (!load.blockSetLoaded)
@@ -135,11 +141,19 @@ void checkBlockFiles(Checker& c) {
                    static_cast<unsigned long long>(info.expectedBytes),
                    static_cast<unsigned long long>(info.size / 16)))
             .offset = int64_t(info.size);
-    else if (info.size > info.expectedBytes)
+    else if (info.size > info.expectedBytes) {
+        // Whole entries beyond the block set (up to block 65535) are kept by a save; the rest is dropped.
+        const uint64_t keptEnd = std::min<uint64_t>(info.size / 16, blockInfoEntryLimit) * 16;
+        const uint64_t kept = keptEnd > info.expectedBytes ? keptEnd - info.expectedBytes : 0;
+        const uint64_t dropped = info.size - info.expectedBytes - kept;
         add(c, Severity::warning, "trailing-bytes", c.infoFile,
-            format("%llu bytes after the flags of block %d are ignored (and dropped by the next save)",
-                   static_cast<unsigned long long>(info.size - info.expectedBytes), c.m.blockCount))
+            format(
+                "%llu bytes after the flags of block %d belong to no block of the block set: %llu are kept "
+                "unchanged by the next save, %llu dropped",
+                static_cast<unsigned long long>(info.size - info.expectedBytes), c.m.blockCount,
+                static_cast<unsigned long long>(kept), static_cast<unsigned long long>(dropped)))
             .offset = int64_t(info.expectedBytes);
+    }
 }
 
 void reportDropped(Checker& c, const ReadFinding& found, const char* code, const std::string& what) {

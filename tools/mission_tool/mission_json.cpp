@@ -4,9 +4,12 @@
 #include "mission/mission_file.h"
 #include "mission/parameter_fields.h"
 #include "mission/record_fields.h"
+#include "tools/mission_tool/tool_mission.h"
 
 #include <nlohmann/json.hpp>
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -706,4 +709,110 @@ bool missionFromJson(const std::string& text, Mission& m, MissionJsonParts* part
         *error = std::string("JSON: ") + e.what();
     }
     return false;
+}
+
+void fillWidestMission(Mission& m, int32_t columns, int32_t rows, int32_t entries, int32_t records) {
+    constexpr int32_t widest = INT32_MIN;
+    constexpr char wideCharacter = char(0x80); // written as "\u0080"
+    std::memset(m.mapHeaderNames.blockFileName, wideCharacter, nameBytes - 1);
+    std::memset(m.mapHeaderNames.reservedName, wideCharacter, nameBytes - 1);
+    for (Layer& layer : m.layers) {
+        layer.header = {columns, rows, INT8_MIN, INT8_MIN, UINT8_MAX, UINT8_MAX};
+        for (int32_t i = 0; i < columns * rows; i++) layer.cells[i] = UINT16_MAX;
+    }
+    std::free(m.blockInfo);
+    m.blockInfo = static_cast<BlockInfo*>(std::malloc(size_t(entries) * sizeof(BlockInfo)));
+    if (m.blockInfo) std::memset(m.blockInfo, UINT8_MAX, size_t(entries) * sizeof(BlockInfo));
+    m.blockCount = entries - 1;
+    m.blockInfoKept = 0;
+    int32_t* values = &m.parameters.startX;
+    for (size_t i = 0; i < sizeof m.parameters / sizeof(int32_t); i++) values[i] = widest;
+    for (char* text : {m.texts.briefing, m.texts.victory})
+        for (int32_t line = 0; line < textLinesWritten; line++) {
+            std::memset(text + line * lineSlotBytes, wideCharacter, textLineLimit);
+            text[line * lineSlotBytes + int32_t(textLineLimit)] = 0;
+        }
+    for (int32_t i = 0; i < records && i < stairsCapacity; i++)
+        m.stairs[i] = {widest, widest, widest, widest, widest, widest};
+    for (int32_t i = 0; i < records && i < closetCapacity; i++) {
+        NetworkCloset& c = m.closets[i];
+        c.x = c.y = c.animated = widest;
+        std::memset(c.name, wideCharacter, closetNameLimit);
+        c.name[closetNameLimit] = 0;
+        for (int32_t& e : c.equipment) e = widest;
+    }
+    for (int32_t i = 0; i < records && i < liftCapacity; i++) {
+        Lift& l = m.lifts[i];
+        l = {liftFloorSlots, widest, widest, 0, widest, {}};
+        for (LiftFloorPosition& p : l.floorPositions) p = {widest, widest};
+    }
+    for (int32_t i = 0; i < records && i < exactActorCapacity; i++)
+        m.exactActors[i] = {widest, widest, widest, widest};
+    // Spread over the twelve groups, so that none is empty (an empty group takes one line, not several).
+    for (int32_t slot = 0; slot < records * randomLocationGroupCount && slot < randomLocationCapacity; slot++)
+        storeRandomLocation(m, slot,
+                            {widest, widest, randomLocationGroupTypes[slot % randomLocationGroupCount]});
+}
+
+namespace {
+
+// The text of n lines in a container laid out one element a line: each indented, ",\n" between them.
+uint64_t linesLength(uint64_t n, uint64_t indent, uint64_t length) {
+    return n == 0 ? 0 : n * (indent + length) + 2 * (n - 1);
+}
+
+uint64_t laidOutLength(const Json& j, int32_t depth) {
+    std::string text;
+    layOut(j, depth, text);
+    return text.size();
+}
+
+} // namespace
+
+uint64_t largestMissionDump() {
+    // The small widest mission: three-digit layer sizes as at full size, a few records of each list,
+    // enough for every list to be laid out one record a line as it is when full.
+    constexpr int32_t smallSide = 100, smallEntries = 8, smallRecords = 8;
+    Mission* m = newToolMission();
+    if (!m) return 0;
+    fillWidestMission(*m, smallSide, smallSide, smallEntries, smallRecords);
+    const MissionJsonParts all;
+    const Json small = missionJsonValue(*m, all);
+    uint64_t total = laidOutLength(small, 0) + 1; // and the closing newline
+    // Each kind of line at its depth in the dump (two spaces of indent a level) and its count at full size.
+    const Json& map = small["map"];
+    const Json& missionPart = small["mission"];
+    Json fullRow = Json::array();
+    for (int32_t x = 0; x < layerSide; x++) fullRow.push_back(UINT16_MAX);
+    const uint64_t rowIndent = 10, recordIndent = 6, pairIndent = 10, entryIndent = 4;
+    for (int32_t layer = 0; layer < layerCount; layer++)
+        total +=
+            linesLength(layerSide, rowIndent, laidOutLength(fullRow, 5)) -
+            linesLength(smallSide, rowIndent, laidOutLength(map["layers"][size_t(layer)]["cells"][0], 5));
+    total += linesLength(blockInfoEntryLimit, entryIndent, laidOutLength(small["blockInfo"][0], 2)) -
+             linesLength(smallEntries, entryIndent, laidOutLength(small["blockInfo"][0], 2));
+    const struct {
+        const char* list;
+        int32_t capacity;
+    } lists[] = {{stairsListName, stairsCapacity},
+                 {closetListName, closetCapacity},
+                 {liftListName, liftCapacity},
+                 {exactActorListName, exactActorCapacity}};
+    for (const auto& list : lists) {
+        const uint64_t length = laidOutLength(missionPart[list.list][0], 3);
+        total += linesLength(uint64_t(list.capacity), recordIndent, length) -
+                 linesLength(smallRecords, recordIndent, length);
+    }
+    // The random locations: every group laid out a pair a line; the slots shared among the twelve.
+    const uint64_t pair =
+        laidOutLength(missionPart[randomLocationListName][0][randomLocationCellsName][0], 5);
+    total += (uint64_t(randomLocationCapacity) - uint64_t(smallRecords) * randomLocationGroupCount) *
+             (pairIndent + pair + 2);
+    freeToolMission(m);
+    return total;
+}
+
+uint64_t missionJsonSizeLimit() {
+    static const uint64_t limit = 2 * largestMissionDump();
+    return limit;
 }

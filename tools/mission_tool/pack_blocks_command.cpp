@@ -30,6 +30,7 @@ int runPackBlocks(const std::string& image, const std::string& output, int32_t t
                      folder.c_str());
         return exitFailed;
     }
+    if (!outputsMayBeWritten({output}, {image, folder + "/qarn.pal"}, err)) return exitFailed;
     PngPicture picture;
     if (!readPng(image.c_str(), &picture, sheetPixelLimit, &error)) {
         std::fprintf(err, "qarn-mission: %s\n", error.c_str());
@@ -46,10 +47,7 @@ int runPackBlocks(const std::string& image, const std::string& output, int32_t t
         std::fprintf(err, "qarn-mission: %s: %s; nothing was written\n", image.c_str(), error.c_str());
         return exitFailed;
     }
-    if (!writeFileAtomically(output, file)) {
-        std::fprintf(err, "qarn-mission: cannot write %s\n", output.c_str());
-        return exitFailed;
-    }
+    if (!writeFileAtomically(output, file, err)) return exitFailed;
     return exitDone;
 }
 
@@ -63,16 +61,18 @@ int runUnpackBlocks(const std::string& blocks, const std::string& output, const 
                      folder.c_str());
         return exitFailed;
     }
-    std::string original;
-    if (!readWholeFile(blocks, &original)) {
-        std::fprintf(err, "qarn-mission: cannot read %s\n", blocks.c_str());
+    if (!outputsMayBeWritten({output}, {blocks, folder + "/qarn.pal"}, err)) return exitFailed;
+    // The editor's own loader decides whether the file is a block set; it holds the file's bytes.
+    BlockSetProblem problem;
+    if (!loadBlockSet(blocks.c_str(), &problem)) {
+        if (problem == BlockSetProblem::notOpened)
+            std::fprintf(err, "qarn-mission: cannot read %s\n", blocks.c_str());
+        else
+            std::fprintf(err, "qarn-mission: %s is not a block set the editor can read: it %s\n",
+                         blocks.c_str(), blockSetProblemText(problem));
         return exitFailed;
     }
-    // The editor's own loader decides whether the file is a block set.
-    if (!loadBlockSet(blocks.c_str())) {
-        std::fprintf(err, "qarn-mission: %s is not a block set the editor can read\n", blocks.c_str());
-        return exitFailed;
-    }
+    const std::string original(reinterpret_cast<const char*>(blockSet.block), blockSet.fileSize);
     BlockSheet sheet;
     bool drawn = sheetFromBlockSet(&sheet, &error);
     resetBlockSet();

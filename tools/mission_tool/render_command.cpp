@@ -4,6 +4,7 @@
 #include "render/sprites.h"
 #include "tools/mission_tool/commands.h"
 #include "tools/mission_tool/map_picture.h"
+#include "tools/mission_tool/tool_files.h"
 #include "tools/mission_tool/tool_mission.h"
 
 const char* const overlayNames[6] = {"flags", "random", "actors", "stairs", "closets", "lifts"};
@@ -60,11 +61,14 @@ int runRender(const RenderOptions& options, std::FILE* err) {
     }
     int status = exitFailed;
     PngColours colours;
-    if (!tool.load.blockSetLoaded) {
-        std::fprintf(err, "qarn-mission: %s.blk %s: no block can be drawn\n", options.mission.c_str(),
-                     tool.load.blockSetOpened ? "does not read cleanly" : "is missing");
-    } else if (loadDrawingData(dataFolderFor(options.mission, options.data),
-                               (picture.overlays & ~uint32_t(overlayFlags)) != 0, colours, err)) {
+    const std::string data = dataFolderFor(options.mission, options.data);
+    std::vector<std::string> inputs = missionInputs(tool);
+    for (const std::string& input : drawingInputs(data)) inputs.push_back(input);
+    if (!outputsMayBeWritten({options.output}, inputs, err)) {
+        // said
+    } else if (!tool.load.blockSetLoaded) {
+        std::fprintf(err, "qarn-mission: %s: no block can be drawn\n", blockSetTrouble(tool).c_str());
+    } else if (loadDrawingData(data, (picture.overlays & ~uint32_t(overlayFlags)) != 0, colours, err)) {
         if (writeMapPicture(*tool.mission, picture, colours, nullptr, options.output, err, &error))
             status = exitDone;
         else

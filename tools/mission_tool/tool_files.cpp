@@ -1,10 +1,13 @@
 #include "tools/mission_tool/tool_files.h"
 
 #include "platform/atomic_file.h"
+#include "platform/resource_file.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool readWholeFile(const std::string& path, std::string* bytes) {
@@ -14,10 +17,83 @@ bool readWholeFile(const std::string& path, std::string* bytes) {
     return !in.bad();
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
+bool readWholeFileUpTo(const std::string& path, uint64_t limit, std::string* bytes, bool* tooLarge) {
+    *tooLarge = false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    // The size first, so a huge file costs nothing; then at most limit + 1 bytes, for what grows meanwhile.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && uint64_t(size) > limit) {
+        *tooLarge = true;
+        return false;
+    }
+    bytes->assign(size > 0 ? size_t(size) : 0, '\0');
+    in.read(bytes->data(), std::streamsize(bytes->size()));
+    bytes->resize(size_t(in.gcount()));
+    if (in.bad()) return false;
+    char extra;
+    if (in.get(extra)) {
+        *tooLarge = true;
+        return false;
+    }
+    return true;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::FILE* err) {
     const FilePiece piece = {bytes.data(), bytes.size()};
     const NewFile file = {path.c_str(), &piece, 1};
-    return replaceFilesTogether(&file, 1) == 0;
+    ReplaceOutcome outcome;
+    if (replaceFilesTogether(&file, 1, &outcome) == 0) return true;
+    if (err) std::fprintf(err, "qarn-mission: %s\n", replaceProblemText(outcome).c_str());
+    return false;
+}
+
+namespace {
+
+// The host path a tool path names, found as the editor's readers find it (in any case).
+std::string hostPath(const std::string& path) {
+    char host[4096];
+    return hostPathFor(path.c_str(), host, sizeof host) ? std::string(host) : path;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    const std::string hostA = hostPath(a), hostB = hostPath(b);
+    struct stat infoA, infoB;
+    if (::stat(hostA.c_str(), &infoA) == 0 && ::stat(hostB.c_str(), &infoB) == 0)
+        return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+    std::error_code error;
+    const std::filesystem::path pathA = std::filesystem::absolute(hostA, error).lexically_normal();
+    const std::filesystem::path pathB = std::filesystem::absolute(hostB, error).lexically_normal();
+    return pathA == pathB;
+}
+
+} // namespace
+
+bool outputsMayBeWritten(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
+                         std::FILE* err) {
+    for (const std::string& output : outputs) {
+        for (const std::string& input : inputs) {
+            if (input.empty() || !sameFile(output, input)) continue;
+            if (output == input)
+                std::fprintf(err,
+                             "qarn-mission: %s is an input of this command and cannot be its output; nothing "
+                             "was written\n",
+                             output.c_str());
+            else
+                std::fprintf(err, "qarn-mission: the output %s is the input %s; nothing was written\n",
+                             output.c_str(), input.c_str());
+            return false;
+        }
+        const ReplaceProblem problem = replaceableFile(output.c_str());
+        if (problem != ReplaceProblem::none) {
+            ReplaceOutcome outcome = {problem, 0, 0, output};
+            std::fprintf(err, "qarn-mission: %s; nothing was written\n", replaceProblemText(outcome).c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 int64_t firstDifference(const std::string& a, const std::string& b) {

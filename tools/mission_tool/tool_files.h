@@ -4,12 +4,25 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Reads a whole file; false when it cannot be read.
 bool readWholeFile(const std::string& path, std::string* bytes);
 
-// Replaces the file at path with bytes, atomically: a failure leaves the old file whole.
-bool writeFileAtomically(const std::string& path, const std::string& bytes);
+// Reads a whole file of at most limit bytes; a larger one is refused before it is read (tooLarge set).
+bool readWholeFileUpTo(const std::string& path, uint64_t limit, std::string* bytes, bool* tooLarge);
+
+// Replaces the file at path with bytes, atomically: a failure leaves the old file whole. When err is
+// given, a failure is said there ("qarn-mission: cannot write PATH: why").
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::FILE* err = nullptr);
+
+// Whether the outputs of a command may be written: none of them is one of its inputs (the same file
+// by device and inode, or the same path, matched as the editor's readers match names, in any case),
+// and each could be replaced (not read-only, not a link to outside its folder, its folder there).
+// False, with the reason on err ending in "nothing was written", when one may not. Every command that
+// writes files asks this first.
+bool outputsMayBeWritten(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
+                         std::FILE* err);
 
 // The offset of the first byte in which a and b differ; -1 when they are equal.
 int64_t firstDifference(const std::string& a, const std::string& b);

@@ -1,5 +1,7 @@
 #include "tools/mission_tool/tool_mission.h"
 
+#include "render/sprites.h"
+
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -25,6 +27,29 @@ void freeToolMission(Mission* m) {
     std::free(m->workArea);
     std::free(m->blockInfo);
     std::free(m);
+}
+
+std::vector<std::string> missionInputs(const ToolMission& tool) {
+    std::vector<std::string> inputs = {tool.base + ".map", tool.base + ".inf", tool.base + ".mis"};
+    if (!tool.load.blockSetPath.empty()) inputs.push_back(tool.load.blockSetPath);
+    return inputs;
+}
+
+std::string blockSetTrouble(const ToolMission& tool) {
+    const MissionLoadReport& load = tool.load;
+    const std::string own = tool.base + ".blk";
+    if (!load.blockSetNamedTried) return own + " " + blockSetProblemText(load.blockSetProblem);
+    if (load.blockSetProblem == BlockSetProblem::notOpened)
+        return own + " cannot be opened, nor " + load.blockSetPath + ", the block set its map names";
+    return own + " cannot be opened, and " + load.blockSetPath + ", the block set its map names, " +
+           blockSetProblemText(load.blockSetProblem);
+}
+
+std::vector<std::string> drawingInputs(const std::string& dataFolder) {
+    std::vector<std::string> inputs = {dataFolder + "/qarn.pal"};
+    for (int32_t i = 0; i < editorSpriteBankCount; i++)
+        inputs.push_back(dataFolder + "/" + editorSpriteBanks[i]);
+    return inputs;
 }
 
 std::string lastComponent(const std::string& path) {

@@ -5,6 +5,7 @@
 #include "mission/mission_files.h"
 
 #include <string>
+#include <vector>
 
 struct ToolMission {
     Mission* mission;       // owned: the record and its layer buffers
@@ -26,6 +27,17 @@ void releaseToolMission(ToolMission* tool);
 // The data folder of a mission: dataOption when given, else "data" beside the mission's folder
 // ("missions/DEMO" -> "data", "/x/missions/DEMO" -> "/x/data").
 std::string dataFolderFor(const std::string& base, const std::string& dataOption);
+
+// The files a loaded mission was read from: its ".map", ".inf", ".mis" and the block set the load
+// tried last (its own ".blk" or the one its map names), for the commands' output checks.
+std::vector<std::string> missionInputs(const ToolMission& tool);
+
+// Why no block set could be had, for a mission loaded without one: "missions/X.blk cannot be opened,
+// nor missions/DEMO.BLK, the block set its map names", "missions/X.blk is damaged: ...".
+std::string blockSetTrouble(const ToolMission& tool);
+
+// The palette and the editor's sprite banks in the data folder: what drawing reads.
+std::vector<std::string> drawingInputs(const std::string& dataFolder);
 
 // The last component of a path ("missions/DEMO" -> "DEMO").
 std::string lastComponent(const std::string& path);

@@ -1,0 +1,230 @@
+// The editor ended other than by Esc, on the simulated host: quit signals in the main loop and in every
+// page that runs frames, a lost display, a second signal while the copy is written, and the recovery
+// copy that a load writes before it replaces unsaved work.
+#include "editor/editor_state.h"
+#include "mission/mission.h"
+#include "mission/mission_files.h"
+#include "platform/ending.h"
+#include "platform/frame_buffer.h"
+#include "platform/little_endian.h"
+#include "platform/window.h"
+#include "shell/main_loop.h"
+#include "shell/mission_commands.h"
+#include "shell/startup.h"
+#include "tests/support/editor_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The recovery copies in the working folder, by base name ("DEMO-20261215-101500").
+std::vector<std::string> recoveryCopies() {
+    std::vector<std::string> bases;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator("recovery", ignored))
+        if (entry.path().extension() == ".mis") bases.push_back(entry.path().stem());
+    std::sort(bases.begin(), bases.end());
+    return bases;
+}
+
+// The change every case makes to the demo: its start column, one up on the parameter page (F8, X).
+// Gives the pass after it.
+int32_t changeStartColumn(int32_t frame) {
+    pressKey(frame, keyF8);
+    pressKey(frame + 2, keyX);
+    return frame + 4;
+}
+
+// The copy holds the demo with exactly that change: the demo's map, its mission file with the start
+// column (its first value) one higher.
+void expectCopyOfChangedDemo(const std::string& base) {
+    EXPECT_EQ(readFile("recovery/" + base + ".map"), readFile("missions/DEMO.map")) << base;
+    std::string copy = readFile("recovery/" + base + ".mis");
+    std::string demo = readFile("missions/DEMO.mis");
+    ASSERT_EQ(copy.size(), demo.size()) << base;
+    EXPECT_EQ(readLittle32(reinterpret_cast<const uint8_t*>(copy.data())),
+              readLittle32(reinterpret_cast<const uint8_t*>(demo.data())) + 1)
+        << base;
+    EXPECT_EQ(copy.substr(4), demo.substr(4)) << base;
+}
+
+class Ending : public GameDataScenario {};
+
+TEST_F(Ending, AQuitSignalEndsTheLoopAndEveryPageAsEscDoesAndKeepsTheWork) {
+    // Each page is open when the signal arrives; the pass after the change opens it.
+    struct Case {
+        const char* where;
+        int signal;
+        std::vector<int32_t> keys; // from the pass after the change on, one every second pass
+    } cases[] = {
+        {"the main loop", SIGTERM, {}},
+        {"the load prompt", SIGHUP, {keyF11}},
+        {"a help page", SIGINT, {keyF10}},
+        {"the layer options page, a size changed", SIGTERM, {keyF1, keyO, keyK}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        resetEditorProcess();
+        fs::remove_all("recovery");
+        int32_t frame = changeStartColumn(3);
+        for (int32_t key : c.keys) pressKey(frame, key), frame += 2;
+        simQuitSignalAt(msAtFrame(frame + 2), c.signal);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(startEditor("DEMO"), exitStatusOk);
+        std::string said = testing::internal::GetCapturedStderr();
+        platformExitHook();
+        EXPECT_LT(simNow(), msAtFrame(frame + 6)) << "the signal ended it, not the scenario's safety net";
+        EXPECT_TRUE(simQuitSignalsCaught());
+        EXPECT_FALSE(simSignalEnded());
+        EXPECT_FALSE(simWindow().exists) << "the exit hook ran as after Esc";
+        std::string name = c.signal == SIGTERM ? "SIGTERM" : c.signal == SIGHUP ? "SIGHUP" : "SIGINT";
+        EXPECT_NE(said.find("qarn-editor: " + name + ": quitting as Esc does"), std::string::npos) << said;
+
+        std::vector<std::string> copies = recoveryCopies();
+        ASSERT_EQ(copies.size(), 1u) << said;
+        EXPECT_EQ(copies[0].rfind("DEMO-", 0), 0u);
+        MissionFileSet inMemory;
+        encodeMissionFiles(&inMemory);
+        EXPECT_EQ(readFile("recovery/" + copies[0] + ".mis"), inMemory.mission);
+        EXPECT_EQ(readFile("recovery/" + copies[0] + ".map"), inMemory.map);
+        if (c.keys.size() == 3) { // Esc on the options page applies its sizes, so the copy has them
+            EXPECT_EQ(mission.layers[0].header.xSize, 37 + 10);
+        } else {
+            expectCopyOfChangedDemo(copies[0]);
+        }
+    }
+}
+
+TEST_F(Ending, AQuitSignalWithoutChangesWritesNothing) {
+    simQuitSignalAt(msAtFrame(5), SIGTERM);
+    EXPECT_EQ(startEditor("DEMO"), exitStatusOk);
+    platformExitHook();
+    EXPECT_LT(simNow(), msAtFrame(10));
+    EXPECT_TRUE(recoveryCopies().empty());
+}
+
+TEST(QuitSignal, OnlyASignalWhileTheCopyIsWrittenEndsAtOnce) {
+    resetEnding();
+    // A logout sends a terminate and a hang-up together: the second only waits for the first.
+    quitSignalArrived(SIGTERM);
+    quitSignalArrived(SIGHUP);
+    EXPECT_TRUE(quitRequested());
+    EXPECT_STREQ(quitSignalName(), "SIGTERM");
+    beginFinalWrite();
+    EXPECT_EXIT(quitSignalArrived(SIGHUP), testing::KilledBySignal(SIGHUP), "");
+
+    // After Esc, the copy is written without any signal: the first one to arrive then is only noted.
+    resetEnding();
+    beginFinalWrite();
+    quitSignalArrived(SIGINT);
+    EXPECT_STREQ(quitSignalName(), "SIGINT");
+    resetEnding();
+}
+
+// The lost display ends the process: each case runs in a death test's child, which writes into the
+// working folder the parent then reads.
+TEST_F(Ending, ALostDisplayWritesTheCopyAndEndsAtOnce) {
+    for (bool change : {true, false}) {
+        SCOPED_TRACE(change ? "a change" : "no change");
+        resetEditorProcess();
+        fs::remove_all("recovery");
+        int32_t frame = change ? changeStartColumn(3) : 3;
+        simLoseDisplayAt(msAtFrame(frame + 2));
+        EXPECT_EXIT(startEditor("DEMO"), testing::ExitedWithCode(exitStatusDisplayLost),
+                    "qarn-editor: the display is gone \\(the simulated display went away\\): ending");
+        std::vector<std::string> copies = recoveryCopies();
+        ASSERT_EQ(copies.size(), change ? 1u : 0u);
+        if (change) expectCopyOfChangedDemo(copies[0]);
+    }
+}
+
+TEST_F(Ending, TheExitHookLeavesAGoneDisplayAlone) {
+    quitAtFrame(3);
+    ASSERT_EQ(startEditor(), exitStatusOk);
+    ASSERT_TRUE(frameBuffer.ready);
+    ending.displayGone = true;
+    platformExitHook();
+    EXPECT_TRUE(simWindow().exists) << "no call reached the display";
+    EXPECT_EQ(simWindow().destroyCount, 0);
+    EXPECT_EQ(window.windowExists, 0);
+}
+
+// What the recovery folder holds after each pass of the main loop.
+std::vector<size_t> copiesAfterPass;
+void countCopies() {
+    copiesAfterPass.push_back(recoveryCopies().size());
+}
+
+TEST_F(Ending, ALoadKeepsUnsavedWorkFirst) {
+    struct Case {
+        const char* what;
+        bool change;
+        bool confirm; // Enter, else Esc at the prompt
+        bool copied;
+    } cases[] = {
+        {"a change, then a mistyped name confirmed", true, true, true},
+        {"no change, then a name confirmed", false, true, false},
+        {"a change, then Esc at the prompt", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetEditorProcess();
+        fs::remove_all("recovery");
+        copiesAfterPass.clear();
+        mainLoopHooks.afterPass = countCopies;
+        int32_t frame = c.change ? changeStartColumn(3) : 3;
+        pressKey(frame, keyF11);
+        for (char ch : std::string("NOSUCH")) typeChar(++frame, uint8_t(ch)); // after "DEMO"
+        typeChar(++frame, c.confirm ? 13 : 27);
+        quitAtFrame(frame + 6);
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(startEditor("DEMO"), exitStatusOk);
+        testing::internal::GetCapturedStderr();
+        platformExitHook();
+        ASSERT_FALSE(copiesAfterPass.empty());
+        EXPECT_EQ(copiesAfterPass.back(), c.copied ? 1u : 0u) << "the copies before the quit";
+        if (c.confirm) {
+            EXPECT_EQ(mission.layers[0].header.xSize, 20) << "the load emptied the map";
+        }
+        if (!c.copied) continue;
+        std::vector<std::string> copies = recoveryCopies();
+        ASSERT_EQ(copies.size(), 1u) << "the load took the emptied mission as loaded: no copy at quit";
+        EXPECT_EQ(copies[0].rfind("DEMO-", 0), 0u) << "filed under the name the work had";
+        expectCopyOfChangedDemo(copies[0]);
+    }
+}
+
+TEST_F(Ending, ALoadWhoseCopyCannotBeWrittenLoadsNothing) {
+    writeBytes("recovery", "a file where the folder would go");
+    int32_t frame = changeStartColumn(3);
+    pressKey(frame, keyF11);
+    for (char ch : std::string("NOSUCH")) typeChar(++frame, uint8_t(ch)); // after "DEMO"
+    typeChar(++frame, 13);
+    quitAtFrame(frame + 6);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(startEditor("DEMO"), exitStatusOk);
+    std::string said = testing::internal::GetCapturedStderr();
+    platformExitHook();
+    EXPECT_EQ(mission.layers[0].header.xSize, 37) << "the demo's map is still there";
+    EXPECT_STREQ(mission.missionName, "DEMO");
+    EXPECT_NE(said.find("qarn-editor: DEMONOSUCH was not loaded: the unsaved changes could not be kept"),
+              std::string::npos)
+        << said;
+}
+
+} // namespace
