@@ -173,7 +173,7 @@ extern Mission mission;
 // frame to frame and makes it again only when this count has moved.
 extern uint64_t randomLocationWrites;
 
-// Every write of the random location slots, of any mission record, goes through these two (or
+// Every write of the random location slots, of any mission record, goes through these (or
 // initialiseMission), which count it in randomLocationWrites.
 inline void storeRandomLocation(Mission& m, int32_t slot, const RandomLocation& location) {
     m.randomLocations[slot] = location;
@@ -181,6 +181,12 @@ inline void storeRandomLocation(Mission& m, int32_t slot, const RandomLocation& 
 }
 // Frees every slot from `from` on.
 void clearRandomLocations(Mission& m, int32_t from = 0);
+// The slots, for a writer that fills many of them in one go (a mission file read), counted once
+// here: the slots are written before anything reads them again.
+inline RandomLocation* randomLocationsToFill(Mission& m) {
+    randomLocationWrites++;
+    return m.randomLocations;
+}
 
 // Where the layer buffers, the work area and the block-info table come from (freed with std::free);
 // tests put a failing one in its place.

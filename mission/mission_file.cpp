@@ -295,6 +295,7 @@ void takeExactActors(Reader& r, Mission& m) {
 // One running slot index for all twelve groups; locations beyond the capacity are dropped. The
 // largest list of the file, so its pairs are taken straight from the bytes while whole pairs remain.
 void takeRandomLocations(Reader& r, Mission& m) {
+    RandomLocation* const slots = randomLocationsToFill(m);
     int32_t slot = 0;
     for (ActorType type : randomLocationGroupTypes) {
         for (;;) {
@@ -309,7 +310,7 @@ void takeRandomLocations(Reader& r, Mission& m) {
             }
             if ((location.x | location.y) == 0) break;
             if (slot < randomLocationCapacity)
-                storeRandomLocation(m, slot++, location);
+                slots[slot++] = location;
             else
                 note(r, &MissionReadReport::randomLocationsBeyond, r.at - randomLocationPairBytes,
                      randomLocationCapacity);
@@ -380,35 +381,35 @@ size_t writeMissionFileInto(const Mission& m, uint8_t* out, size_t capacity) {
     putZeros(w, exactActorTerminatorBytes);
 
     // The groups in one pass over the slots: count each group first, then put every pair at its
-    // group's place, so each group keeps slot order.
-    size_t groupEnd[randomLocationGroupCount] = {};
+    // group's place, so each group keeps slot order. The room of all groups is taken from the cursor
+    // at once; within it each group is a cursor of its own, groupAt[g] up to groupEnd[g].
+    size_t groupAt[randomLocationGroupCount] = {}, groupEnd[randomLocationGroupCount];
     const RandomLocation* const locations = m.randomLocations;
     const size_t locationBound = slotsInUseBound(locations, randomLocationCapacity);
     for (const RandomLocation& location : std::span(locations, locationBound)) {
         int32_t group = writtenRandomLocationGroup(location);
-        if (group >= 0) groupEnd[group] += randomLocationPairBytes;
+        if (group >= 0) groupAt[group] += randomLocationPairBytes;
     }
     size_t offset = 0;
-    for (size_t& end : groupEnd) {
-        size_t pairs = end;
-        end = offset;
+    for (int32_t group = 0; group < randomLocationGroupCount; group++) {
+        const size_t pairs = groupAt[group];
+        groupAt[group] = offset;
+        groupEnd[group] = offset + pairs;
         offset += pairs + randomLocationGroupTerminatorBytes;
     }
     if (!room(w, offset)) return 0;
     for (const RandomLocation& location : std::span(locations, locationBound)) {
         int32_t group = writtenRandomLocationGroup(location);
         if (group < 0) continue;
-        Writer pair = {w.at + groupEnd[group], w.end, false};
-        putInteger(pair, location.x);
-        putInteger(pair, location.y);
-        w.full = w.full || pair.full;
-        groupEnd[group] += randomLocationPairBytes;
+        if (groupEnd[group] - groupAt[group] < randomLocationPairBytes) {
+            w.full = true; // more pairs than counted: none is written past the group
+            continue;
+        }
+        writeLittle32(w.at + groupAt[group], uint32_t(location.x));
+        writeLittle32(w.at + groupAt[group] + fileIntegerBytes, uint32_t(location.y));
+        groupAt[group] += randomLocationPairBytes;
     }
-    for (size_t end : groupEnd) {
-        Writer terminator = {w.at + end, w.end, false};
-        putZeros(terminator, randomLocationGroupTerminatorBytes);
-        w.full = w.full || terminator.full;
-    }
+    for (size_t end : groupEnd) std::memset(w.at + end, 0, randomLocationGroupTerminatorBytes);
     w.at += offset;
     return w.full ? 0 : size_t(w.at - out);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Little-endian integers, as every file of the editor stores them: read from and written to bytes in
 // memory, and appended to a byte string being built.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 inline uint16_t readLittle16(const uint8_t* p) {
@@ -18,6 +20,10 @@ inline void writeLittle16(uint8_t* p, uint16_t value) {
 }
 
 inline void writeLittle32(uint8_t* p, uint32_t value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &value, sizeof value); // one store, also where the compiler would not merge bytes
+        return;
+    }
     for (int i = 0; i < 4; i++) p[i] = uint8_t(value >> (8 * i));
 }
 

@@ -750,8 +750,8 @@ void fillWidestMission(Mission& m, int32_t columns, int32_t rows, int32_t entrie
         m.exactActors[i] = {widest, widest, widest, widest};
     // Spread over the twelve groups, so that none is empty (an empty group takes one line, not several).
     for (int32_t slot = 0; slot < records * randomLocationGroupCount && slot < randomLocationCapacity; slot++)
-        m.randomLocations[slot] = {widest, widest, randomLocationGroupTypes[slot % randomLocationGroupCount]};
-    randomLocationWrites++;
+        storeRandomLocation(m, slot,
+                            {widest, widest, randomLocationGroupTypes[slot % randomLocationGroupCount]});
 }
 
 namespace {
@@ -794,17 +794,18 @@ uint64_t largestMissionDump() {
     const struct {
         const char* list;
         int32_t capacity;
-    } lists[] = {{"stairs", stairsCapacity},
-                 {"closets", closetCapacity},
-                 {"lifts", liftCapacity},
-                 {"exactActors", exactActorCapacity}};
+    } lists[] = {{stairsListName, stairsCapacity},
+                 {closetListName, closetCapacity},
+                 {liftListName, liftCapacity},
+                 {exactActorListName, exactActorCapacity}};
     for (const auto& list : lists) {
         const uint64_t length = laidOutLength(missionPart[list.list][0], 3);
         total += linesLength(uint64_t(list.capacity), recordIndent, length) -
                  linesLength(smallRecords, recordIndent, length);
     }
     // The random locations: every group laid out a pair a line; the slots shared among the twelve.
-    const uint64_t pair = laidOutLength(missionPart["randomLocations"][0]["cells"][0], 5);
+    const uint64_t pair =
+        laidOutLength(missionPart[randomLocationListName][0][randomLocationCellsName][0], 5);
     total += (uint64_t(randomLocationCapacity) - uint64_t(smallRecords) * randomLocationGroupCount) *
              (pairIndent + pair + 2);
     freeToolMission(m);
