@@ -165,11 +165,6 @@ bool packTilesetPicture(const std::string& image, const std::string& data, const
     return true;
 }
 
-bool fileExists(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 // What check says of the imported mission: its values outside the editor's ranges, its objects off
 // the map; reported, and written all the same.
 void reportChecks(Mission* m, const std::string& base, bool hasBlockInfo, std::FILE* err) {

@@ -3,6 +3,7 @@
 #include "mission/mission_file.h"
 #include "objects/actor_types.h"
 #include "tools/mission_tool/tiled_json.h"
+#include "tools/mission_tool/tiled_map.h"
 #include "tools/mission_tool/tiled_mission_layout.h"
 #include "tools/mission_tool/tiled_tmx.h"
 #include "tools/mission_tool/tool_files.h"
@@ -25,10 +26,6 @@ struct Importer {
 bool fail(Importer& im, const std::string& where, const std::string& problem) {
     if (im.error.empty()) im.error = where + ": " + problem;
     return false;
-}
-
-std::string inQuotes(const std::string& text) {
-    return "\"" + text + "\"";
 }
 
 std::string layerWhere(const TiledLayer& layer) {

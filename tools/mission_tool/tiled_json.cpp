@@ -1,6 +1,7 @@
 #include "tools/mission_tool/tiled_json.h"
 
 #include "tools/mission_tool/tiled_layer_data.h"
+#include "tools/mission_tool/tiled_map.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,10 +22,6 @@ struct JsonMapReader {
 bool fail(JsonMapReader& r, const std::string& where, const std::string& problem) {
     if (r.error.empty()) r.error = where + ": " + problem;
     return false;
-}
-
-std::string inQuotes(const std::string& text) {
-    return "\"" + text + "\"";
 }
 
 const Json* member(const Json& j, const char* name) {

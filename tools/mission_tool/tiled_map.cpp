@@ -41,3 +41,7 @@ std::string tiledNumber(double value) {
     }
     return text;
 }
+
+std::string inQuotes(const std::string& text) {
+    return "\"" + text + "\"";
+}

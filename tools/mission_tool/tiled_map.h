@@ -124,3 +124,6 @@ const TiledTileset* tilesetOfGid(const TiledMap& map, uint32_t gid);
 // A number as the formats write it: integers without a fraction, others with as many digits as
 // needed to read back the same double.
 std::string tiledNumber(double value);
+
+// A name as the readers' messages quote it: "layer 1".
+std::string inQuotes(const std::string& text);

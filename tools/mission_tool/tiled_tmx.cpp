@@ -1,6 +1,7 @@
 #include "tools/mission_tool/tiled_tmx.h"
 
 #include "tools/mission_tool/tiled_layer_data.h"
+#include "tools/mission_tool/tiled_map.h"
 
 #include <pugixml.hpp>
 
@@ -70,10 +71,6 @@ bool numberAttribute(TmxReader& r, const pugi::xml_node& node, const char* name,
 bool boolAttribute(const pugi::xml_node& node, const char* name, bool fallback) {
     const pugi::xml_attribute attribute = node.attribute(name);
     return attribute ? std::strcmp(attribute.value(), "0") != 0 : fallback;
-}
-
-std::string inQuotes(const std::string& text) {
-    return "\"" + text + "\"";
 }
 
 bool readProperties(TmxReader& r, const pugi::xml_node& owner, const std::string& where,

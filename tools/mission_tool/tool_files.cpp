@@ -126,3 +126,8 @@ void endProgress(Progress* progress) {
     std::fprintf(progress->err, "\r%s: done\n", progress->label);
     progress->lastPercent = -1;
 }
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// True when path names a regular file (a link to one included).
+bool fileExists(const std::string& path);
+
 // Reads a whole file; false when it cannot be read.
 bool readWholeFile(const std::string& path, std::string* bytes);
 

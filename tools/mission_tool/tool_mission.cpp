@@ -1,18 +1,11 @@
 #include "tools/mission_tool/tool_mission.h"
 
 #include "render/sprites.h"
+#include "tools/mission_tool/tool_files.h"
 
 #include <cstdlib>
-#include <sys/stat.h>
 
-namespace {
-
-bool fileExists(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-} // namespace
+namespace {} // namespace
 
 Mission* newToolMission() {
     // Zero, like the editor's one mission before its start-up: the loader puts the layers back.
