@@ -33,9 +33,9 @@ struct ObjectCellWindow {
 };
 
 // True when cell (cellX, cellY) lies in the window.
-inline bool cellInWindow(const ObjectCellWindow& window, int32_t cellX, int32_t cellY) {
-    return uint64_t(int64_t(cellX) - window.firstX) < window.columns &&
-           uint64_t(int64_t(cellY) - window.firstY) < window.rows;
+inline bool cellInWindow(const ObjectCellWindow& cells, int32_t cellX, int32_t cellY) {
+    return uint64_t(int64_t(cellX) - cells.firstX) < cells.columns &&
+           uint64_t(int64_t(cellY) - cells.firstY) < cells.rows;
 }
 
 // The picture coordinate at which an object at a cell coordinate is drawn: the centre of its block.

@@ -95,11 +95,6 @@ void resetWith(void* (*allocate)(size_t), const std::string& standardOutput) {
     resetMission();
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Both lines go to standard output and to standard error, and the process ends with status 1.
 TEST(MissionMemory, NoRoomForTheLayersOrTheWorkAreaEndsWithStatusOne) {
     struct Case {

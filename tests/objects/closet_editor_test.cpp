@@ -21,7 +21,7 @@
 
 namespace {
 
-std::string describe(const NetworkCloset& c) {
+std::string describeCloset(const NetworkCloset& c) {
     std::string text = std::to_string(c.x) + "," + std::to_string(c.y) + " anim " +
                        std::to_string(c.animated) + " name '" +
                        std::string(c.name, strnlen(c.name, closetNameBytes)) + "' equipment";
@@ -40,7 +40,7 @@ void expectClosets(const ClosetSlots& expected) {
         NetworkCloset want = {};
         for (const auto& [slot, closet] : expected)
             if (slot == i) want = closet;
-        EXPECT_EQ(describe(mission.closets[i]), describe(want)) << "slot " << i;
+        EXPECT_EQ(describeCloset(mission.closets[i]), describeCloset(want)) << "slot " << i;
     }
 }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string describe(const Lift& l) {
+std::string describeLift(const Lift& l) {
     std::string text = "floors " + std::to_string(l.floorCount) + " speed " + std::to_string(l.speed) +
                        " delay " + std::to_string(l.startDelay) + " first " + std::to_string(l.firstFloor) +
                        " reserved " + std::to_string(l.reserved) + " at";
@@ -133,7 +133,7 @@ TEST_F(LiftEditorScenario, KeysChooseChangeAndPlace) {
         ASSERT_EQ(runScript(joined({{key(2, keyF7)}, c.script})), exitStatusOk);
         EXPECT_EQ(liftEditor.currentLift, c.currentAfter);
         EXPECT_EQ(liftEditor.liftValueRow, c.rowAfter);
-        EXPECT_EQ(describe(mission.lifts[c.current]), describe(c.after));
+        EXPECT_EQ(describeLift(mission.lifts[c.current]), describeLift(c.after));
         expectShown();
     }
 }

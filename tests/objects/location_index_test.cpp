@@ -14,7 +14,7 @@
 
 namespace {
 
-void noteSlot(int32_t slot, void* visited) {
+void noteIndexedSlot(int32_t slot, void* visited) {
     static_cast<std::vector<int32_t>*>(visited)->push_back(slot);
 }
 
@@ -35,9 +35,11 @@ class LocationIndexTest : public testing::Test {
         SCOPED_TRACE(after);
         const ObjectCellWindow window = objectCellWindow();
         std::vector<int32_t> indexed, plain;
-        const LocationTally& tally = indexRandomLocations(slots.data(), writes, window, noteSlot, &indexed);
+        const LocationTally& tally =
+            indexRandomLocations(slots.data(), writes, window, noteIndexedSlot, &indexed);
         LocationTally expected;
-        walkRandomLocationsPlainly(slots.data(), randomLocationCapacity, window, &expected, noteSlot, &plain);
+        walkRandomLocationsPlainly(slots.data(), randomLocationCapacity, window, &expected, noteIndexedSlot,
+                                   &plain);
         EXPECT_EQ(indexed, plain);
         for (int32_t e = 0; e <= actorTypeCount; e++)
             EXPECT_EQ(tally.byType[e], expected.byType[e]) << "entry " << e;

@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string describe(const StairsRecord& s) {
+std::string describeStairs(const StairsRecord& s) {
     return std::to_string(s.startX) + "," + std::to_string(s.startY) + " dir " +
            std::to_string(s.startDirection) + " -> " + std::to_string(s.endX) + "," + std::to_string(s.endY) +
            " dir " + std::to_string(s.endDirection);
@@ -28,7 +28,7 @@ std::string describe(const StairsRecord& s) {
 void expectStairs(const std::vector<StairsRecord>& expected) {
     for (int32_t i = 0; i < stairsCapacity; i++) {
         StairsRecord want = size_t(i) < expected.size() ? expected[size_t(i)] : StairsRecord{};
-        EXPECT_EQ(describe(mission.stairs[i]), describe(want)) << "slot " << i;
+        EXPECT_EQ(describeStairs(mission.stairs[i]), describeStairs(want)) << "slot " << i;
     }
 }
 

@@ -15,11 +15,6 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A link inside its folder is written through and survives the save; one that leads out of its folder
 // is not written through (a mission folder from someone else must not make a save write elsewhere).
 TEST(AtomicFile, FollowsLinksOnlyInsideTheirFolderAndKeepsPermissions) {

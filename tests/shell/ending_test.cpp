@@ -12,6 +12,7 @@
 #include "shell/mission_commands.h"
 #include "shell/startup.h"
 #include "tests/support/editor_fixtures.h"
+#include "tests/support/scenario.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The recovery copies in the working folder, by base name ("DEMO-20261215-101500").
 std::vector<std::string> recoveryCopies() {

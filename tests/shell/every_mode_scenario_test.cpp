@@ -7,6 +7,7 @@
 #include "shell/startup.h"
 #include "tests/support/editor_fixtures.h"
 #include "tests/support/editor_invariants.h"
+#include "tests/support/scenario.h"
 #include "tests/support/script_steps.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 uint16_t cell(int32_t layer, int32_t x, int32_t y) {
     const Layer& l = mission.layers[layer];

@@ -21,6 +21,7 @@
 #include "tests/soak/soak_input.h"
 #include "tests/support/editor_fixtures.h"
 #include "tests/support/editor_invariants.h"
+#include "tests/support/scenario.h"
 
 #include <gtest/gtest.h>
 
@@ -85,11 +86,6 @@ int64_t numberFromEnvironment(const char* name, int64_t fallback) {
     char* end = nullptr;
     long long value = std::strtoll(text, &end, 10);
     return *end == 0 && value > 0 ? value : fallback;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Where two encodings of one file first differ, or empty when they are equal.

@@ -65,7 +65,7 @@ IndexPicture picturePrinting(const std::vector<PlacedText>& texts) {
             // Every glyph advances the pen by one column; a character without a glyph draws nothing
             // but advances like the glyph before it.
             SpriteRef frame = glyphFrame(0, uint8_t(c));
-            if (frame >= 1 && frame <= uint32_t(glyphFrames) && x >= 0 && x < width && t.y >= 0 &&
+            if (frame >= 1 && frame <= uint32_t(glyphFrameCount) && x >= 0 && x < width && t.y >= 0 &&
                 t.y < height)
                 picture[size_t(t.y) * size_t(width) + size_t(x)] = glyphColour(int32_t(frame));
             x++;

@@ -18,9 +18,9 @@ struct BankColours {
 };
 
 constexpr BankColours bankColours[] = {
-    {actorColourBase, actorFrames},
-    {closetColourBase, closetFrames},
-    {editorColourBase, editorFrames},
+    {actorColourBase, actorFrameCount},
+    {closetColourBase, closetFrameCount},
+    {editorColourBase, editorFrameCount},
 };
 
 constexpr int32_t pointerFrame = 1;
@@ -35,7 +35,7 @@ std::vector<Picture> onePixelFrames(PictureBank bank) {
 
 std::string fontBank() {
     std::vector<Picture> glyphs;
-    for (int32_t f = 1; f <= glyphFrames; f++)
+    for (int32_t f = 1; f <= glyphFrameCount; f++)
         glyphs.push_back({2, 1, 0, 0, {glyphColour(f), transparentPixel}});
     return encodeSpriteBank(glyphs);
 }
@@ -83,7 +83,7 @@ void writeReadableBanks(const std::string& directory) {
 
 char glyphCharacter(uint8_t colour) {
     int32_t frame = colour - glyphColourBase;
-    if (frame < 1 || frame > glyphFrames) return 0;
+    if (frame < 1 || frame > glyphFrameCount) return 0;
     return char(frame <= 32 ? frame + 63 : frame - 1);
 }
 

@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <string>
 
-constexpr int32_t glyphFrames = 64;
-constexpr int32_t actorFrames = 130;
-constexpr int32_t closetFrames = 10;
-constexpr int32_t editorFrames = 23;
+constexpr int32_t glyphFrameCount = 64;
+constexpr int32_t actorFrameCount = 130;
+constexpr int32_t closetFrameCount = 10;
+constexpr int32_t editorFrameCount = 23;
 constexpr int32_t fixtureBlockCount = 20;
 constexpr int32_t rowMarkerShift = 8;
 
@@ -27,10 +27,10 @@ enum PictureBank { actorBank, closetBank, editorBank };
 
 // The colour ranges, one after another from colour 8 on; 255 stays free for "no palette colour".
 constexpr int32_t actorColourBase = 7; // + frame
-constexpr int32_t glyphColourBase = actorColourBase + actorFrames;
-constexpr int32_t closetColourBase = glyphColourBase + glyphFrames;
-constexpr int32_t editorColourBase = closetColourBase + closetFrames;
-constexpr int32_t blockColourBase = editorColourBase + editorFrames;
+constexpr int32_t glyphColourBase = actorColourBase + actorFrameCount;
+constexpr int32_t closetColourBase = glyphColourBase + glyphFrameCount;
+constexpr int32_t editorColourBase = closetColourBase + closetFrameCount;
+constexpr int32_t blockColourBase = editorColourBase + editorFrameCount;
 static_assert(blockColourBase + fixtureBlockCount <= 254);
 
 // The colour of glyph frame f (1..64), and the character of a colour (0 when it is no glyph's).

@@ -28,6 +28,8 @@ class WorkingFolder {
 
 // Our own game data (palette, the thirteen banks, the demo block set, qarn.cfg) in the folder.
 bool writeGameData(const std::string& folder, bool fullScreen = false, int scaleMode = 2);
+// The whole file at path; "" when it cannot be read.
+std::string readFile(const std::string& path);
 void writeBytes(const std::string& path, const std::string& bytes);
 void removeFile(const std::string& path);
 
