@@ -90,7 +90,7 @@ else
 fi
 editor_pid=$!
 
-timeout 15 xdotool search --sync --onlyvisible --name '^QARN Editor$' >/dev/null 2>&1 ||
+timeout 15 xdotool search --sync --onlyvisible --name '^QARN Editor' >/dev/null 2>&1 ||
     fail "the editor's window did not appear: $(cat "$scratch/editor.out")"
 sleep "$settle"
 running "$editor_pid" || fail "the editor ended during start-up: $(cat "$scratch/editor.out")"
