@@ -219,6 +219,7 @@ bool loadStartMission(const char* name) {
             "qarn-editor: \"%s\" is not a mission name (1 to %d letters, digits or signs, without \"/\", "
             "\"\\\", \":\" or \"..\")\n",
             name, nameLength);
+        rememberMissionAsSaved(); // the empty mission it starts with instead holds nothing to keep
         return false;
     }
     endSelections();

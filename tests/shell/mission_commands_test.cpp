@@ -475,6 +475,10 @@ TEST_F(MissionCommands, LoadsFromOutsideAreRefused) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("\"../EVIL\" is not a mission name"),
               std::string::npos);
     EXPECT_EQ(blockSet.count, 0u) << "nothing was read";
+    // The empty mission it starts with instead is nothing to keep or to flag as changed.
+    EXPECT_TRUE(filesIn(folder.file("recovery")).empty());
+    for (const std::string& title : simWindowTitles())
+        EXPECT_EQ(title.find(" *"), std::string::npos) << title;
 
     resetEditorAndHost();
     pressKey(3, keyF11);
