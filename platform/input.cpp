@@ -14,8 +14,11 @@ void resetInputState() {
     input = {};
 }
 
-bool ctrlCommandKey(ScanCode code) {
-    return code == keyZ || code == keyY;
+ScanCode ctrlCommandOf(ScanCode code, uint8_t character) {
+    if (character == 26) return keyZ;
+    if (character == 25) return keyY;
+    if (character != 0) return 0;
+    return code == keyZ || code == keyY ? code : 0;
 }
 
 void clearInput() {

@@ -26,7 +26,7 @@ enum HeldModifier : uint8_t {
     heldRightShift = 4, // 54
 };
 
-// A Ctrl command pressed and not yet taken, by scan code (ctrlKeyState).
+// A Ctrl command pressed and not yet taken, at its letter's scan code (ctrlKeyState).
 enum CtrlKeyPress : uint8_t { ctrlPressed = 1, ctrlShiftPressed = 2 };
 
 struct InputState {
@@ -38,8 +38,8 @@ struct InputState {
     int32_t clipPending = 0;
     FrameTimer frameTimer = {};
     uint8_t heldModifiers = 0; // HeldModifier bits
-    // The editor's own Ctrl commands (Ctrl+Z, Ctrl+Y) pressed and not yet taken, by scan code: such a
-    // key-down goes here instead of keyState, so no mode sees it as the plain key.
+    // The editor's own Ctrl commands (Ctrl+Z, Ctrl+Y) pressed and not yet taken, at keyZ or keyY: such
+    // a key-down goes here instead of keyState, so no mode sees it as the plain key.
     KeyState ctrlKeyState = {};
     // A Ctrl command's key-down came and the control character it types (26 for Z, 25 for Y, or what
     // the keyboard's layout makes of the key) has not: it is kept from typedChar when it arrives.
@@ -50,9 +50,11 @@ extern InputState input;
 
 void resetInputState(); // start-up values, for tests that run many scenarios
 
-// True for the keys that, pressed with Ctrl held, are commands of the editor's own (Z and Y) rather
-// than the plain key.
-bool ctrlCommandKey(ScanCode code);
+// The editor's own command (keyZ or keyY) that a key pressed with Ctrl held gives, 0 for a plain key.
+// The letter is the one the key types with Ctrl in the keyboard's layout (character 26 or 25: the Z of
+// a German keyboard sits where others have Y, a French one's where others have W); a key-down that
+// does not say what it types goes by the key's place.
+ScanCode ctrlCommandOf(ScanCode code, uint8_t character);
 
 void clearInput(); // keys, typed character, held modifiers and pending Ctrl commands
 uint8_t takeTypedChar();

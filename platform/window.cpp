@@ -78,12 +78,14 @@ static void noteModifier(int32_t scan, bool down) {
 
 // A key-down of Z or Y with Ctrl held is the editor's own command: it is recorded apart from the keys
 // the modes read, and the control character it types is kept from them too.
-static bool takenAsCtrlCommand(int32_t scan) {
+static bool takenAsCtrlCommand(int32_t scan, int32_t character) {
     if (scan == keyCtrl || scan == keyLeftShift || scan == keyRightShift) return false;
     input.awaitingCommandChar = false; // any other key ends the wait for a command's character
-    if (!(input.heldModifiers & heldCtrl) || !ctrlCommandKey(scan)) return false;
+    if (!(input.heldModifiers & heldCtrl)) return false;
+    ScanCode command = ctrlCommandOf(scan, uint8_t(character));
+    if (command == 0) return false;
     bool shift = (input.heldModifiers & (heldLeftShift | heldRightShift)) != 0;
-    input.ctrlKeyState[scan] = shift ? ctrlShiftPressed : ctrlPressed;
+    input.ctrlKeyState[command] = shift ? ctrlShiftPressed : ctrlPressed;
     input.awaitingCommandChar = true;
     return true;
 }
@@ -137,7 +139,7 @@ int32_t windowProc(const HostMessage& message) {
         return 0;
     case HostMessageKind::keyDown:
         noteModifier(scan, true);
-        if (!takenAsCtrlCommand(scan)) input.keyState[scan] = 1;
+        if (!takenAsCtrlCommand(scan, message.character)) input.keyState[scan] = 1;
         return 0;
     case HostMessageKind::sysKeyDown:
         noteModifier(scan, true);

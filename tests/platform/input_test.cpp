@@ -131,6 +131,35 @@ TEST_F(InputTest, CtrlZAndCtrlYAreCommandsNoModeSeesAsKeysOrCharacters) {
     }
 }
 
+// The command is the letter the key types with Ctrl in the keyboard's layout, which the key-down
+// carries, not the key's place: Ctrl+Z undoes on a German or a French keyboard too.
+TEST_F(InputTest, CtrlCommandsFollowTheLetterOfTheLayout) {
+    struct Case {
+        const char* name;
+        int32_t scan;      // where the key sits
+        int32_t character; // what it types with Ctrl
+        int32_t commandAt; // the ctrlKeyState entry set, or -1 for none
+    } cases[] = {
+        {"US Z", 44, 26, 44},
+        {"German Z, where others have Y", 21, 26, 44},
+        {"German Y, where others have Z", 44, 25, 21},
+        {"French Z, where others have W", 17, 26, 44},
+        {"French W, where others have Z: the plain key", 44, 23, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearInput();
+        windowProc(message(HostMessageKind::keyDown, 29));
+        // As a pump hands them over: the key-down, then the character it carries.
+        windowProc(message(HostMessageKind::keyDown, c.scan, c.character));
+        windowProc(message(HostMessageKind::character, 0, c.character));
+        for (int32_t scan : {17, 21, 44})
+            EXPECT_EQ(input.ctrlKeyState[scan], scan == c.commandAt ? ctrlPressed : 0) << scan;
+        EXPECT_EQ(input.keyState[c.scan], c.commandAt < 0 ? 1 : 0) << "a command is no key of a mode";
+        EXPECT_EQ(input.typedChar, c.commandAt < 0 ? c.character : 0);
+    }
+}
+
 TEST_F(InputTest, OnlyTheLastTypedCharacterWaits) {
     windowProc(message(HostMessageKind::character, 0, 'a'));
     windowProc(message(HostMessageKind::character, 0, 'b' + 0x100)); // low 8 bits only
