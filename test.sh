@@ -25,11 +25,12 @@ fi
 #   end-to-end test:  python3 (standard library only), Xvfb (xvfb; xauth for its authority files),
 #                     xdotool, xwd (x11-apps), xwininfo (x11-utils), the X core fonts SDL's message box is drawn with
 #                     (xfonts-base, only a recommendation of the X server), and twm, a window
-#                     manager that refuses full screen
+#                     manager that refuses full screen, setxkbmap (x11-xkb-utils) with the layouts
+#                     of xkb-data for a German keyboard
 #   fuzz targets:     clang and its sanitizer and libFuzzer runtimes
 tools/ensure_packages.sh g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
     libpng-dev libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev tiled \
-    python3 xvfb xauth xdotool x11-apps x11-utils xfonts-base twm clang libclang-rt-14-dev
+    python3 xvfb xauth xdotool x11-apps x11-utils xfonts-base twm x11-xkb-utils xkb-data clang libclang-rt-14-dev
 
 # A CI build (CI=true) treats every warning as an error.
 werror=OFF

@@ -431,10 +431,22 @@ def test_paint_and_save(x, editor, folder, pointer):
     check(read_bytes(folder, "PAINTED.mis") == read_bytes(folder, "DEMO.mis"), "the mission file changed")
 
 
-def test_paint_undo_save_and_title(x, editor, folder, pointer):
+def test_paint_undo_save_and_title(x, editor, folder, pointer, layout="us"):
     """Paint, Ctrl+Z, save under the same name: the saved map is the demo's again. The title names the
-    mission, marks the change and tells of the save."""
+    mission, marks the change and tells of the save. xdotool presses the key that types z in the
+    keyboard layout given, wherever that key sits."""
     demo = read_bytes(folder, "DEMO.map")
+    subprocess.run(["setxkbmap", layout], env=x.env(), check=True, timeout=10)
+    try:
+        paint_undo_save(x, editor, folder, pointer)
+    finally:
+        subprocess.run(["setxkbmap", "us"], env=x.env(), check=True, timeout=10)
+    saved = read_bytes(folder, "DEMO.map")
+    check(saved == demo, "the map saved after the undo is not the demo's: "
+          f"bytes {[i for i in range(min(len(demo), len(saved))) if demo[i] != saved[i]][:10]} differ")
+
+
+def paint_undo_save(x, editor, folder, pointer):
     with Session(x, editor, folder, pointer, "DEMO") as session:
         session.wait_for_title(f"{TITLE} - DEMO")  # after the few seconds of "loaded"
         session.key("s", "block 10 selected")
@@ -449,9 +461,6 @@ def test_paint_undo_save_and_title(x, editor, folder, pointer):
         session.wait_for_title(f"{TITLE} - DEMO - saved")
         session.wait_for_title(f"{TITLE} - DEMO")
         session.quit()
-    saved = read_bytes(folder, "DEMO.map")
-    check(saved == demo, "the map saved after the undo is not the demo's: "
-          f"bytes {[i for i in range(min(len(demo), len(saved))) if demo[i] != saved[i]][:10]} differ")
 
 
 class MissionReader:
@@ -716,7 +725,7 @@ def main():
         return 2
     editor, datakit, reference = (os.path.abspath(a) for a in sys.argv[1:4])
     esc_seconds = float(sys.argv[4]) if len(sys.argv) == 5 else 1.0
-    for tool in ("Xvfb", "xdotool", "xwd", "xwininfo", "twm"):
+    for tool in ("Xvfb", "xdotool", "xwd", "xwininfo", "twm", "setxkbmap"):
         if shutil.which(tool) is None:
             print(f"FAILED: {tool} is not installed (./test.sh installs it)", file=sys.stderr)
             return 1
@@ -737,6 +746,9 @@ def main():
                           " title names the mission, marks the change and tells of the save",
                           lambda: test_paint_undo_save_and_title(x, editor, make_workspace(datakit, scratch, "undo"),
                                                                  pointer)))
+            tests.append(("the same on a German keyboard, where the Z sits where others have Y",
+                          lambda: test_paint_undo_save_and_title(
+                              x, editor, make_workspace(datakit, scratch, "undo-de"), pointer, "de")))
             tests.append(("an actor, a parameter and a briefing line added to the demo are in the saved mission",
                           lambda: test_objects_parameter_briefing_and_save(
                               x, editor, make_workspace(datakit, scratch, "objects"), pointer)))
