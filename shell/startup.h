@@ -5,9 +5,13 @@
 constexpr int exitStatusOk = 0;
 constexpr int exitStatusStartupFailed = 666;
 constexpr int exitStatusUsage = 2; // a command line the editor does not understand
+// It ended with unsaved changes that no copy could keep: a quit signal, or Esc pressed again after the
+// first Esc's copy failed.
+constexpr int exitStatusWorkNotKept = 1;
 
 // Brings the editor up (on missions\startMission when one is named), runs the main loop until Esc,
-// keeps unsaved changes in the recovery folder, and gives the process's exit status.
+// keeps unsaved changes in the recovery folder, and gives the process's exit status. When Esc's copy
+// cannot be written the editor goes on (a save is still possible) and a second Esc quits without it.
 int startEditor(const char* startMission = nullptr);
 
 // The program: "qarn-editor [MISSION]"; gives the exit status.

@@ -213,7 +213,8 @@ TEST_F(Ending, ALoadWhoseCopyCannotBeWrittenLoadsNothing) {
     typeChar(++frame, 13);
     quitAtFrame(frame + 6);
     testing::internal::CaptureStderr();
-    ASSERT_EQ(startEditor("DEMO"), exitStatusOk);
+    // The quit's copy cannot be written either, and the scenario presses Esc until the editor ends.
+    ASSERT_EQ(startEditor("DEMO"), exitStatusWorkNotKept);
     std::string said = testing::internal::GetCapturedStderr();
     platformExitHook();
     EXPECT_EQ(mission.layers[0].header.xSize, 37) << "the demo's map is still there";
@@ -221,6 +222,55 @@ TEST_F(Ending, ALoadWhoseCopyCannotBeWrittenLoadsNothing) {
     EXPECT_NE(said.find("qarn-editor: DEMONOSUCH was not loaded: the unsaved changes could not be kept"),
               std::string::npos)
         << said;
+}
+
+// Quitting when the copy cannot be written would lose the work: Esc then leaves the editor running so
+// the mission can still be saved, and only a second Esc, or a quit signal, ends it without the copy,
+// with a status that says so.
+TEST_F(Ending, AQuitWhoseCopyCannotBeWrittenKeepsTheEditorRunning) {
+    struct Case {
+        const char* name;
+        bool saveBetween; // F12, Enter after the first Esc
+        int signal;       // instead of Esc
+        int status;
+        const char* said;
+    } cases[] = {
+        {"Esc, F12, Enter, Esc: saved", true, 0, exitStatusOk, "recovery copy failed - F12 saves"},
+        {"Esc, Esc", false, 0, exitStatusWorkNotKept, "quitting; the unsaved changes are lost"},
+        {"a quit signal", false, SIGTERM, exitStatusWorkNotKept, "quitting; the unsaved changes are lost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetEditorAndHost();
+        fs::remove_all("recovery");
+        writeBytes("recovery", "a file where the folder would go");
+        int32_t frame = changeStartColumn(3);
+        if (c.signal) {
+            simQuitSignalAt(msAtFrame(frame + 2), c.signal);
+        } else {
+            pressKey(frame + 2, keyEsc);
+            frame += 10;
+            if (c.saveBetween) {
+                pressKey(frame, keyF12);
+                typeChar(frame + 2, 13);
+                frame += 6;
+            }
+            quitAtFrame(frame);
+        }
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(startEditor("DEMO"), c.status);
+        std::string said = testing::internal::GetCapturedStderr();
+        platformExitHook();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        if (!c.signal) {
+            EXPECT_GE(simNow(), msAtFrame(frame)) << "the first Esc did not end it";
+        }
+        std::string saved = readFile("missions/DEMO.mis");
+        EXPECT_EQ(int32_t(readLittle32(reinterpret_cast<const uint8_t*>(saved.data()))) ==
+                      mission.parameters.startX,
+                  c.saveBetween)
+            << "saved only when F12 was pressed";
+    }
 }
 
 } // namespace

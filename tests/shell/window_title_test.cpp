@@ -66,7 +66,9 @@ TEST_F(WindowTitle, NamesTheMissionMarksChangesAndSaysWhatALoadAndASaveDid) {
     s.frame += messageFrames;
     s.key(keyF8); // a key that changes nothing, to run the passes up to here
     testing::internal::CaptureStderr();
-    ASSERT_EQ(runScript(s.steps), exitStatusOk);
+    // The disk stays full: the quit's copy of the unsaved change fails too, and the editor says so
+    // before the scenario's second Esc ends it.
+    ASSERT_EQ(runScript(s.steps), exitStatusWorkNotKept);
     const std::string said = testing::internal::GetCapturedStderr();
 
     const std::vector<std::string> expected = {
@@ -82,6 +84,7 @@ TEST_F(WindowTitle, NamesTheMissionMarksChangesAndSaysWhatALoadAndASaveDid) {
         "QARN Editor - DEMO * - save failed: missions/DEMO.map could not be written (No space left on "
         "device)",
         "QARN Editor - DEMO *",
+        "QARN Editor - DEMO * - recovery copy failed - F12 saves, Esc again quits without it",
     };
     EXPECT_EQ(simWindowTitles(), expected);
     EXPECT_EQ(simWindow().name, "QARN Editor") << "the window was created with the plain name";
