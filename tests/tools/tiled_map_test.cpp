@@ -1,6 +1,7 @@
 // qarn-mission's Tiled maps without Tiled: the layer data in every encoding, a mission through our own
 // TMX and JSON writers and readers and back to the same bytes, and the refusals, each naming what it
 // refuses and writing nothing.
+#include "platform/atomic_file.h"
 #include "tests/tools/tiled_fixture.h"
 #include "tools/mission_tool/tiled_layer_data.h"
 #include "tools/mission_tool/tiled_mission_layout.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include <zlib.h>
@@ -115,6 +117,80 @@ TEST_F(TiledMissions, ExportAndImportGiveTheSameFiles) {
     ASSERT_EQ(packed.status, 0) << packed.err;
     EXPECT_EQ(fileBytes("missions/PACKED.blk"), fileBytes("missions/DEMO.blk"));
     EXPECT_EQ(missionBytes("missions/PACKED"), missionBytes("missions/DEMO"));
+}
+
+// The file calls of a replacement fail from the failAt'th on (only that one when alone is set).
+struct CallFault {
+    int32_t calls, failAt;
+    bool alone;
+} callFault;
+AtomicFileCalls realFileCalls;
+
+bool callFails() {
+    callFault.calls++;
+    if (callFault.calls < callFault.failAt || (callFault.alone && callFault.calls > callFault.failAt))
+        return false;
+    errno = EIO;
+    return true;
+}
+
+AtomicFileCalls faultyFileCalls() {
+    AtomicFileCalls calls;
+    calls.create = [](const char* path) { return callFails() ? -1 : realFileCalls.create(path); };
+    calls.write = [](int file, const void* bytes, size_t count) {
+        return callFails() ? -1L : realFileCalls.write(file, bytes, count);
+    };
+    calls.flush = [](int file) { return callFails() ? -1 : realFileCalls.flush(file); };
+    calls.close = [](int file) { return callFails() ? -1 : realFileCalls.close(file); };
+    calls.rename = [](const char* from, const char* to) {
+        return callFails() ? -1 : realFileCalls.rename(from, to);
+    };
+    calls.flushFolder = [](const char* folder) {
+        return callFails() ? -1 : realFileCalls.flushFolder(folder);
+    };
+    calls.link = [](const char* existing, const char* name) {
+        return callFails() ? -1 : realFileCalls.link(existing, name);
+    };
+    calls.unlink = [](const char* path) { return callFails() ? -1 : realFileCalls.unlink(path); };
+    return calls;
+}
+
+// An import that fails at any call of its replacement says why, and "none was replaced" only when the
+// old files are all still there; otherwise that they were not all put in place.
+TEST_F(TiledMissions, WhatAFailedImportSaysOfItsFilesIsTrue) {
+    std::filesystem::create_directories("tiled");
+    ASSERT_EQ(exportTiled("missions/DEMO", "tiled/DEMO.tmx").status, 0);
+    realFileCalls = atomicFileCalls;
+    int32_t saidNone = 0, saidUnfinished = 0;
+    for (bool alone : {true, false}) {
+        bool finished = false;
+        for (int32_t at = 1; !finished && at < 100; at++) {
+            SCOPED_TRACE(testing::Message() << (alone ? "only call " : "every call from ") << at);
+            // What the last failure left unfinished is finished first, then the old files put back.
+            const char* const extensions[] = {".map", ".inf", ".mis"};
+            ASSERT_TRUE(settleFiles("missions/OLD", extensions, 3));
+            writeChangedDemo("OLD", [](Mission& m) { m.parameters.startX++; });
+            const std::string old = missionBytes("missions/OLD");
+            callFault = {0, at, alone};
+            atomicFileCalls = faultyFileCalls();
+            CommandResult imported = importTiled("tiled/DEMO.tmx", "missions/OLD");
+            atomicFileCalls = realFileCalls;
+            finished = imported.status == 0;
+            if (finished) {
+                EXPECT_EQ(missionBytes("missions/OLD"), missionBytes("missions/DEMO"));
+            } else if (imported.err.find("none was replaced") != std::string::npos) {
+                saidNone++;
+                EXPECT_NE(imported.err.find("(Input/output error)"), std::string::npos) << imported.err;
+                EXPECT_EQ(missionBytes("missions/OLD"), old) << imported.err;
+            } else {
+                saidUnfinished++;
+                EXPECT_NE(imported.err.find("were not all put in place"), std::string::npos) << imported.err;
+            }
+        }
+        EXPECT_TRUE(finished) << "an import with no failing call writes the files";
+    }
+    EXPECT_GT(saidNone, 0);
+    EXPECT_GT(saidUnfinished, 0) << "failing every call from a rename on leaves the files half put in place";
 }
 
 // Reads a map, changes it, and writes it back with our own writer.

@@ -219,16 +219,7 @@ int runLoad(const std::string& jsonPath, const std::string& base, std::FILE* err
     }
     if (!blockSetSource.empty()) addFile(blockSetPath, blockSetBytes);
     if (!outputsMayBeWritten(outputs, {jsonPath, blockSetSource}, err)) return exitFailed;
-    ReplaceOutcome outcome;
-    if (replaceFilesTogether(files, count, &outcome) != 0) {
-        if (outcome.problem == ReplaceProblem::unfinished)
-            std::fprintf(err, "qarn-mission: the files of %s were not all put in place: %s\n", base.c_str(),
-                         replaceProblemText(outcome).c_str());
-        else
-            std::fprintf(err, "qarn-mission: cannot write the files of %s: %s; none was replaced\n",
-                         base.c_str(), replaceProblemText(outcome).c_str());
-        return exitFailed;
-    }
+    if (!replaceFilesOfCommand(files, count, "the files of " + base, err)) return exitFailed;
     if (!noBlockSet.empty())
         std::fprintf(
             err,

@@ -4,6 +4,7 @@
 #include "mission/block_info_file.h"
 #include "mission/map_file.h"
 #include "mission/mission_file.h"
+#include "platform/atomic_file.h"
 #include "render/block_set.h"
 #include "render/sprites.h"
 #include "tools/mission_tool/block_sheet.h"
@@ -40,12 +41,8 @@ bool writeOutputs(const std::vector<OutputFile>& outputs, const std::vector<std:
         pieces[i] = {outputs[i].bytes.data(), outputs[i].bytes.size()};
         files[i] = {outputs[i].path.c_str(), &pieces[i], 1};
     }
-    if (replaceFilesTogether(files.data(), int32_t(files.size())) != 0) {
-        std::fprintf(err, "qarn-mission: cannot write %s and the files beside it; none was replaced\n",
-                     outputs[0].path.c_str());
-        return false;
-    }
-    return true;
+    return replaceFilesOfCommand(files.data(), int32_t(files.size()),
+                                 outputs[0].path + " and the files beside it", err);
 }
 
 // A whole file, refused beyond the size any map of ours needs.

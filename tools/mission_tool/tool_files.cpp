@@ -50,6 +50,18 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
     return false;
 }
 
+bool replaceFilesOfCommand(const NewFile* files, int32_t count, const std::string& what, std::FILE* err) {
+    ReplaceOutcome outcome;
+    if (replaceFilesTogether(files, count, &outcome) == 0) return true;
+    if (outcome.problem == ReplaceProblem::unfinished)
+        std::fprintf(err, "qarn-mission: %s were not all put in place: %s\n", what.c_str(),
+                     replaceProblemText(outcome).c_str());
+    else
+        std::fprintf(err, "qarn-mission: cannot write %s: %s; none was replaced\n", what.c_str(),
+                     replaceProblemText(outcome).c_str());
+    return false;
+}
+
 namespace {
 
 // The host path a tool path names, found as the editor's readers find it (in any case).

@@ -19,6 +19,12 @@ bool readWholeFileUpTo(const std::string& path, uint64_t limit, std::string* byt
 // given, a failure is said there ("qarn-mission: cannot write PATH: why").
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::FILE* err = nullptr);
 
+struct NewFile;
+// Replaces files together, all or none, as a save does; a failure is said on err with its reason and
+// whether any file was replaced ("none was replaced" only when that is so). what names the files in
+// the message ("the files of missions/X"). False on failure.
+bool replaceFilesOfCommand(const NewFile* files, int32_t count, const std::string& what, std::FILE* err);
+
 // Whether the outputs of a command may be written: none of them is one of its inputs (the same file
 // by device and inode, or the same path, matched as the editor's readers match names, in any case),
 // and each could be replaced (not read-only, not a link to outside its folder, its folder there).
