@@ -260,10 +260,19 @@ bool writeRecoveryIfChanged(std::string* writtenTo, const char* name) {
         base = "recovery\\" + recoveryName(name) + "-" + stamp + "-" + std::to_string(n);
     std::string shown = base;
     std::replace(shown.begin(), shown.end(), '\\', '/');
-    if (!makeFolder("recovery") || writeMissionFiles(base.c_str(), files) != 0) {
+    ReplaceOutcome outcome;
+    if (!makeFolder("recovery")) {
+        std::fprintf(
+            stderr,
+            "qarn-editor: the mission has unsaved changes and could not be written to %s.*: the folder "
+            "recovery cannot be made\n",
+            shown.c_str());
+        return false;
+    }
+    if (writeMissionFiles(base.c_str(), files, &outcome) != 0) {
         std::fprintf(stderr,
-                     "qarn-editor: the mission has unsaved changes and could not be written to %s.*\n",
-                     shown.c_str());
+                     "qarn-editor: the mission has unsaved changes and could not be written to %s.*: %s\n",
+                     shown.c_str(), replaceProblemText(outcome).c_str());
         return false;
     }
     std::fprintf(stderr, "qarn-editor: unsaved changes written to %s.map, .mis%s\n", shown.c_str(),
