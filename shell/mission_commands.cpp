@@ -13,6 +13,7 @@
 #include "render/sprites.h"
 #include "render/text.h"
 #include "shell/edit_history.h"
+#include "shell/load_findings.h"
 #include "shell/window_title.h"
 
 #include <algorithm>
@@ -112,6 +113,7 @@ bool loadNamedMission() {
     MissionLoadReport report;
     bool loaded = loadMissionFiles(mission.missionName, &report);
     reportBlockSet(missionBase(mission.missionName).c_str(), report);
+    reportLoadFindings(missionBase(mission.missionName).c_str(), report);
     return loaded;
 }
 

@@ -305,6 +305,41 @@ TEST_F(MissionCommands, StartOnAMissionNamedOnTheCommandLine) {
     EXPECT_TRUE(filesIn(folder.file("recovery")).empty()) << "an empty start is no change";
 }
 
+// A map or mission file that does not read whole is said on standard error, with where it ends: the
+// editor shows what could be read, and without the line the next save would quietly write only that.
+TEST_F(MissionCommands, ALoadSaysWhatItCouldNotRead) {
+    const std::string map = readFile(folder.file("missions/DEMO.map"));
+    const std::string missionFile = readFile(folder.file("missions/DEMO.mis"));
+    struct Case {
+        const char* name;
+        const char* extension;
+        std::string bytes;
+        const char* said;
+    } cases[] = {
+        {"a map cut short", ".map", map.substr(0, 3000),
+         "missions/DEMO.map: the file ends inside layer 2 (at byte 3000): the cells it lacks read as empty; "
+         "the "
+         "editor shows what could be read, and a save writes only that (qarn-mission check missions/DEMO "
+         "names "
+         "each problem)\n"},
+        {"a mission file cut short", ".mis", missionFile.substr(0, 1000),
+         "missions/DEMO.mis: the file ends early (at byte 1000); the editor shows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetEditorAndHost();
+        writeBytes(folder.file("missions/DEMO.map"), map);
+        writeBytes(folder.file("missions/DEMO.mis"), missionFile);
+        writeBytes(folder.file(std::string("missions/DEMO") + c.extension), c.bytes);
+        quitAtFrame(3);
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(startEditor("DEMO"), exitStatusOk);
+        const std::string said = withoutAnnouncements(testing::internal::GetCapturedStderr());
+        EXPECT_EQ(said.rfind(std::string("qarn-editor: ") + c.said, 0), 0u) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+}
+
 // ---- A mission is always whole
 
 std::string shownPicture() {

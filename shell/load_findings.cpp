@@ -1,0 +1,59 @@
+#include "shell/load_findings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string shown(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+void say(const std::string& file, const std::string& what, const std::string& missionPath) {
+    std::fprintf(stderr,
+                 "qarn-editor: %s: %s; the editor shows what could be read, and a save writes only that "
+                 "(qarn-mission check %s names each problem)\n",
+                 file.c_str(), what.c_str(), missionPath.c_str());
+}
+
+// The records, text lines and names the mission file holds beyond what the editor keeps.
+int64_t cutOrDropped(const MissionReadReport& r) {
+    int64_t count = 0;
+    for (const ReadFinding* f : {&r.longTextLines, &r.linesBeyondSlots, &r.longClosetNames, &r.stairsBeyond,
+                                 &r.closetsBeyond, &r.liftsBeyond, &r.exactActorsBeyond,
+                                 &r.randomLocationsBeyond, &r.liftFloorsOutside, &r.liftsWithoutFloors})
+        count += f->count;
+    return count;
+}
+
+} // namespace
+
+void reportLoadFindings(const char* base, const MissionLoadReport& report) {
+    const std::string missionPath = shown(base ? base : "");
+    const MapReadReport& map = report.map;
+    if (map.opened && map.endedEarlyLayer == 0)
+        say(missionPath + ".map", "the file ends inside the block set names", missionPath);
+    else if (map.opened && map.endedEarlyLayer > 0)
+        say(missionPath + ".map",
+            "the file ends inside layer " + std::to_string(map.endedEarlyLayer) + " (at byte " +
+                std::to_string(map.endedEarlyAt) + "): the cells it lacks read as empty",
+            missionPath);
+    else if (map.opened && map.refusedLayer.count)
+        say(missionPath + ".map",
+            "layer " + std::to_string(map.refusedLayer.firstRecord) + " is " +
+                std::to_string(map.refusedXSize) + " x " + std::to_string(map.refusedYSize) +
+                " cells, outside 0..520: it and the layers after it are "
+                "not read",
+            missionPath);
+    if (!report.missionRead) return;
+    const MissionReadReport& m = report.mission;
+    const int64_t dropped = cutOrDropped(m);
+    std::string what;
+    if (m.endedEarly) what = "the file ends early (at byte " + std::to_string(m.endedEarlyAt) + ")";
+    if (dropped > 0)
+        what += (what.empty() ? "" : ", and ") + std::to_string(dropped) +
+                " of its records, text lines or names do not fit the editor and are cut or dropped";
+    if (!what.empty()) say(missionPath + ".mis", what, missionPath);
+}
