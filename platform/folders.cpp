@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +35,24 @@ bool makeFolder(const char* path) {
     if (::mkdir(host, 0777) == 0) return true;
     struct stat info;
     return errno == EEXIST && ::stat(host, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+FileClaim claimNewFile(const char* path) {
+    char host[4096];
+    if (!hostPath(path, host, sizeof host)) return FileClaim::failed;
+    if (pathEntryExists(path)) return FileClaim::taken; // another case of the same name
+    const int file = ::open(host, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (file < 0) return errno == EEXIST ? FileClaim::taken : FileClaim::failed;
+    ::close(file);
+    return FileClaim::claimed;
+}
+
+void removeEmptyFile(const char* path) {
+    char host[4096];
+    struct stat info;
+    if (hostPath(path, host, sizeof host) && ::lstat(host, &info) == 0 && S_ISREG(info.st_mode) &&
+        info.st_size == 0)
+        ::unlink(host);
 }
 
 void localTimeStamp(char* out, size_t capacity) {

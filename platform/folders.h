@@ -12,6 +12,20 @@ bool makeFolder(const char* path);
 // The local date and time as "YYYYMMDD-HHMMSS", for names of files written at a moment.
 void localTimeStamp(char* out, size_t capacity);
 
+// What claiming a new file's name gave.
+enum class FileClaim {
+    claimed, // an empty file was made there for the caller alone
+    taken,   // an entry of that name is there already (in any case)
+    failed,  // nothing is there, but no file could be made
+};
+
+// Makes an empty file at the editor path only when no entry of that name is there, in one step, so
+// two processes that pick the same name at the same moment cannot both have it.
+FileClaim claimNewFile(const char* path);
+
+// Removes the file at the editor path when it is a regular file of no bytes (a claim left unused).
+void removeEmptyFile(const char* path);
+
 // True when the editor path names any entry at all, in any case: a file, a folder, or a link even when
 // it leads nowhere.
 bool pathEntryExists(const char* path);

@@ -27,6 +27,7 @@ constexpr int32_t nameLength = nameBytes - 1; // 12 characters
 constexpr uint8_t typedBackspace = 8;
 constexpr uint8_t typedEnter = 13;
 constexpr uint8_t typedEsc = 27;
+constexpr int32_t recoveryNameTries = 1000; // names of one mission's copies within one second
 
 // What a save would have written when the mission was last loaded or saved.
 struct MissionCommandState {
@@ -257,21 +258,29 @@ bool writeRecoveryIfChanged(std::string* writtenTo, const char* name) {
     char stamp[32];
     localTimeStamp(stamp, sizeof stamp);
     std::string base = "recovery\\" + recoveryName(name) + "-" + stamp;
-    // Two copies within one second must not share a name.
-    for (int32_t n = 2; pathExists((base + ".mis").c_str()) || pathExists((base + ".map").c_str()); n++)
-        base = "recovery\\" + recoveryName(name) + "-" + stamp + "-" + std::to_string(n);
-    std::string shown = base;
-    std::replace(shown.begin(), shown.end(), '\\', '/');
+    std::string shown = shownPath(base);
+    // Two copies within one second must not share a name, nor two editors' copies of the same mission
+    // (a logout ends them all at once): the name is claimed before the copy is written.
+    FileClaim claim = FileClaim::failed;
+    if (makeFolder("recovery"))
+        for (int32_t n = 2; n <= recoveryNameTries; n++) {
+            claim = pathEntryExists((base + ".map").c_str()) ? FileClaim::taken
+                                                             : claimNewFile((base + ".mis").c_str());
+            if (claim != FileClaim::taken) break;
+            base = "recovery\\" + recoveryName(name) + "-" + stamp + "-" + std::to_string(n);
+            shown = shownPath(base);
+        }
     ReplaceOutcome outcome;
-    if (!makeFolder("recovery")) {
+    if (claim != FileClaim::claimed) {
         std::fprintf(
             stderr,
             "qarn-editor: the mission has unsaved changes and could not be written to %s.*: the folder "
-            "recovery cannot be made\n",
+            "recovery cannot be made or written to\n",
             shown.c_str());
         return false;
     }
     if (writeMissionFiles(base.c_str(), files, &outcome) != 0) {
+        removeEmptyFile((base + ".mis").c_str());
         std::fprintf(stderr,
                      "qarn-editor: the mission has unsaved changes and could not be written to %s.*: %s\n",
                      shown.c_str(), replaceProblemText(outcome).c_str());

@@ -8,6 +8,7 @@
 #include "objects/object_screen.h"
 #include "objects/stairs_editor.h"
 #include "platform/frame_buffer.h"
+#include "platform/little_endian.h"
 #include "render/block_set.h"
 #include "shell/mission_commands.h"
 #include "shell/startup.h"
@@ -21,7 +22,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -287,6 +291,46 @@ TEST_F(MissionCommands, RecoveryCopyOnlyForUnsavedChanges) {
         std::string base = written[0].substr(0, written[0].size() - 4);
         EXPECT_EQ(readFile(folder.file("recovery/" + base + ".mis")).size() > 0, true);
     }
+}
+
+// Editors on the same mission that all quit at once (a logout) each keep their own copy: none takes a
+// name another one is writing at that moment.
+TEST_F(MissionCommands, EditorsQuittingAtOnceKeepACopyEach) {
+    ASSERT_TRUE(loadMissionFiles("DEMO"));
+    rememberMissionAsSaved();
+    constexpr int32_t editors = 8;
+    int barrier[2];
+    ASSERT_EQ(::pipe(barrier), 0);
+    std::vector<pid_t> children;
+    for (int32_t i = 0; i < editors; i++) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(barrier[1]);
+            mission.parameters.startX = 1000 + i;
+            char go;
+            const bool started = ::read(barrier[0], &go, 1) == 0; // all start as the pipe closes
+            ::_exit(started && writeRecoveryIfChanged() ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    ::close(barrier[0]);
+    ::close(barrier[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::set<int32_t> kept;
+    for (const std::string& file : filesIn(folder.file("recovery"))) {
+        if (!file.ends_with(".mis")) continue;
+        const std::string bytes = readFile(folder.file("recovery/" + file));
+        ASSERT_GE(bytes.size(), 4u) << file;
+        kept.insert(int32_t(readLittle32(reinterpret_cast<const uint8_t*>(bytes.data()))));
+    }
+    std::set<int32_t> expected;
+    for (int32_t i = 0; i < editors; i++) expected.insert(1000 + i);
+    EXPECT_EQ(kept, expected);
 }
 
 TEST_F(MissionCommands, StartOnAMissionNamedOnTheCommandLine) {
