@@ -28,6 +28,12 @@ int64_t cutOrDropped(const MissionReadReport& r) {
     return count;
 }
 
+// Bytes after the last field, which no reader looks at and a save does not write.
+std::string trailing(uint64_t bytes, uint64_t size) {
+    return std::to_string(bytes) + " bytes after its end (at byte " + std::to_string(size - bytes) +
+           ") are ignored";
+}
+
 } // namespace
 
 void reportLoadFindings(const char* base, const MissionLoadReport& report) {
@@ -47,6 +53,8 @@ void reportLoadFindings(const char* base, const MissionLoadReport& report) {
                 " cells, outside 0..520: it and the layers after it are "
                 "not read",
             missionPath);
+    else if (map.opened && map.trailingBytes)
+        say(missionPath + ".map", trailing(map.trailingBytes, map.size), missionPath);
     if (!report.missionRead) return;
     const MissionReadReport& m = report.mission;
     const int64_t dropped = cutOrDropped(m);
@@ -55,5 +63,6 @@ void reportLoadFindings(const char* base, const MissionLoadReport& report) {
     if (dropped > 0)
         what += (what.empty() ? "" : ", and ") + std::to_string(dropped) +
                 " of its records, text lines or names do not fit the editor and are cut or dropped";
+    if (m.trailingBytes) what += (what.empty() ? "" : ", and ") + trailing(m.trailingBytes, m.size);
     if (!what.empty()) say(missionPath + ".mis", what, missionPath);
 }

@@ -358,7 +358,7 @@ TEST_F(MissionCommands, ALoadSaysWhatItCouldNotRead) {
         const char* name;
         const char* extension;
         std::string bytes;
-        const char* said;
+        std::string said;
     } cases[] = {
         {"a map cut short", ".map", map.substr(0, 3000),
          "missions/DEMO.map: the file ends inside layer 2 (at byte 3000): the cells it lacks read as empty; "
@@ -368,6 +368,12 @@ TEST_F(MissionCommands, ALoadSaysWhatItCouldNotRead) {
          "each problem)\n"},
         {"a mission file cut short", ".mis", missionFile.substr(0, 1000),
          "missions/DEMO.mis: the file ends early (at byte 1000); the editor shows"},
+        {"bytes after the map's last layer", ".map", map + "junk",
+         "missions/DEMO.map: 4 bytes after its end (at byte " + std::to_string(map.size()) +
+             ") are ignored; the editor shows"},
+        {"bytes after the mission file's end", ".mis", missionFile + std::string(5, '\0'),
+         "missions/DEMO.mis: 5 bytes after its end (at byte " + std::to_string(missionFile.size()) +
+             ") are ignored; the editor shows"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
