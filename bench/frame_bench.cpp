@@ -41,6 +41,7 @@
 #include "render/block_set.h"
 #include "render/sprites.h"
 #include "shell/edit_history.h"
+#include "shell/editor_process.h"
 #include "shell/main_loop.h"
 #include "shell/mission_commands.h"
 #include "tools/datakit/datakit.h"
@@ -235,17 +236,7 @@ bool prepare() {
 
 // The editors' states that make each overlay show the most it can.
 void setUpEditors(EditorMode mode) {
-    resetEditorState();
-    resetLayerEditState();
-    resetMapSelection();
-    resetExactActorEditor();
-    resetRandomLocationEditor();
-    resetStairsEditor();
-    resetClosetEditor();
-    resetLiftEditor();
-    resetParameterEditor();
-    resetMessageEditor();
-    resetRandomBits();
+    resetEditors();
     editor.mode = mode;
     editor.viewX = viewX;
     editor.viewY = viewY;

@@ -53,7 +53,10 @@ void resetEditorProcess() {
     resetEditHistory();
     resetWindowTitle();
     resetMainLoopHooks();
-    // The interface state of the frame and every editor's own.
+    resetEditors();
+}
+
+void resetEditors() {
     resetEditorState();
     resetLayerEditState();
     resetMapSelection();

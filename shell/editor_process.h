@@ -7,3 +7,7 @@
 // (sprite banks, the block set, the frame buffer) is released. The host behind platform/host.h keeps its own
 // state.
 void resetEditorProcess();
+
+// Puts the interface state of the frame and of every editor back (the mode, the view, selections, each
+// editor's rows and choices), leaving the mission and everything else as it is.
+void resetEditors();
