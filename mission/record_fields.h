@@ -1,7 +1,7 @@
 #pragma once
-// The fields of the five list records, each named once: its JSON member (and Tiled property) name,
-// the member it is, and the values the editors give it. Each table lists its record's fields in the
-// order the mission file carries them, so the file's record layouts follow from the tables
+// The fields of a layer's header and of the five list records, each named once: its JSON member (and Tiled
+// property) name, the member it is, and the values the editors give it. Each table lists its record's fields
+// in the order the mission file carries them, so the file's record layouts follow from the tables
 // (mission/mission_file.h); the JSON form writes and reads by them and the checks take their ranges
 // from them.
 #include "mission/mission.h"
@@ -41,6 +41,29 @@ namespace field_ranges {
 constexpr int32_t actorType = 63;  // the last entry of the actor type table
 constexpr int32_t any = INT32_MAX; // no upper limit
 } // namespace field_ranges
+
+// A layer's header, as the map file stores it: a layer's JSON members and its Tiled layer's
+// properties, in file order; the range is what the field can hold (the sizes, what a layer can have).
+struct LayerHeaderField {
+    const char* name;
+    int32_t minimum, maximum;
+    int32_t (*value)(const LayerHeader& header);
+    void (*store)(LayerHeader& header, int32_t value); // value within minimum..maximum
+};
+inline constexpr LayerHeaderField layerHeaderFields[] = {
+    {"xSize", 0, layerSide, [](const LayerHeader& h) { return h.xSize; },
+     [](LayerHeader& h, int32_t v) { h.xSize = v; }},
+    {"ySize", 0, layerSide, [](const LayerHeader& h) { return h.ySize; },
+     [](LayerHeader& h, int32_t v) { h.ySize = v; }},
+    {"xDivisor", INT8_MIN, INT8_MAX, [](const LayerHeader& h) { return int32_t(h.xDivisor); },
+     [](LayerHeader& h, int32_t v) { h.xDivisor = int8_t(v); }},
+    {"yDivisor", INT8_MIN, INT8_MAX, [](const LayerHeader& h) { return int32_t(h.yDivisor); },
+     [](LayerHeader& h, int32_t v) { h.yDivisor = int8_t(v); }},
+    {"xWrap", 0, UINT8_MAX, [](const LayerHeader& h) { return int32_t(h.xWrap); },
+     [](LayerHeader& h, int32_t v) { h.xWrap = uint8_t(v); }},
+    {"yWrap", 0, UINT8_MAX, [](const LayerHeader& h) { return int32_t(h.yWrap); },
+     [](LayerHeader& h, int32_t v) { h.yWrap = uint8_t(v); }},
+};
 
 // Each list goes by one name in the JSON form (and in Tiled): a member of "mission" holding its records.
 inline constexpr const char exactActorListName[] = "exactActors";

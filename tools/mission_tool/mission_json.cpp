@@ -133,12 +133,7 @@ void layOut(const Json& j, int32_t depth, std::string& out) {
 Json layerJson(const Layer& layer) {
     const LayerHeader& h = layer.header;
     Json j;
-    j["xSize"] = h.xSize;
-    j["ySize"] = h.ySize;
-    j["xDivisor"] = h.xDivisor;
-    j["yDivisor"] = h.yDivisor;
-    j["xWrap"] = h.xWrap;
-    j["yWrap"] = h.yWrap;
+    for (const LayerHeaderField& f : layerHeaderFields) j[f.name] = f.value(h);
     Json rows = Json::array();
     if (h.xSize > 0 && h.ySize > 0 && h.xSize <= layerSide && h.ySize <= layerSide)
         for (int32_t y = 0; y < h.ySize; y++) {
@@ -345,21 +340,16 @@ bool readName(JsonReader& r, const Json& j, const std::string& path, char* field
 }
 
 bool readLayer(JsonReader& r, const Json& j, const std::string& path, Layer& layer) {
-    if (!expectObject(r, j, path, {"xSize", "ySize", "xDivisor", "yDivisor", "xWrap", "yWrap", "cells"}))
-        return false;
+    std::vector<const char*> members;
+    for (const LayerHeaderField& f : layerHeaderFields) members.push_back(f.name);
+    members.push_back("cells");
+    if (!expectObject(r, j, path, members)) return false;
     LayerHeader h = {};
-    int32_t divisorX, divisorY, wrapX, wrapY;
-    if (!int32Member(r, j["xSize"], path + ".xSize", &h.xSize, 0, layerSide) ||
-        !int32Member(r, j["ySize"], path + ".ySize", &h.ySize, 0, layerSide) ||
-        !int32Member(r, j["xDivisor"], path + ".xDivisor", &divisorX, -128, 127) ||
-        !int32Member(r, j["yDivisor"], path + ".yDivisor", &divisorY, -128, 127) ||
-        !int32Member(r, j["xWrap"], path + ".xWrap", &wrapX, 0, 255) ||
-        !int32Member(r, j["yWrap"], path + ".yWrap", &wrapY, 0, 255))
-        return false;
-    h.xDivisor = int8_t(divisorX);
-    h.yDivisor = int8_t(divisorY);
-    h.xWrap = uint8_t(wrapX);
-    h.yWrap = uint8_t(wrapY);
+    for (const LayerHeaderField& f : layerHeaderFields) {
+        int32_t value;
+        if (!int32Member(r, j[f.name], path + "." + f.name, &value, f.minimum, f.maximum)) return false;
+        f.store(h, value);
+    }
     const bool cellsStored = h.xSize > 0 && h.ySize > 0;
     const size_t rows = cellsStored ? size_t(h.ySize) : 0;
     const Json& cells = j["cells"];
@@ -600,7 +590,7 @@ bool readRandomLocations(JsonReader& r, const Json& groups, Mission& m) {
     for (int32_t g = 0; g < randomLocationGroupCount; g++) {
         const std::string path = listPath + "[" + std::to_string(g) + "]";
         const Json& group = groups[size_t(g)];
-        int32_t type;
+        int32_t type = 0; // set by int32Member before any use
         if (!expectObject(r, group, path, {typeName, randomLocationCellsName}) ||
             !int32Member(r, group[typeName], path + "." + typeName, &type))
             return false;

@@ -1,6 +1,7 @@
 #include "tools/mission_tool/tiled_export.h"
 
 #include "mission/mission_file.h"
+#include "mission/record_fields.h"
 #include "objects/actor_types.h"
 #include "tools/mission_tool/block_sheet.h"
 #include "tools/mission_tool/mission_summary.h"
@@ -132,12 +133,7 @@ bool addTileLayers(Exporter& e) {
         layer.height = height;
         layer.parallaxX = h.xDivisor == 0 ? 0 : 1.0 / h.xDivisor;
         layer.parallaxY = h.yDivisor == 0 ? 0 : 1.0 / h.yDivisor;
-        addInt(&layer.properties, "xSize", h.xSize);
-        addInt(&layer.properties, "ySize", h.ySize);
-        addInt(&layer.properties, "xDivisor", h.xDivisor);
-        addInt(&layer.properties, "yDivisor", h.yDivisor);
-        addInt(&layer.properties, "xWrap", h.xWrap);
-        addInt(&layer.properties, "yWrap", h.yWrap);
+        for (const LayerHeaderField& f : layerHeaderFields) addInt(&layer.properties, f.name, f.value(h));
         layer.cells.assign(size_t(width) * size_t(height), 0);
         if (h.xSize > 0 && h.ySize > 0)
             for (int32_t y = 0; y < h.ySize; y++)

@@ -1,6 +1,7 @@
 #include "tools/mission_tool/tiled_import.h"
 
 #include "mission/mission_file.h"
+#include "mission/record_fields.h"
 #include "objects/actor_types.h"
 #include "tools/mission_tool/tiled_json.h"
 #include "tools/mission_tool/tiled_map.h"
@@ -160,19 +161,13 @@ bool readTileLayer(Importer& im, const TiledLayer& layer, int32_t index) {
     if (layer.offsetX != 0 || layer.offsetY != 0)
         return fail(im, where, "it is moved by an offset; a mission's layers all start at the map's corner");
     LayerHeader h = {};
-    int32_t divisorX = 0, divisorY = 0, wrapX = 0, wrapY = 0;
     PropertyReader r = propertiesOf(im, where, layer.properties);
-    if (!takeInt(r, "xSize", 0, layerSide, nullptr, &h.xSize) ||
-        !takeInt(r, "ySize", 0, layerSide, nullptr, &h.ySize) ||
-        !takeInt(r, "xDivisor", -128, 127, nullptr, &divisorX) ||
-        !takeInt(r, "yDivisor", -128, 127, nullptr, &divisorY) ||
-        !takeInt(r, "xWrap", 0, 255, nullptr, &wrapX) || !takeInt(r, "yWrap", 0, 255, nullptr, &wrapY) ||
-        !noOthers(r))
-        return false;
-    h.xDivisor = int8_t(divisorX);
-    h.yDivisor = int8_t(divisorY);
-    h.xWrap = uint8_t(wrapX);
-    h.yWrap = uint8_t(wrapY);
+    for (const LayerHeaderField& f : layerHeaderFields) {
+        int32_t value = 0;
+        if (!takeInt(r, f.name, f.minimum, f.maximum, nullptr, &value)) return false;
+        f.store(h, value);
+    }
+    if (!noOthers(r)) return false;
     const bool present = h.xSize > 0 && h.ySize > 0;
     if (present && (h.xSize > layer.width || h.ySize > layer.height))
         return fail(im, where,
