@@ -4,7 +4,7 @@
 #include "editor/editor_state.h"
 #include "editor/overlay_text.h"
 #include "editor/selection_keys.h"
-#include "objects/actor_types.h"
+#include "mission/actor_types.h"
 #include "objects/object_screen.h"
 #include "render/sprites.h"
 #include "render/text.h"

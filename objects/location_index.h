@@ -4,8 +4,8 @@
 // anew only when the count of writes to the slots (randomLocationWrites) has moved since it was made,
 // so a frame whose list is unchanged costs no pass over the slots, and finds the slots in view among
 // the rows in view.
+#include "mission/actor_types.h"
 #include "mission/mission.h"
-#include "objects/actor_types.h"
 #include "objects/location_walk.h"
 #include "render/tile_layer.h"
 

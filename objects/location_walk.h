@@ -3,8 +3,8 @@
 // counted locations by type, and the slots whose locations are to be drawn, in slot order. A slot
 // is counted when both its coordinates are nonzero (type 0 lands in entry 0, which the overlay
 // never reads) and drawn when it is in use (type, column and row nonzero) and its cell is in view.
+#include "mission/actor_types.h"
 #include "mission/mission.h"
-#include "objects/actor_types.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "objects/object_screen.h"
 
 #include "editor/editor_state.h"
-#include "objects/actor_types.h"
+#include "mission/actor_types.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // What the stairs, closet and lift editors share: where a map cell lies on the screen, and the command
 // that moves the view to an object. Cell arithmetic is done in 64 bits and saturated, so a damaged
 // file's coordinates land far off screen instead of overflowing.
-#include "objects/actor_types.h"
+#include "mission/actor_types.h"
 
 #include <cstdint>
 
@@ -10,7 +10,7 @@
 int32_t cellScreenCoordinate(int32_t cell, int32_t offset, int32_t view);
 
 // The screen point of an object at cell (cellX, cellY) in the editor's view: objectScreenPointFrom
-// (objects/actor_types.h) with the view origin of the frame. True when the object is drawn.
+// (mission/actor_types.h) with the view origin of the frame. True when the object is drawn.
 bool objectScreenPoint(int32_t cellX, int32_t cellY, int32_t* screenX, int32_t* screenY);
 
 // The cells whose objects objectScreenPoint puts in its window, for the view of this frame.

@@ -3,7 +3,7 @@
 #include "editor/cell_access.h"
 #include "editor/editor_state.h"
 #include "editor/overlay_text.h"
-#include "objects/actor_types.h"
+#include "mission/actor_types.h"
 #include "objects/location_index.h"
 #include "objects/object_screen.h"
 #include "render/sprites.h"

@@ -1,8 +1,8 @@
 // qarn-mission render: the picture holds, pixel for pixel, what the editor's own frame shows of the
 // same layers and objects at any view; scaling repeats pixels; broken input is refused.
 #include "editor/editor_state.h"
+#include "mission/actor_types.h"
 #include "mission/mission_files.h"
-#include "objects/actor_types.h"
 #include "platform/frame_buffer.h"
 #include "render/sprites.h"
 #include "shell/main_loop.h"

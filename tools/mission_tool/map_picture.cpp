@@ -1,6 +1,6 @@
 #include "tools/mission_tool/map_picture.h"
 
-#include "objects/actor_types.h"
+#include "mission/actor_types.h"
 #include "platform/frame_buffer.h"
 #include "render/block_set.h"
 #include "render/primitives.h"

@@ -1,10 +1,10 @@
 #include "tools/mission_tool/mission_checks.h"
 
+#include "mission/actor_types.h"
 #include "mission/block_info_file.h"
 #include "mission/mission_file.h"
 #include "mission/parameter_fields.h"
 #include "mission/record_fields.h"
-#include "objects/actor_types.h"
 #include "render/block_set.h"
 #include "tools/mission_tool/mission_summary.h"
 

@@ -1,7 +1,7 @@
 #include "tools/mission_tool/mission_summary.h"
 
+#include "mission/actor_types.h"
 #include "mission/mission_file.h"
-#include "objects/actor_types.h"
 
 bool layerPresent(const LayerHeader& header) {
     return header.xSize > 0 && header.ySize > 0 && header.xSize <= layerSide && header.ySize <= layerSide;

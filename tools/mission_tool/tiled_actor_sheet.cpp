@@ -1,6 +1,6 @@
 #include "tools/mission_tool/tiled_actor_sheet.h"
 
-#include "objects/actor_types.h"
+#include "mission/actor_types.h"
 #include "platform/frame_buffer.h"
 #include "render/primitives.h"
 #include "render/sprites.h"

@@ -1,8 +1,8 @@
 #include "tools/mission_tool/tiled_export.h"
 
+#include "mission/actor_types.h"
 #include "mission/mission_file.h"
 #include "mission/record_fields.h"
-#include "objects/actor_types.h"
 #include "tools/mission_tool/block_sheet.h"
 #include "tools/mission_tool/mission_summary.h"
 #include "tools/mission_tool/tiled_actor_sheet.h"

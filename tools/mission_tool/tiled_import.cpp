@@ -1,8 +1,8 @@
 #include "tools/mission_tool/tiled_import.h"
 
+#include "mission/actor_types.h"
 #include "mission/mission_file.h"
 #include "mission/record_fields.h"
-#include "objects/actor_types.h"
 #include "tools/mission_tool/tiled_json.h"
 #include "tools/mission_tool/tiled_map.h"
 #include "tools/mission_tool/tiled_mission_layout.h"

@@ -1,7 +1,7 @@
 // Actor types: names, computers, direction rounding, the picture rule of each row, and the screen
 // point of a map cell.
 #include "editor/editor_state.h"
-#include "objects/actor_types.h"
+#include "mission/actor_types.h"
 #include "objects/object_screen.h"
 #include "render/primitives.h"
 #include "tests/support/editor_fixtures.h"

@@ -1,4 +1,4 @@
-#include "objects/actor_types.h"
+#include "mission/actor_types.h"
 
 #include "render/primitives.h"
 #include "render/sprites.h"
