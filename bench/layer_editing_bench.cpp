@@ -2,6 +2,7 @@
 // with a button held, the overlay and the status lines.
 #include "bench/bench_fixtures.h"
 #include "editor/editor_state.h"
+#include "editor/layer_status.h"
 #include "layers/block_info_editor.h"
 #include "layers/layer_geometry.h"
 #include "layers/map_editor.h"

@@ -1,5 +1,5 @@
 #pragma once
-// What only the map modes do with the layers: resizing one, and the status lines they share.
+// What only the map modes do with the layers: resizing one.
 #include "editor/cell_access.h"
 
 #include <cstdint>
@@ -9,8 +9,3 @@
 // copy buffer is emptied and its mark cleared. False, with nothing changed, for a size above 520 or
 // below 0.
 bool resizeLayer(int32_t layer, int32_t newXSize, int32_t newYSize);
-
-// The status lines of the map and object modes, drawn after the mode's overlay: the selected block and
-// its number (in the modes that select blocks), then the cursor cell, scroll lock, the current layer
-// and the visible layers.
-void drawLayerStatus(bool selectedBlockShown);

@@ -1,8 +1,10 @@
 // The status lines that the map and object modes share at the bottom (and, where blocks are selected,
 // the top) of the screen.
+#include "editor/layer_status.h"
+
+#include "editor/cell_access.h"
 #include "editor/editor_state.h"
 #include "editor/overlay_text.h"
-#include "layers/layer_geometry.h"
 #include "mission/mission.h"
 #include "render/block_set.h"
 #include "render/sprites.h"

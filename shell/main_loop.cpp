@@ -1,6 +1,7 @@
 #include "shell/main_loop.h"
 
 #include "editor/help_pages.h"
+#include "editor/layer_status.h"
 #include "editor/selection_keys.h"
 #include "layers/block_info_editor.h"
 #include "layers/layer_geometry.h"

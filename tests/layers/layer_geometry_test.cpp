@@ -2,6 +2,7 @@
 #include "layers/layer_geometry.h"
 
 #include "editor/editor_state.h"
+#include "editor/layer_status.h"
 #include "layers/map_selection.h"
 #include "mission/mission.h"
 #include "render/primitives.h"
