@@ -1,4 +1,4 @@
-#include "platform/reference/sdl_blit.h"
+#include "bench/sdl_blit.h"
 
 #include <SDL.h>
 
