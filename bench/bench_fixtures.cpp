@@ -3,7 +3,7 @@
 #include "platform/frame_buffer.h"
 #include "render/block_set.h"
 #include "render/sprites.h"
-#include "tools/fixtures/fixture_files.h"
+#include "tests/fixtures/fixture_files.h"
 
 #include <cstdio>
 #include <fstream>

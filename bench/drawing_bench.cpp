@@ -7,7 +7,7 @@
 #include "render/sprites.h"
 #include "render/text.h"
 #include "render/tile_layer.h"
-#include "tools/fixtures/fixture_files.h"
+#include "tests/fixtures/fixture_files.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include "render/block_set.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
-#include "tools/fixtures/fixture_files.h"
+#include "tests/fixtures/fixture_files.h"
 
 #include <benchmark/benchmark.h>
 

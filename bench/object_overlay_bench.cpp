@@ -8,7 +8,7 @@
 #include "objects/random_location_editor.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
-#include "tools/fixtures/fixture_files.h"
+#include "tests/fixtures/fixture_files.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 #include "mission/block_info_file.h"
 #include "mission/map_file.h"
 #include "platform/little_endian.h"
+#include "tests/fixtures/fixture_files.h"
 #include "tests/support/scenario.h"
-#include "tools/fixtures/fixture_files.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "platform/atomic_file.h"
 #include "render/block_set.h"
 #include "render/picture_encoding.h"
+#include "tests/fixtures/fixture_files.h"
 #include "tests/support/scenario.h"
-#include "tools/fixtures/fixture_files.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "render/masked_rows.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
+#include "tests/fixtures/fixture_files.h"
 #include "tests/support/picture_check.h"
 #include "tests/support/scenario.h"
 #include "tools/datakit/art.h"
-#include "tools/fixtures/fixture_files.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "mission/mission.h"
 #include "render/block_set.h"
 #include "render/primitives.h"
+#include "tests/fixtures/fixture_files.h"
 #include "tests/support/picture_check.h"
 #include "tests/support/scenario.h"
-#include "tools/fixtures/fixture_files.h"
 
 #include <gtest/gtest.h>
 

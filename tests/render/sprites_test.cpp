@@ -3,9 +3,9 @@
 
 #include "platform/resource_file.h"
 #include "render/primitives.h"
+#include "tests/fixtures/fixture_files.h"
 #include "tests/support/picture_check.h"
 #include "tests/support/scenario.h"
-#include "tools/fixtures/fixture_files.h"
 
 #include <gtest/gtest.h>
 

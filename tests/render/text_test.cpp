@@ -2,8 +2,8 @@
 #include "render/text.h"
 
 #include "render/primitives.h"
+#include "tests/fixtures/fixture_files.h"
 #include "tests/support/scenario.h"
-#include "tools/fixtures/fixture_files.h"
 
 #include <gtest/gtest.h>
 

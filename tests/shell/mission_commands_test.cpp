@@ -12,8 +12,8 @@
 #include "render/block_set.h"
 #include "shell/mission_commands.h"
 #include "shell/startup.h"
+#include "tests/fixtures/fixture_files.h"
 #include "tests/support/scenario.h"
-#include "tools/fixtures/fixture_files.h"
 
 #include <gtest/gtest.h>
 

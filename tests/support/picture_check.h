@@ -1,7 +1,7 @@
 #pragma once
 // Reference drawing for picture tests: what a correct clipped drawing leaves in the frame buffer,
 // worked out pixel by pixel, independent of the decoders under test.
-#include "tools/fixtures/fixture_files.h"
+#include "tests/fixtures/fixture_files.h"
 
 #include <cstdint>
 #include <vector>

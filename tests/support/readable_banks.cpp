@@ -5,8 +5,8 @@
 #include "render/block_set.h"
 #include "render/picture_encoding.h"
 #include "render/sprites.h"
+#include "tests/fixtures/fixture_files.h"
 #include "tests/support/scenario.h"
-#include "tools/fixtures/fixture_files.h"
 
 #include <algorithm>
 #include <vector>

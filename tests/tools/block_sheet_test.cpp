@@ -1,7 +1,7 @@
 // qarn-mission pack-blocks and unpack-blocks: a block set unpacked and packed again is the same file;
 // colours outside the palette are listed pixel by pixel; broken pictures are refused.
+#include "tests/fixtures/fixture_files.h"
 #include "tests/tools/mission_tool_fixture.h"
-#include "tools/fixtures/fixture_files.h"
 #include "tools/mission_tool/block_sheet.h"
 #include "tools/mission_tool/commands.h"
 

@@ -1,8 +1,8 @@
 // qarn-mission check: the demo is clean, each kind of broken mission is found at its place with the
 // right exit status, and no input makes it fail.
 #include "mission/mission_file.h"
+#include "tests/fixtures/fixture_files.h"
 #include "tests/tools/mission_tool_fixture.h"
-#include "tools/fixtures/fixture_files.h"
 #include "tools/mission_tool/commands.h"
 #include "tools/mission_tool/mission_checks.h"
 

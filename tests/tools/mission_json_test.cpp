@@ -1,8 +1,8 @@
 // qarn-mission dump and load: the JSON form gives back the very same files, for the demo and for
 // random missions; JSON that breaks the format is refused with the member named and nothing written.
 #include "mission/mission_file.h"
+#include "tests/fixtures/fixture_files.h"
 #include "tests/tools/mission_tool_fixture.h"
-#include "tools/fixtures/fixture_files.h"
 #include "tools/mission_tool/commands.h"
 #include "tools/mission_tool/mission_json.h"
 
