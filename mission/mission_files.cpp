@@ -21,21 +21,19 @@ namespace {
 const char* const missionExtensions[] = {".map", ".inf", ".mis", ".blk"};
 constexpr int32_t missionExtensionCount = 4;
 
-// The mission file goes through a buffer kept for the run and only ever grown: a fresh one would cost a
-// page fault for every 4 KB of it, and a cleared one a pass over it before the writing. Null without
-// memory, or when the file did not fit the bound.
+// The mission file, encoded into the buffer kept for it. Null without memory, or when the file did not
+// fit the bound.
 const uint8_t* missionFileBytes(size_t* size) {
-    static uint8_t* bytes = nullptr;
-    static size_t capacity = 0;
+    MissionFileBuffer& buffer = missionFileBuffer;
     const size_t bound = missionFileBound(mission);
-    if (bound > capacity) {
-        std::free(bytes);
-        bytes = static_cast<uint8_t*>(std::malloc(bound));
-        capacity = bytes ? bound : 0;
-        if (!bytes) return nullptr;
+    if (bound > buffer.capacity) {
+        std::free(buffer.bytes);
+        buffer.bytes = static_cast<uint8_t*>(std::malloc(bound));
+        buffer.capacity = buffer.bytes ? bound : 0;
+        if (!buffer.bytes) return nullptr;
     }
-    *size = writeMissionFileInto(mission, bytes, bound);
-    return *size ? bytes : nullptr; // 0: it did not fit, and nothing is written
+    *size = writeMissionFileInto(mission, buffer.bytes, bound);
+    return *size ? buffer.bytes : nullptr; // 0: it did not fit, and nothing is written
 }
 
 // The folder part of an editor path, with its separator ("missions\" of "missions\DEMO"); "" for none.
@@ -45,6 +43,13 @@ std::string folderPart(const std::string& path) {
 }
 
 } // namespace
+
+MissionFileBuffer missionFileBuffer;
+
+void resetMissionFileBuffer() {
+    std::free(missionFileBuffer.bytes);
+    missionFileBuffer = {};
+}
 
 void encodeMissionFiles(MissionFileSet* files) {
     // clear() keeps each string's memory, so a set that is used again saves without allocating.

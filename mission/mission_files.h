@@ -6,6 +6,8 @@
 #include "platform/atomic_file.h"
 #include "render/block_set.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 // The bytes a save writes for the mission in memory.
@@ -15,6 +17,18 @@ struct MissionFileSet {
     std::string blockInfo; // ".inf"
     std::string mission;   // ".mis"
 };
+
+// The buffer a save encodes the mission file into, kept for the run and only ever grown: a fresh one
+// would cost a page fault for every 4 KB of it, and a cleared one a pass over it before the writing.
+struct MissionFileBuffer {
+    uint8_t* bytes = nullptr;
+    size_t capacity = 0;
+};
+
+extern MissionFileBuffer missionFileBuffer;
+
+// Frees the buffer: the next save obtains it anew.
+void resetMissionFileBuffer();
 
 // Fills files with what a save of the mission in memory would write.
 void encodeMissionFiles(MissionFileSet* files);

@@ -6,6 +6,7 @@
 #include "layers/layer_options_page.h"
 #include "layers/map_selection.h"
 #include "mission/mission.h"
+#include "mission/mission_files.h"
 #include "objects/closet_editor.h"
 #include "objects/exact_actor_editor.h"
 #include "objects/lift_editor.h"
@@ -48,6 +49,7 @@ void resetEditorProcess() {
     resetBlockSet();
     // The mission and the shell.
     initialiseMission();
+    resetMissionFileBuffer();
     resetStartup();
     resetMissionCommands();
     resetEditHistory();

@@ -4,8 +4,8 @@
 // Puts every process-wide state of the editor back to its start-up values: the mission (its buffers
 // kept), the editor and every editor's own state, the main loop's hooks, the undo history and the window
 // title, the drawing state, the display, window, input and palette state, the atomic file calls. Loaded data
-// (sprite banks, the block set, the frame buffer) is released. The host behind platform/host.h keeps its own
-// state.
+// (sprite banks, the block set, the frame buffer) and the mission file buffer are released. The host behind
+// platform/host.h keeps its own state.
 void resetEditorProcess();
 
 // Puts the interface state of the frame and of every editor back (the mode, the view, selections, each
