@@ -67,8 +67,6 @@ constexpr const char* recordHeader = "qarn-commit 1\n";
 constexpr const char* recordEnd = "end\n";
 constexpr size_t recordLimit = 65536;
 
-uint32_t temporaryCounter = 0;
-
 std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -149,7 +147,7 @@ ReplaceProblem resolveTarget(const char* editorPath, Target* target) {
 int createBeside(const std::string& path, const char* mark, std::string* made) {
     for (int32_t attempt = 0; attempt < temporaryNameAttempts; attempt++) {
         char suffix[48];
-        std::snprintf(suffix, sizeof suffix, "%s%ld-%u", mark, long(::getpid()), temporaryCounter++);
+        std::snprintf(suffix, sizeof suffix, "%s%ld-%u", mark, long(::getpid()), temporaryNames.counter++);
         *made = joinPath(folderOf(path), "." + nameOf(path) + suffix);
         int file = atomicFileCalls.create(made->c_str());
         if (file >= 0) return file;
@@ -162,7 +160,8 @@ int createBeside(const std::string& path, const char* mark, std::string* made) {
 bool linkBeside(const std::string& path, std::string* made) {
     for (int32_t attempt = 0; attempt < temporaryNameAttempts; attempt++) {
         char suffix[48];
-        std::snprintf(suffix, sizeof suffix, "%s%ld-%u", keptMark, long(::getpid()), temporaryCounter++);
+        std::snprintf(suffix, sizeof suffix, "%s%ld-%u", keptMark, long(::getpid()),
+                      temporaryNames.counter++);
         *made = joinPath(folderOf(path), "." + nameOf(path) + suffix);
         if (atomicFileCalls.link(path.c_str(), made->c_str()) == 0) return true;
         if (errno != EEXIST) return false;
@@ -470,6 +469,12 @@ AtomicFileCalls atomicFileCalls = realCalls;
 
 void resetAtomicFileCalls() {
     atomicFileCalls = realCalls;
+}
+
+TemporaryNames temporaryNames;
+
+void resetTemporaryNames() {
+    temporaryNames = {};
 }
 
 namespace {

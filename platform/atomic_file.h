@@ -29,6 +29,17 @@ extern AtomicFileCalls atomicFileCalls;
 // Puts the real system calls back.
 void resetAtomicFileCalls();
 
+// The number in the next temporary name (".NAME.saving-PID-N", ".NAME.kept-PID-N"), counting up for the
+// run so that one process's names do not meet; a name that exists already is passed over.
+struct TemporaryNames {
+    uint32_t counter = 0;
+};
+
+extern TemporaryNames temporaryNames;
+
+// Start-up value: counting from 0.
+void resetTemporaryNames();
+
 // A piece of a new file's contents.
 struct FilePiece {
     const void* bytes;

@@ -43,6 +43,7 @@ void resetEditorProcess() {
     resetPaletteState();
     resetShownPicture();
     resetAtomicFileCalls();
+    resetTemporaryNames();
     // Drawing: the loaded banks and block set, the text pen.
     resetSpriteBanks();
     resetText();
