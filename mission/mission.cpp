@@ -41,7 +41,6 @@ MissionParameters startupParameters() {
 } // namespace
 
 Mission mission = {};
-uint64_t randomLocationWrites = 0;
 
 namespace {
 // The mission is zero before any code runs; the parameters get their start-up values here.
@@ -84,10 +83,11 @@ void initialiseMission() {
     uint16_t* cells[layerCount];
     for (int32_t i = 0; i < layerCount; i++) cells[i] = mission.layers[i].cells;
     WorkArea workArea = mission.workArea;
+    const uint64_t writes = mission.randomLocationWrites;
     std::free(mission.blockInfo);
 
     std::memset(&mission, 0, sizeof mission);
-    randomLocationWrites++;
+    mission.randomLocationWrites = writes + 1; // the count goes on: an index made before must not match
     mission.parameters = startupParameters();
     for (int32_t i = 0; i < layerCount; i++) mission.layers[i].cells = cells[i];
     mission.workArea = workArea;
@@ -96,5 +96,5 @@ void initialiseMission() {
 
 void clearRandomLocations(Mission& m, int32_t from) {
     std::memset(m.randomLocations + from, 0, sizeof(RandomLocation) * size_t(randomLocationCapacity - from));
-    randomLocationWrites++;
+    m.randomLocationWrites++;
 }

@@ -164,27 +164,26 @@ struct Mission {
     Lift lifts[liftCapacity];
     char missionName[nameBytes];
     WorkArea workArea; // layerCapacity cells (workAreaBytes)
+    // Counts the writes of the random location slots: the mission's initialisation, a mission file read,
+    // a JSON load, an edit, an undo. The random actor overlay keeps what it works out from the 32768
+    // slots from frame to frame and makes it again only when this count has moved; it only ever grows.
+    uint64_t randomLocationWrites;
 };
 
 extern Mission mission;
 
-// Counts the writes of random location lists: a mission's initialisation, a mission file read, a
-// JSON load, an edit. The random actor overlay keeps what it works out from the 32768 slots from
-// frame to frame and makes it again only when this count has moved.
-extern uint64_t randomLocationWrites;
-
 // Every write of the random location slots, of any mission record, goes through these (or
-// initialiseMission), which count it in randomLocationWrites.
+// initialiseMission), which count it in the record's randomLocationWrites.
 inline void storeRandomLocation(Mission& m, int32_t slot, const RandomLocation& location) {
     m.randomLocations[slot] = location;
-    randomLocationWrites++;
+    m.randomLocationWrites++;
 }
 // Frees every slot from `from` on.
 void clearRandomLocations(Mission& m, int32_t from = 0);
 // The slots, for a writer that fills many of them in one go (a mission file read), counted once
 // here: the slots are written before anything reads them again.
 inline RandomLocation* randomLocationsToFill(Mission& m) {
-    randomLocationWrites++;
+    m.randomLocationWrites++;
     return m.randomLocations;
 }
 

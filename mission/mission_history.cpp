@@ -159,7 +159,7 @@ void exchange(std::vector<uint8_t>& step) {
         if (size_t(h.offset) + h.length > r.size || !r.bytes) continue;
         std::swap_ranges(r.bytes + h.offset, r.bytes + h.offset + h.length, data);
         std::memcpy(history.shadow[h.region].data() + h.offset, r.bytes + h.offset, h.length);
-        if (r.kind == RegionKind::randomLocations) randomLocationWrites++;
+        if (r.kind == RegionKind::randomLocations) mission.randomLocationWrites++;
     }
 }
 

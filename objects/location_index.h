@@ -1,8 +1,8 @@
 #pragma once
 // What the random actor overlay needs from the 32768 location slots in every frame, kept from the
 // frames before: the count of each type, and the slots in use grouped by map row. The index is made
-// anew only when the count of writes to the slots (randomLocationWrites) has moved since it was made,
-// so a frame whose list is unchanged costs no pass over the slots, and finds the slots in view among
+// anew only when the mission's count of writes to the slots (randomLocationWrites) has moved since it was
+// made, so a frame whose list is unchanged costs no pass over the slots, and finds the slots in view among
 // the rows in view.
 #include "mission/actor_types.h"
 #include "mission/mission.h"

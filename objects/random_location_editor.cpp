@@ -136,7 +136,7 @@ void drawLocation(int32_t slot, void* direction) {
 
 void drawRandomLocationOverlay() {
     int32_t direction = actorDirectionIndex(randomLocationEditor.locationSpin);
-    const LocationTally& tally = indexRandomLocations(mission.randomLocations, randomLocationWrites,
+    const LocationTally& tally = indexRandomLocations(mission.randomLocations, mission.randomLocationWrites,
                                                       objectCellWindow(), drawLocation, &direction);
 
     printText(220, 110, fontSlot, "RANDOM LOCATIONS");

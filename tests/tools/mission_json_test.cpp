@@ -120,9 +120,9 @@ TEST_F(MissionJson, ALoadCountsItsWritesOfTheRandomLocations) {
     Mission* m = newToolMission();
     MissionJsonParts parts;
     std::string error;
-    const uint64_t before = randomLocationWrites;
+    const uint64_t before = m->randomLocationWrites;
     ASSERT_TRUE(missionFromJson(demo.out, *m, &parts, &error)) << error;
-    EXPECT_GT(randomLocationWrites, before);
+    EXPECT_GT(m->randomLocationWrites, before);
     EXPECT_EQ(m->randomLocations[0].type, randomLocationGroupTypes[0]);
     freeToolMission(m);
 }
