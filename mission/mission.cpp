@@ -42,13 +42,6 @@ MissionParameters startupParameters() {
 
 Mission mission = {};
 
-namespace {
-// The mission is zero before any code runs; the parameters get their start-up values here.
-struct StartupValues {
-    StartupValues() { mission.parameters = startupParameters(); }
-} startupValues;
-} // namespace
-
 void* (*missionAllocate)(size_t bytes) = std::malloc;
 
 void resetMission() {

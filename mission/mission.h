@@ -170,6 +170,7 @@ struct Mission {
     uint64_t randomLocationWrites;
 };
 
+// All zero until initialiseMission gives it its start-up values, which the program does first.
 extern Mission mission;
 
 // Every write of the random location slots, of any mission record, goes through these (or

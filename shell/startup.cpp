@@ -123,5 +123,6 @@ int editorMain(int argc, char** argv) {
         std::fputs(usage, stdout);
         return exitStatusOk;
     }
+    initialiseMission();
     return startEditor(argc == 2 ? argv[1] : nullptr);
 }
