@@ -3,19 +3,18 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+ClipState clipState;
 
-ClipWindow clipWindow = {};
-uint32_t clipGeneration = 0; // the frame buffer creation the clip window belongs to
-
-} // namespace
+void resetClipState() {
+    clipState = {};
+}
 
 const ClipWindow& currentClipWindow() {
-    if (clipGeneration != frameBuffer.generation) {
-        clipGeneration = frameBuffer.generation;
-        clipWindow = {0, 0, int32_t(frameBuffer.width), int32_t(frameBuffer.height)};
+    if (clipState.generation != frameBuffer.generation) {
+        clipState.generation = frameBuffer.generation;
+        clipState.window = {0, 0, int32_t(frameBuffer.width), int32_t(frameBuffer.height)};
     }
-    return clipWindow;
+    return clipState.window;
 }
 
 void setClipWindow(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
@@ -24,7 +23,7 @@ void setClipWindow(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
     if (left >= frameBuffer.width || top >= frameBuffer.height) return;
     if (right > frameBuffer.width || bottom > frameBuffer.height) return;
     currentClipWindow();
-    clipWindow = {int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};
+    clipState.window = {int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};
 }
 
 void clearFrame(uint8_t colour) {

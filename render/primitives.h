@@ -9,6 +9,18 @@ struct ClipWindow {
     int32_t left, top, right, bottom; // right and bottom exclusive
 };
 
+// The clip window and the creation of the frame buffer it belongs to: a new frame buffer brings back
+// the whole picture.
+struct ClipState {
+    ClipWindow window = {};
+    uint32_t generation = 0;
+};
+
+extern ClipState clipState;
+
+// Start-up values: the whole picture of the frame buffer there is.
+void resetClipState();
+
 // The clip window in force: the whole picture after each creation of the frame buffer, until
 // setClipWindow narrows it.
 const ClipWindow& currentClipWindow();

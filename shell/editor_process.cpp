@@ -25,6 +25,7 @@
 #include "platform/shown_picture.h"
 #include "platform/window.h"
 #include "render/block_set.h"
+#include "render/primitives.h"
 #include "render/sprites.h"
 #include "render/text.h"
 #include "shell/edit_history.h"
@@ -44,7 +45,8 @@ void resetEditorProcess() {
     resetShownPicture();
     resetAtomicFileCalls();
     resetTemporaryNames();
-    // Drawing: the loaded banks and block set, the text pen.
+    // Drawing: the clip window, the loaded banks and block set, the text pen.
+    resetClipState();
     resetSpriteBanks();
     resetText();
     resetBlockSet();
