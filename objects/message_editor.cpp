@@ -80,7 +80,7 @@ void drawTextOverlay() {
         printText(textX, firstLineY + lineSpacing * i, fontSlot, line);
         if (i != s.textRow || !cursorShown) continue;
         // A rightward line leaves out its end point: seven of them fill a 4 x 7 block.
-        TextPosition at = TextEndPosition;
+        TextPosition at = textState.end;
         for (int32_t k = 0; k < cursorHeight; k++)
             drawLine(at.x, at.y + k, at.x + cursorWidth, at.y + k, cursorColour);
     }

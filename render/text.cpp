@@ -3,7 +3,7 @@
 #include "render/primitives.h"
 
 const int32_t TextSpacing = -1;
-TextPosition TextEndPosition = {};
+TextState textState;
 
 namespace {
 
@@ -23,7 +23,7 @@ void printFrom(int32_t pen, int32_t y, uint32_t bank, const char* text) {
             drawSprite(pen, y, glyphFrame(bank, uint8_t(*c)));
             pen = advance(pen, advance(frameMetrics.width, TextSpacing));
         }
-        TextEndPosition = {pen, y};
+        textState.end = {pen, y};
         return;
     }
     const SpriteBank& font = spriteBankTable.slots[bank];
@@ -43,13 +43,13 @@ void printFrom(int32_t pen, int32_t y, uint32_t bank, const char* text) {
         pen = advance(pen, advance(metrics.width, TextSpacing));
     }
     frameMetrics = metrics;
-    TextEndPosition = {pen, y};
+    textState.end = {pen, y};
 }
 
 } // namespace
 
 void resetText() {
-    TextEndPosition = {};
+    textState = {};
 }
 
 SpriteRef glyphFrame(uint32_t bank, uint8_t character) {

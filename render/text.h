@@ -7,9 +7,16 @@ struct TextPosition {
     int32_t x = 0, y = 0;
 };
 
-extern const int32_t TextSpacing;    // -1: each glyph starts on the last column of the one before
-extern TextPosition TextEndPosition; // the pen after the most recent print
+extern const int32_t TextSpacing; // -1: each glyph starts on the last column of the one before
 
+// What printing leaves for the code after it.
+struct TextState {
+    TextPosition end = {}; // the pen after the most recent print
+};
+
+extern TextState textState;
+
+// Start-up values: the pen at 0, 0.
 void resetText();
 
 SpriteRef glyphFrame(uint32_t bank, uint8_t character);

@@ -86,29 +86,29 @@ TEST_F(TextTest, PrintTextAdvancesByWidthPlusSpacing) {
     EXPECT_EQ(row(20), rowWith({{10, 2}, {15, 3}}));
     EXPECT_EQ(row(19), row(20)) << "the hot spot is the glyph's bottom row";
     EXPECT_EQ(row(21), rowWith({}));
-    EXPECT_EQ(TextEndPosition.x, 20);
-    EXPECT_EQ(TextEndPosition.y, 20);
+    EXPECT_EQ(textState.end.x, 20);
+    EXPECT_EQ(textState.end.y, 20);
 }
 
 TEST_F(TextTest, PrintCentredCentresOnColumn160) {
     printCentred(20, fontSlot, "AB");
     EXPECT_EQ(row(20), rowWith({{155, 2}, {160, 3}}));
-    EXPECT_EQ(TextEndPosition.x, 165);
+    EXPECT_EQ(textState.end.x, 165);
 
     clearFrame(0xEE);
     printCentred(40, fontSlot, "A0 "); // measures 15: the halving truncates
     EXPECT_EQ(row(40), rowWith({{153, 2}, {158, 49}, {163, 33}}));
-    EXPECT_EQ(TextEndPosition.x, 168);
-    EXPECT_EQ(TextEndPosition.y, 40);
+    EXPECT_EQ(textState.end.x, 168);
+    EXPECT_EQ(textState.end.y, 40);
 }
 
 TEST_F(TextTest, EmptyStringsDrawNothingAndLeaveThePen) {
     printText(7, 9, fontSlot, "");
-    EXPECT_EQ(TextEndPosition.x, 7);
-    EXPECT_EQ(TextEndPosition.y, 9);
+    EXPECT_EQ(textState.end.x, 7);
+    EXPECT_EQ(textState.end.y, 9);
     printCentred(11, fontSlot, "");
-    EXPECT_EQ(TextEndPosition.x, 160);
-    EXPECT_EQ(TextEndPosition.y, 11);
+    EXPECT_EQ(textState.end.x, 160);
+    EXPECT_EQ(textState.end.y, 11);
     EXPECT_EQ(row(9), rowWith({}));
     EXPECT_EQ(row(11), rowWith({}));
 }
@@ -119,14 +119,14 @@ TEST_F(TextTest, CharactersWithoutGlyphsDrawNothingButMoveThePen) {
               "A\x80"
               "B");
     EXPECT_EQ(row(20), rowWith({{10, 2}, {20, 3}}));
-    EXPECT_EQ(TextEndPosition.x, 25);
+    EXPECT_EQ(textState.end.x, 25);
 
     clearFrame(0xEE);
     printCentred(20, fontSlot,
                  "A\xFF"
                  "B"); // measures 5 - 1 + 5 = 9
     EXPECT_EQ(row(20), rowWith({{156, 2}, {166, 3}}));
-    EXPECT_EQ(TextEndPosition.x, 171);
+    EXPECT_EQ(textState.end.x, 171);
 
     // At the first character, whatever the last lookup left.
     clearFrame(0xEE);
@@ -148,7 +148,7 @@ TEST_F(TextTest, LongTextRunsOffTheRightEdge) {
     printText(0, 20, fontSlot, text.c_str());
     EXPECT_EQ(row(20), std::vector<uint8_t>(320, 2));
     EXPECT_EQ(row(21), rowWith({})) << "never wrapped to another row";
-    EXPECT_EQ(TextEndPosition.x, 500);
+    EXPECT_EQ(textState.end.x, 500);
 }
 
 // Printing looks the font up once per line and keeps the metrics to itself until the end; drawing
@@ -175,7 +175,7 @@ TEST_F(TextTest, PrintingMatchesDrawingGlyphByGlyph) {
             spriteFrameInfo(glyphFrame(fontSlot, 'Q'));
             printText(x, y, fontSlot, text.c_str());
             EXPECT_EQ(std::vector<uint8_t>(frameBuffer.pixels, frameBuffer.pixels + 320 * 200), drawn);
-            EXPECT_EQ(TextEndPosition.x, pen);
+            EXPECT_EQ(textState.end.x, pen);
             EXPECT_EQ(frameMetrics.width, metricsDrawn.width);
             EXPECT_EQ(frameMetrics.height, metricsDrawn.height);
         }

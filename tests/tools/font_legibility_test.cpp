@@ -125,8 +125,8 @@ TEST_F(DataKitFont, LongestParameterLabelEndsBeforeTheValues) {
     int32_t advance = 0, reach = 0;
     for (int code = 33; code < 96; code++) {
         Ink ink = printed(0, 100, std::string(1, char(code)));
-        if (TextEndPosition.x > advance) {
-            advance = TextEndPosition.x;
+        if (textState.end.x > advance) {
+            advance = textState.end.x;
             widest = char(code);
         }
         if (!ink.empty() && ink.rbegin()->first > reach) {
@@ -138,7 +138,7 @@ TEST_F(DataKitFont, LongestParameterLabelEndsBeforeTheValues) {
     Ink ink = printed(8, 192, label);
     ASSERT_FALSE(ink.empty());
     EXPECT_LT(ink.rbegin()->first, 160) << label;
-    EXPECT_LT(TextEndPosition.x, 160) << label;
+    EXPECT_LT(textState.end.x, 160) << label;
 }
 
 } // namespace

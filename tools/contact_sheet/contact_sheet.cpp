@@ -38,7 +38,7 @@ void printNumber(int32_t x, int32_t y, uint32_t n) {
     std::snprintf(text, sizeof text, "%u", n);
     printText(x, y, 0, text);
     for (int32_t row = y; row < y + 5; row++)
-        for (int32_t column = x; column < TextEndPosition.x; column++) {
+        for (int32_t column = x; column < textState.end.x; column++) {
             uint8_t& pixel = frameBuffer.pixels[size_t(row) * frameBuffer.width + size_t(column)];
             if (pixel == colour::textInk) pixel = numberInk;
             if (pixel == colour::outline) pixel = background;
