@@ -47,76 +47,79 @@ struct SimHost {
     std::vector<std::string> titles;
 };
 
-SimHost sim;
+SimHost simHost;
 
 void initialise() {
-    sim.clock = 0;
-    sim.sleeps.clear();
-    sim.nextOrder = 0;
-    sim.script.clear();
-    sim.fromHost.clear();
-    sim.quitAt = 0;
-    sim.signalAt = 0;
-    sim.signal = 0;
-    sim.displayLostAt = 0;
-    sim.signalHandler = nullptr;
-    sim.displayLossHandler = nullptr;
-    sim.signalEnded = false;
-    sim.shiftHeld = sim.controlHeld = sim.altHeld = false;
-    sim.failCreate = false;
-    sim.failMessageBox = false;
-    sim.appActive = false;
-    sim.window = SimWindow{false, false, HostWindowStyle::popup, 0, 0, 0, 0, "", "", 0, 0};
-    sim.cursorX = 960;
-    sim.cursorY = 540;
-    sim.clipped = false;
-    sim.clip = {0, 0, 0, 0};
-    sim.arrow = true;
-    sim.boxes.clear();
-    sim.titles.clear();
+    simHost.clock = 0;
+    simHost.sleeps.clear();
+    simHost.nextOrder = 0;
+    simHost.script.clear();
+    simHost.fromHost.clear();
+    simHost.quitAt = 0;
+    simHost.signalAt = 0;
+    simHost.signal = 0;
+    simHost.displayLostAt = 0;
+    simHost.signalHandler = nullptr;
+    simHost.displayLossHandler = nullptr;
+    simHost.signalEnded = false;
+    simHost.shiftHeld = simHost.controlHeld = simHost.altHeld = false;
+    simHost.failCreate = false;
+    simHost.failMessageBox = false;
+    simHost.appActive = false;
+    simHost.window = SimWindow{false, false, HostWindowStyle::popup, 0, 0, 0, 0, "", "", 0, 0};
+    simHost.cursorX = 960;
+    simHost.cursorY = 540;
+    simHost.clipped = false;
+    simHost.clip = {0, 0, 0, 0};
+    simHost.arrow = true;
+    simHost.boxes.clear();
+    simHost.titles.clear();
 }
 
 void clampCursor() {
-    if (!sim.clipped) return;
+    if (!simHost.clipped) return;
     // A clip rectangle keeps the cursor inside, right and bottom exclusive.
-    sim.cursorX = std::clamp(sim.cursorX, sim.clip.left, std::max(sim.clip.left, sim.clip.right - 1));
-    sim.cursorY = std::clamp(sim.cursorY, sim.clip.top, std::max(sim.clip.top, sim.clip.bottom - 1));
+    simHost.cursorX =
+        std::clamp(simHost.cursorX, simHost.clip.left, std::max(simHost.clip.left, simHost.clip.right - 1));
+    simHost.cursorY =
+        std::clamp(simHost.cursorY, simHost.clip.top, std::max(simHost.clip.top, simHost.clip.bottom - 1));
 }
 
 void insert(uint32_t at, const TimedEvent& event) {
     TimedEvent e = event;
     e.at = at;
-    e.order = sim.nextOrder++;
-    auto position = std::upper_bound(sim.script.begin(), sim.script.end(), e,
+    e.order = simHost.nextOrder++;
+    auto position = std::upper_bound(simHost.script.begin(), simHost.script.end(), e,
                                      [](const TimedEvent& a, const TimedEvent& b) {
                                          return a.at != b.at ? a.at < b.at : a.order < b.order;
                                      });
-    sim.script.insert(position, e);
+    simHost.script.insert(position, e);
 }
 
 void applyDueMotions() {
     // Motions take effect in script order with the messages around them.
-    while (!sim.script.empty() && sim.script.front().at <= sim.clock && sim.script.front().motion) {
-        sim.cursorX += sim.script.front().dx;
-        sim.cursorY += sim.script.front().dy;
+    while (!simHost.script.empty() && simHost.script.front().at <= simHost.clock &&
+           simHost.script.front().motion) {
+        simHost.cursorX += simHost.script.front().dx;
+        simHost.cursorY += simHost.script.front().dy;
         clampCursor();
-        sim.script.erase(sim.script.begin());
+        simHost.script.erase(simHost.script.begin());
     }
 }
 
 // What arrives from outside the process between two calls: a quit signal, a lost display.
 void deliverDueEnds() {
-    if (sim.signal && sim.clock >= sim.signalAt) {
-        int signal = sim.signal;
-        sim.signal = 0;
-        if (sim.signalHandler)
-            sim.signalHandler(signal);
+    if (simHost.signal && simHost.clock >= simHost.signalAt) {
+        int signal = simHost.signal;
+        simHost.signal = 0;
+        if (simHost.signalHandler)
+            simHost.signalHandler(signal);
         else
-            sim.signalEnded = true;
+            simHost.signalEnded = true;
     }
-    if (sim.displayLostAt && sim.clock >= sim.displayLostAt && sim.displayLossHandler) {
-        sim.displayLostAt = 0;
-        sim.displayLossHandler("the simulated display went away");
+    if (simHost.displayLostAt && simHost.clock >= simHost.displayLostAt && simHost.displayLossHandler) {
+        simHost.displayLostAt = 0;
+        simHost.displayLossHandler("the simulated display went away");
     }
 }
 
@@ -145,20 +148,20 @@ void noteModifiers(const HostMessage& m) {
     bool down = m.kind == HostMessageKind::keyDown || m.kind == HostMessageKind::sysKeyDown;
     bool up = m.kind == HostMessageKind::keyUp || m.kind == HostMessageKind::sysKeyUp;
     if (!down && !up) return;
-    if (m.scanCode == keyLeftShift || m.scanCode == keyRightShift) sim.shiftHeld = down;
-    if (m.scanCode == keyCtrl) sim.controlHeld = down;
-    if (m.scanCode == keyAlt) sim.altHeld = down;
+    if (m.scanCode == keyLeftShift || m.scanCode == keyRightShift) simHost.shiftHeld = down;
+    if (m.scanCode == keyCtrl) simHost.controlHeld = down;
+    if (m.scanCode == keyAlt) simHost.altHeld = down;
 }
 
 // A scripted key as the SDL host delivers it: with Alt and without Ctrl a system key, and a key-down
 // carrying the character it types.
 void typeWithModifiers(HostMessage* m) {
     bool down = m->kind == HostMessageKind::keyDown;
-    bool system = sim.altHeld && !sim.controlHeld;
+    bool system = simHost.altHeld && !simHost.controlHeld;
     if (down) {
         m->kind = system ? HostMessageKind::sysKeyDown : HostMessageKind::keyDown;
         m->virtualKey = system && m->scanCode == keyEnter ? 13 : 0;
-        m->character = simKeyCharacter(m->scanCode, sim.shiftHeld, sim.controlHeld, sim.altHeld);
+        m->character = simKeyCharacter(m->scanCode, simHost.shiftHeld, simHost.controlHeld, simHost.altHeld);
     } else {
         m->kind = system ? HostMessageKind::sysKeyUp : HostMessageKind::keyUp;
     }
@@ -176,13 +179,13 @@ void simReset() {
 }
 
 uint32_t simNow() {
-    return sim.clock;
+    return simHost.clock;
 }
 void simSetClock(uint32_t milliseconds) {
-    sim.clock = milliseconds;
+    simHost.clock = milliseconds;
 }
 const std::vector<uint32_t>& simSleeps() {
-    return sim.sleeps;
+    return simHost.sleeps;
 }
 
 void simQueueMessage(uint32_t atMs, const HostMessage& message) {
@@ -242,107 +245,107 @@ void simMouseMove(uint32_t atMs, int32_t dx, int32_t dy) {
 }
 
 size_t simPendingMessages() {
-    return sim.script.size() + sim.fromHost.size();
+    return simHost.script.size() + simHost.fromHost.size();
 }
 void simSetQuitAt(uint32_t atMs) {
-    sim.quitAt = atMs;
+    simHost.quitAt = atMs;
 }
 
 void simQuitSignalAt(uint32_t atMs, int signal) {
-    sim.signalAt = atMs;
-    sim.signal = signal;
+    simHost.signalAt = atMs;
+    simHost.signal = signal;
 }
 bool simQuitSignalsCaught() {
-    return sim.signalHandler != nullptr;
+    return simHost.signalHandler != nullptr;
 }
 bool simSignalEnded() {
-    return sim.signalEnded;
+    return simHost.signalEnded;
 }
 void simLoseDisplayAt(uint32_t atMs) {
-    sim.displayLostAt = atMs;
+    simHost.displayLostAt = atMs;
 }
 
 const SimWindow& simWindow() {
-    return sim.window;
+    return simHost.window;
 }
 void simFailWindowCreation(bool fail) {
-    sim.failCreate = fail;
+    simHost.failCreate = fail;
 }
 void simFailMessageBox(bool fail) {
-    sim.failMessageBox = fail;
+    simHost.failMessageBox = fail;
 }
 int32_t simCursorX() {
-    return sim.cursorX;
+    return simHost.cursorX;
 }
 int32_t simCursorY() {
-    return sim.cursorY;
+    return simHost.cursorY;
 }
 
 bool simCursorClipped(HostRect* rect) {
-    if (sim.clipped && rect) *rect = sim.clip;
-    return sim.clipped;
+    if (simHost.clipped && rect) *rect = simHost.clip;
+    return simHost.clipped;
 }
 
 bool simCursorArrowShown() {
-    return sim.arrow;
+    return simHost.arrow;
 }
 const std::vector<SimMessageBox>& simMessageBoxes() {
-    return sim.boxes;
+    return simHost.boxes;
 }
 const std::vector<std::string>& simWindowTitles() {
-    return sim.titles;
+    return simHost.titles;
 }
 
 // ---- The seam ----
 
 bool hostCreateWindow(const char* name) {
-    if (sim.failCreate) return false;
-    sim.window.exists = true;
-    sim.window.shown = false;
-    sim.window.style = HostWindowStyle::popup;
-    sim.window.x = 100; // where the window system puts a window at its default position
-    sim.window.y = 100;
-    sim.window.width = 0;
-    sim.window.height = 0;
-    sim.window.name = name;
-    sim.window.title = name;
-    sim.window.createCount++;
+    if (simHost.failCreate) return false;
+    simHost.window.exists = true;
+    simHost.window.shown = false;
+    simHost.window.style = HostWindowStyle::popup;
+    simHost.window.x = 100; // where the window system puts a window at its default position
+    simHost.window.y = 100;
+    simHost.window.width = 0;
+    simHost.window.height = 0;
+    simHost.window.name = name;
+    simHost.window.title = name;
+    simHost.window.createCount++;
     return true;
 }
 
 void hostDestroyWindow() {
-    sim.window.exists = false;
-    sim.window.shown = false;
-    sim.window.destroyCount++;
+    simHost.window.exists = false;
+    simHost.window.shown = false;
+    simHost.window.destroyCount++;
 }
 
 void hostShowWindow(bool show) {
     // The first showing makes the application the active one, as a window system does.
-    if (show && !sim.window.shown && !sim.appActive) {
+    if (show && !simHost.window.shown && !simHost.appActive) {
         HostMessage m = {};
         m.kind = HostMessageKind::activate;
         m.active = 1;
-        sim.fromHost.push_back(m);
-        sim.appActive = true;
+        simHost.fromHost.push_back(m);
+        simHost.appActive = true;
     }
-    sim.window.shown = show;
+    simHost.window.shown = show;
 }
 
 bool hostGetWindowPlacement(int32_t* left, int32_t* top) {
-    if (!sim.window.exists) return false;
-    *left = sim.window.x;
-    *top = sim.window.y;
+    if (!simHost.window.exists) return false;
+    *left = simHost.window.x;
+    *top = simHost.window.y;
     return true;
 }
 
 void hostSetWindowTitle(const char* title) {
-    if (!sim.window.exists) return;
-    sim.window.title = title;
-    sim.titles.push_back(title);
+    if (!simHost.window.exists) return;
+    simHost.window.title = title;
+    simHost.titles.push_back(title);
 }
 
 void hostSetWindowStyle(HostWindowStyle style) {
-    sim.window.style = style;
+    simHost.window.style = style;
 }
 
 void hostAdjustWindowRect(HostWindowStyle style, int32_t clientWidth, int32_t clientHeight,
@@ -353,91 +356,91 @@ void hostAdjustWindowRect(HostWindowStyle style, int32_t clientWidth, int32_t cl
 }
 
 void hostSetWindowPos(int32_t x, int32_t y, int32_t width, int32_t height) {
-    sim.window.x = x;
-    sim.window.y = y;
-    sim.window.width = width;
-    sim.window.height = height;
+    simHost.window.x = x;
+    simHost.window.y = y;
+    simHost.window.width = width;
+    simHost.window.height = height;
 }
 
 void hostClientToScreen(int32_t* x, int32_t* y) {
-    bool framed = sim.window.style == HostWindowStyle::captioned;
-    *x += sim.window.x + (framed ? frameSide : 0);
-    *y += sim.window.y + (framed ? frameTop : 0);
+    bool framed = simHost.window.style == HostWindowStyle::captioned;
+    *x += simHost.window.x + (framed ? frameSide : 0);
+    *y += simHost.window.y + (framed ? frameTop : 0);
 }
 
 void hostGetClientRect(HostRect* rect) {
-    bool framed = sim.window.style == HostWindowStyle::captioned;
+    bool framed = simHost.window.style == HostWindowStyle::captioned;
     rect->left = 0;
     rect->top = 0;
-    rect->right = std::max(0, sim.window.width - (framed ? 2 * frameSide : 0));
-    rect->bottom = std::max(0, sim.window.height - (framed ? frameTop + frameSide : 0));
+    rect->right = std::max(0, simHost.window.width - (framed ? 2 * frameSide : 0));
+    rect->bottom = std::max(0, simHost.window.height - (framed ? frameTop + frameSide : 0));
 }
 
 bool hostPeekMessage(HostMessage* message) {
     deliverDueEnds();
     applyDueMotions();
-    if (!sim.fromHost.empty()) {
-        *message = sim.fromHost.front();
-        sim.fromHost.pop_front();
-    } else if (sim.quitAt && sim.clock >= sim.quitAt) {
+    if (!simHost.fromHost.empty()) {
+        *message = simHost.fromHost.front();
+        simHost.fromHost.pop_front();
+    } else if (simHost.quitAt && simHost.clock >= simHost.quitAt) {
         *message = keyMessage(HostMessageKind::keyDown, 1);
         message->character = 27;
-    } else if (!sim.script.empty() && sim.script.front().at <= sim.clock) {
-        bool keyboard = sim.script.front().keyboard;
-        *message = sim.script.front().message;
-        sim.script.erase(sim.script.begin());
+    } else if (!simHost.script.empty() && simHost.script.front().at <= simHost.clock) {
+        bool keyboard = simHost.script.front().keyboard;
+        *message = simHost.script.front().message;
+        simHost.script.erase(simHost.script.begin());
         noteModifiers(*message);
         if (keyboard) typeWithModifiers(message);
     } else {
         return false;
     }
-    if (message->kind == HostMessageKind::activate) sim.appActive = message->active != 0;
+    if (message->kind == HostMessageKind::activate) simHost.appActive = message->active != 0;
     return true;
 }
 
 void hostCatchQuitSignals(void (*handler)(int signal)) {
-    sim.signalHandler = handler;
+    simHost.signalHandler = handler;
 }
 
 void hostCatchDisplayLoss(void (*handler)(const char* reason)) {
-    sim.displayLossHandler = handler;
+    simHost.displayLossHandler = handler;
 }
 
 bool hostMessageBox(const char* title, const char* text) {
-    if (sim.failMessageBox) return false;
-    sim.boxes.push_back({title, text});
+    if (simHost.failMessageBox) return false;
+    simHost.boxes.push_back({title, text});
     return true;
 }
 
 void hostGetCursorPos(int32_t* x, int32_t* y) {
     applyDueMotions();
-    *x = sim.cursorX;
-    *y = sim.cursorY;
+    *x = simHost.cursorX;
+    *y = simHost.cursorY;
 }
 
 void hostSetCursorPos(int32_t x, int32_t y) {
-    sim.cursorX = x;
-    sim.cursorY = y;
+    simHost.cursorX = x;
+    simHost.cursorY = y;
     clampCursor();
 }
 
 void hostClipCursor(const HostRect* rect) {
-    sim.clipped = rect != nullptr;
-    if (rect) sim.clip = *rect;
+    simHost.clipped = rect != nullptr;
+    if (rect) simHost.clip = *rect;
     clampCursor();
 }
 
 void hostSetCursorVisible(bool arrow) {
-    sim.arrow = arrow;
+    simHost.arrow = arrow;
 }
 
 uint32_t hostMilliseconds() {
-    return sim.clock;
+    return simHost.clock;
 }
 
 void hostSleep(uint32_t milliseconds) {
     // Time always passes on a real machine, even for a zero-length sleep; without this a frame wait
     // that yields with 0 ms would never see the clock move.
-    sim.clock += milliseconds ? milliseconds : 1;
-    sim.sleeps.push_back(milliseconds);
+    simHost.clock += milliseconds ? milliseconds : 1;
+    simHost.sleeps.push_back(milliseconds);
 }

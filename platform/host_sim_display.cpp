@@ -83,10 +83,10 @@ struct SimDisplay {
     int64_t pictureCount;
 };
 
-SimDisplay sim;
+SimDisplay simDisplay;
 
 bool failing(SimDisplayCall call) {
-    return sim.fails[int(call)];
+    return simDisplay.fails[int(call)];
 }
 
 void defaultSystemPalette(uint8_t entries[256][4]) {
@@ -118,17 +118,17 @@ void deleteSurface(HostSurface* surface) {
 }
 
 void freeEverything() {
-    for (HostSurface* s : sim.surfaces) deleteSurface(s);
-    for (HostClipper* c : sim.clippers) delete c;
-    for (HostDevicePalette* p : sim.devicePalettes) delete p;
-    for (HostSection* s : sim.sections) delete s;
-    for (HostGdiPalette* p : sim.gdiPalettes) delete p;
-    for (HostDeviceContext* c : sim.contexts) delete c;
+    for (HostSurface* s : simDisplay.surfaces) deleteSurface(s);
+    for (HostClipper* c : simDisplay.clippers) delete c;
+    for (HostDevicePalette* p : simDisplay.devicePalettes) delete p;
+    for (HostSection* s : simDisplay.sections) delete s;
+    for (HostGdiPalette* p : simDisplay.gdiPalettes) delete p;
+    for (HostDeviceContext* c : simDisplay.contexts) delete c;
 }
 
 // The display's pixel format: the mode set in exclusive mode, else the desktop.
 uint32_t currentBytesPerPixel() {
-    return sim.modeChanged ? 1 : sim.desktop.bitsPerPixel / 8;
+    return simDisplay.modeChanged ? 1 : simDisplay.desktop.bitsPerPixel / 8;
 }
 
 HostSurface* newSurface(bool primary, uint32_t width, uint32_t height, uint32_t bytesPerPixel,
@@ -138,16 +138,16 @@ HostSurface* newSurface(bool primary, uint32_t width, uint32_t height, uint32_t 
     surface->width = width;
     surface->height = height;
     surface->bytesPerPixel = bytesPerPixel;
-    surface->pitch = int32_t(width * bytesPerPixel) + sim.pitchPadding;
+    surface->pitch = int32_t(width * bytesPerPixel) + simDisplay.pitchPadding;
     for (int32_t i = 0; i < buffers; i++)
         surface->chain.emplace_back(size_t(surface->pitch) * height, scribble);
-    sim.surfaces.push_back(surface);
+    simDisplay.surfaces.push_back(surface);
     return surface;
 }
 
 void sendDisplayChange() {
-    if (!sim.sendDisplayChange || !simWindow().exists) return;
-    sim.counts.displayChangesSent++;
+    if (!simDisplay.sendDisplayChange || !simWindow().exists) return;
+    simDisplay.counts.displayChangesSent++;
     HostMessage message = {};
     message.kind = HostMessageKind::displayChange;
     windowProc(message);
@@ -155,9 +155,9 @@ void sendDisplayChange() {
 
 void keepPicture(SimPicture&& picture) {
     picture.atMs = simNow();
-    sim.pictureCount++;
-    if (sim.pictures.size() == pictureCapacity) sim.pictures.erase(sim.pictures.begin());
-    sim.pictures.push_back(std::move(picture));
+    simDisplay.pictureCount++;
+    if (simDisplay.pictures.size() == pictureCapacity) simDisplay.pictures.erase(simDisplay.pictures.begin());
+    simDisplay.pictures.push_back(std::move(picture));
 }
 
 uint32_t rgbOf(const uint8_t entry[4]) {
@@ -193,8 +193,8 @@ SimPicture readSurface(const HostSurface* surface, const std::vector<uint8_t>& m
     picture.height = std::max(area.bottom - area.top, 0);
     picture.destination = {0, 0, picture.width, picture.height};
     picture.rgb.resize(size_t(picture.width) * size_t(picture.height));
-    uint32_t redMask = sim.desktop.redMask, greenMask = sim.desktop.greenMask,
-             blueMask = sim.desktop.blueMask;
+    uint32_t redMask = simDisplay.desktop.redMask, greenMask = simDisplay.desktop.greenMask,
+             blueMask = simDisplay.desktop.blueMask;
     if (surface->bytesPerPixel >= 3 && !redMask && !greenMask && !blueMask)
         redMask = 0xFF0000, greenMask = 0xFF00, blueMask = 0xFF;
     const Channel red(redMask), green(greenMask), blue(blueMask);
@@ -219,9 +219,10 @@ SimPicture readSurface(const HostSurface* surface, const std::vector<uint8_t>& m
             uint32_t value = 0;
             if (surface->bytesPerPixel == 1) {
                 // Full screen shows indices through the device palette, a desktop through the system palette.
-                const uint8_t(*entries)[4] = sim.systemPalette;
+                const uint8_t(*entries)[4] = simDisplay.systemPalette;
                 const HostSurface* primary = surface->isPrimary ? surface : surface->owner;
-                if (sim.modeChanged && primary && primary->palette) entries = primary->palette->entries;
+                if (simDisplay.modeChanged && primary && primary->palette)
+                    entries = primary->palette->entries;
                 value = rgbOf(entries[p[0]]);
             } else {
                 uint32_t pixel = 0;
@@ -236,13 +237,13 @@ SimPicture readSurface(const HostSurface* surface, const std::vector<uint8_t>& m
 
 // The classic modes at three rates, then the desktop's own size.
 const std::vector<HostDisplayMode>& offeredModes() {
-    if (!sim.defaultModes) return sim.modes;
-    sim.modes.clear();
+    if (!simDisplay.defaultModes) return simDisplay.modes;
+    simDisplay.modes.clear();
     const uint32_t sizes[][2] = {{320, 200}, {320, 240}, {640, 400}, {640, 480}, {800, 600}, {1024, 768}};
     for (const auto& size : sizes)
-        for (uint32_t rate : {60u, 70u, 75u}) sim.modes.push_back({size[0], size[1], rate});
-    sim.modes.push_back({sim.desktop.width, sim.desktop.height, 60});
-    return sim.modes;
+        for (uint32_t rate : {60u, 70u, 75u}) simDisplay.modes.push_back({size[0], size[1], rate});
+    simDisplay.modes.push_back({simDisplay.desktop.width, simDisplay.desktop.height, 60});
+    return simDisplay.modes;
 }
 
 HostSurface* primaryOf(HostSurface* surface) {
@@ -259,114 +260,117 @@ std::vector<uint8_t>& memoryOf(HostSurface* surface) {
 
 void simResetDisplay() {
     freeEverything();
-    sim.surfaces.clear();
-    sim.clippers.clear();
-    sim.devicePalettes.clear();
-    sim.sections.clear();
-    sim.gdiPalettes.clear();
-    sim.contexts.clear();
-    sim.pictures.clear();
-    sim.desktop = {1920, 1080, 32, 0xFF0000, 0xFF00, 0xFF};
-    sim.modes.clear();
-    sim.defaultModes = true;
-    std::fill(std::begin(sim.fails), std::end(sim.fails), false);
-    sim.sendDisplayChange = true;
-    sim.pitchPadding = 64;
-    defaultSystemPalette(sim.systemPalette);
-    sim.libraryLoaded = sim.entryFound = sim.objectCreated = sim.interfaceQueried = false;
-    sim.exclusive = false;
-    sim.modeChanged = false;
-    sim.currentMode = {};
-    std::memset(&sim.stockPalette, 0, sizeof sim.stockPalette);
-    sim.windowPalette = &sim.stockPalette;
-    std::memset(sim.lastDevicePalette, 0, sizeof sim.lastDevicePalette);
-    sim.counts = {};
-    sim.pictureCount = 0;
+    simDisplay.surfaces.clear();
+    simDisplay.clippers.clear();
+    simDisplay.devicePalettes.clear();
+    simDisplay.sections.clear();
+    simDisplay.gdiPalettes.clear();
+    simDisplay.contexts.clear();
+    simDisplay.pictures.clear();
+    simDisplay.desktop = {1920, 1080, 32, 0xFF0000, 0xFF00, 0xFF};
+    simDisplay.modes.clear();
+    simDisplay.defaultModes = true;
+    std::fill(std::begin(simDisplay.fails), std::end(simDisplay.fails), false);
+    simDisplay.sendDisplayChange = true;
+    simDisplay.pitchPadding = 64;
+    defaultSystemPalette(simDisplay.systemPalette);
+    simDisplay.libraryLoaded = simDisplay.entryFound = simDisplay.objectCreated =
+        simDisplay.interfaceQueried = false;
+    simDisplay.exclusive = false;
+    simDisplay.modeChanged = false;
+    simDisplay.currentMode = {};
+    std::memset(&simDisplay.stockPalette, 0, sizeof simDisplay.stockPalette);
+    simDisplay.windowPalette = &simDisplay.stockPalette;
+    std::memset(simDisplay.lastDevicePalette, 0, sizeof simDisplay.lastDevicePalette);
+    simDisplay.counts = {};
+    simDisplay.pictureCount = 0;
 }
 
 void simSetDesktop(const HostDisplayFormat& desktop) {
-    sim.desktop = desktop;
+    simDisplay.desktop = desktop;
 }
 
 void simSetDisplayModes(const std::vector<HostDisplayMode>& modes) {
-    sim.modes = modes;
-    sim.defaultModes = false;
+    simDisplay.modes = modes;
+    simDisplay.defaultModes = false;
 }
 void simFailDisplayCall(SimDisplayCall call, bool fail) {
-    sim.fails[int(call)] = fail;
+    simDisplay.fails[int(call)] = fail;
 }
 void simSetSendDisplayChange(bool send) {
-    sim.sendDisplayChange = send;
+    simDisplay.sendDisplayChange = send;
 }
 void simSetSystemPalette(const uint8_t entries[256][4]) {
-    std::memcpy(sim.systemPalette, entries, 256 * 4);
+    std::memcpy(simDisplay.systemPalette, entries, 256 * 4);
 }
 void simSetSurfacePitchPadding(int32_t bytes) {
-    sim.pitchPadding = bytes;
+    simDisplay.pitchPadding = bytes;
 }
 
 const SimDisplayCounts& simDisplayCounts() {
-    return sim.counts;
+    return simDisplay.counts;
 }
 
 SimDisplayObjects simDisplayObjects() {
     SimDisplayObjects objects = {};
-    objects.surfaces = int32_t(sim.surfaces.size());
-    objects.clippers = int32_t(sim.clippers.size());
-    objects.devicePalettes = int32_t(sim.devicePalettes.size());
-    objects.sections = int32_t(sim.sections.size());
-    objects.gdiPalettes = int32_t(sim.gdiPalettes.size());
-    for (const HostDeviceContext* c : sim.contexts) (c->memory ? objects.memoryDCs : objects.windowDCs)++;
-    objects.driverLibrary = sim.libraryLoaded;
-    objects.driverObject = sim.objectCreated;
-    objects.driverInterface = sim.interfaceQueried;
+    objects.surfaces = int32_t(simDisplay.surfaces.size());
+    objects.clippers = int32_t(simDisplay.clippers.size());
+    objects.devicePalettes = int32_t(simDisplay.devicePalettes.size());
+    objects.sections = int32_t(simDisplay.sections.size());
+    objects.gdiPalettes = int32_t(simDisplay.gdiPalettes.size());
+    for (const HostDeviceContext* c : simDisplay.contexts)
+        (c->memory ? objects.memoryDCs : objects.windowDCs)++;
+    objects.driverLibrary = simDisplay.libraryLoaded;
+    objects.driverObject = simDisplay.objectCreated;
+    objects.driverInterface = simDisplay.interfaceQueried;
     return objects;
 }
 
 bool simExclusiveMode() {
-    return sim.exclusive;
+    return simDisplay.exclusive;
 }
 bool simDisplayModeChanged() {
-    return sim.modeChanged;
+    return simDisplay.modeChanged;
 }
 
 HostDisplayMode simCurrentDisplayMode() {
-    return sim.modeChanged ? sim.currentMode : HostDisplayMode{sim.desktop.width, sim.desktop.height, 60};
+    return simDisplay.modeChanged ? simDisplay.currentMode
+                                  : HostDisplayMode{simDisplay.desktop.width, simDisplay.desktop.height, 60};
 }
 
 int32_t simBackBufferCount() {
-    for (const HostSurface* s : sim.surfaces)
+    for (const HostSurface* s : simDisplay.surfaces)
         if (s->isPrimary) return int32_t(s->chain.size()) - 1;
     return 0;
 }
 
 const std::vector<SimPicture>& simPictures() {
-    return sim.pictures;
+    return simDisplay.pictures;
 }
 const SimPicture* simLastPicture() {
-    return sim.pictures.empty() ? nullptr : &sim.pictures.back();
+    return simDisplay.pictures.empty() ? nullptr : &simDisplay.pictures.back();
 }
 int64_t simPictureCount() {
-    return sim.pictureCount;
+    return simDisplay.pictureCount;
 }
 
 const uint8_t* simSectionPixels() {
-    return sim.sections.empty() ? nullptr : sim.sections.back()->pixels.data();
+    return simDisplay.sections.empty() ? nullptr : simDisplay.sections.back()->pixels.data();
 }
 
 const uint8_t (*simSectionColourTable())[4] {
-    return sim.sections.empty() ? nullptr : sim.sections.back()->colourTable;
+    return simDisplay.sections.empty() ? nullptr : simDisplay.sections.back()->colourTable;
 }
 
 int32_t simWindowPaletteIsEditors() {
-    return sim.windowPalette != &sim.stockPalette;
+    return simDisplay.windowPalette != &simDisplay.stockPalette;
 }
 const uint8_t (*simDevicePaletteEntries())[4] {
-    return sim.lastDevicePalette;
+    return simDisplay.lastDevicePalette;
 }
 
 void simLoseSurfaces() {
-    for (HostSurface* s : sim.surfaces) {
+    for (HostSurface* s : simDisplay.surfaces) {
         s->lost = true;
         for (auto& buffer : s->chain) std::fill(buffer.begin(), buffer.end(), scribble);
     }
@@ -376,30 +380,30 @@ void simLoseSurfaces() {
 
 bool hostLoadDriverLibrary() {
     if (failing(SimDisplayCall::driverLibrary)) return false;
-    sim.libraryLoaded = true;
+    simDisplay.libraryLoaded = true;
     return true;
 }
 
 bool hostFindDriverEntry() {
-    if (!sim.libraryLoaded || failing(SimDisplayCall::driverEntry)) return false;
-    sim.entryFound = true;
+    if (!simDisplay.libraryLoaded || failing(SimDisplayCall::driverEntry)) return false;
+    simDisplay.entryFound = true;
     return true;
 }
 
 bool hostCreateDriverObject() {
-    if (!sim.entryFound || failing(SimDisplayCall::driverObject)) return false;
-    sim.objectCreated = true;
+    if (!simDisplay.entryFound || failing(SimDisplayCall::driverObject)) return false;
+    simDisplay.objectCreated = true;
     return true;
 }
 
 bool hostQueryDriverInterface() {
-    if (!sim.objectCreated || failing(SimDisplayCall::driverInterface)) return false;
-    sim.interfaceQueried = true;
+    if (!simDisplay.objectCreated || failing(SimDisplayCall::driverInterface)) return false;
+    simDisplay.interfaceQueried = true;
     return true;
 }
 
 int32_t hostEnumDisplayModes(HostDisplayMode* modes, int32_t capacity) {
-    if (!sim.interfaceQueried || failing(SimDisplayCall::modeWalk)) return -1;
+    if (!simDisplay.interfaceQueried || failing(SimDisplayCall::modeWalk)) return -1;
     const std::vector<HostDisplayMode>& offered = offeredModes();
     int32_t count = int32_t(offered.size());
     for (int32_t i = 0; i < count && i < capacity; i++) modes[i] = offered[size_t(i)];
@@ -407,53 +411,54 @@ int32_t hostEnumDisplayModes(HostDisplayMode* modes, int32_t capacity) {
 }
 
 bool hostSetCooperativeLevel(bool exclusiveFullScreen) {
-    if (!sim.objectCreated || !simWindow().exists || failing(SimDisplayCall::cooperativeLevel)) return false;
-    sim.counts.cooperativeLevels++;
-    sim.exclusive = exclusiveFullScreen;
+    if (!simDisplay.objectCreated || !simWindow().exists || failing(SimDisplayCall::cooperativeLevel))
+        return false;
+    simDisplay.counts.cooperativeLevels++;
+    simDisplay.exclusive = exclusiveFullScreen;
     return true;
 }
 
 bool hostSetDisplayMode(uint32_t width, uint32_t height, uint32_t bitsPerPixel, uint32_t refreshRate) {
-    if (!sim.interfaceQueried || !sim.exclusive || bitsPerPixel != 8 ||
+    if (!simDisplay.interfaceQueried || !simDisplay.exclusive || bitsPerPixel != 8 ||
         failing(SimDisplayCall::setDisplayMode))
         return false;
     bool offered = false;
     for (const HostDisplayMode& m : offeredModes())
         offered |= m.width == width && m.height == height && m.refreshRate == refreshRate;
     if (!offered) return false;
-    sim.counts.setDisplayMode++;
-    sim.modeChanged = true;
-    sim.currentMode = {width, height, refreshRate};
+    simDisplay.counts.setDisplayMode++;
+    simDisplay.modeChanged = true;
+    simDisplay.currentMode = {width, height, refreshRate};
     sendDisplayChange();
     return true;
 }
 
 bool hostGetDisplayMode(HostDisplayFormat* format) {
-    if (!sim.interfaceQueried || failing(SimDisplayCall::getDisplayMode)) return false;
-    if (sim.modeChanged)
-        *format = {sim.currentMode.width, sim.currentMode.height, 8, 0, 0, 0};
+    if (!simDisplay.interfaceQueried || failing(SimDisplayCall::getDisplayMode)) return false;
+    if (simDisplay.modeChanged)
+        *format = {simDisplay.currentMode.width, simDisplay.currentMode.height, 8, 0, 0, 0};
     else
-        *format = sim.desktop;
+        *format = simDisplay.desktop;
     return true;
 }
 
 void hostRestoreDisplayMode() {
-    sim.counts.restoreDisplayMode++;
-    if (!sim.modeChanged) return;
-    sim.modeChanged = false;
+    simDisplay.counts.restoreDisplayMode++;
+    if (!simDisplay.modeChanged) return;
+    simDisplay.modeChanged = false;
     sendDisplayChange();
 }
 
 HostSurface* hostCreatePrimarySurface(int32_t backBufferCount) {
-    if (!sim.objectCreated || backBufferCount < 0 || backBufferCount > 2) return nullptr;
-    for (const HostSurface* s : sim.surfaces)
+    if (!simDisplay.objectCreated || backBufferCount < 0 || backBufferCount > 2) return nullptr;
+    for (const HostSurface* s : simDisplay.surfaces)
         if (s->isPrimary) return nullptr; // one primary per driver object
     const SimDisplayCall refusal[] = {SimDisplayCall::plainPrimary, SimDisplayCall::oneBackBuffer,
                                       SimDisplayCall::twoBackBuffers};
     if (failing(refusal[backBufferCount])) return nullptr;
-    if (backBufferCount > 0 && !sim.exclusive) return nullptr; // flip chains need exclusive mode
-    uint32_t width = sim.modeChanged ? sim.currentMode.width : sim.desktop.width;
-    uint32_t height = sim.modeChanged ? sim.currentMode.height : sim.desktop.height;
+    if (backBufferCount > 0 && !simDisplay.exclusive) return nullptr; // flip chains need exclusive mode
+    uint32_t width = simDisplay.modeChanged ? simDisplay.currentMode.width : simDisplay.desktop.width;
+    uint32_t height = simDisplay.modeChanged ? simDisplay.currentMode.height : simDisplay.desktop.height;
     HostSurface* primary = newSurface(true, width, height, currentBytesPerPixel(), 1 + backBufferCount);
     if (backBufferCount > 0) {
         primary->backBuffer = new HostSurface{};
@@ -463,37 +468,38 @@ HostSurface* hostCreatePrimarySurface(int32_t backBufferCount) {
         primary->backBuffer->bytesPerPixel = primary->bytesPerPixel;
         primary->backBuffer->pitch = primary->pitch;
     }
-    sim.counts.primariesCreated++;
+    simDisplay.counts.primariesCreated++;
     return primary;
 }
 
 HostSurface* hostGetAttachedBackBuffer(HostSurface* primary) {
-    if (!isLive(sim.surfaces, primary) || failing(SimDisplayCall::backBufferFetch)) return nullptr;
+    if (!isLive(simDisplay.surfaces, primary) || failing(SimDisplayCall::backBufferFetch)) return nullptr;
     return primary->backBuffer;
 }
 
 HostSurface* hostCreateOffscreenSurface(uint32_t width, uint32_t height) {
-    if (!sim.objectCreated || width == 0 || height == 0 || failing(SimDisplayCall::offscreenSurface))
+    if (!simDisplay.objectCreated || width == 0 || height == 0 || failing(SimDisplayCall::offscreenSurface))
         return nullptr;
     return newSurface(false, width, height, currentBytesPerPixel(), 1);
 }
 
 HostClipper* hostCreateClipper() {
-    if (!sim.objectCreated || failing(SimDisplayCall::clipper)) return nullptr;
+    if (!simDisplay.objectCreated || failing(SimDisplayCall::clipper)) return nullptr;
     auto* clipper = new HostClipper{};
-    sim.clippers.push_back(clipper);
+    simDisplay.clippers.push_back(clipper);
     return clipper;
 }
 
 bool hostSetClipperWindow(HostClipper* clipper) {
-    if (!isLive(sim.clippers, clipper) || !simWindow().exists || failing(SimDisplayCall::clipperWindow))
+    if (!isLive(simDisplay.clippers, clipper) || !simWindow().exists ||
+        failing(SimDisplayCall::clipperWindow))
         return false;
     clipper->hasWindow = true;
     return true;
 }
 
 bool hostAttachClipper(HostSurface* primary, HostClipper* clipper) {
-    if (!isLive(sim.surfaces, primary) || !isLive(sim.clippers, clipper) ||
+    if (!isLive(simDisplay.surfaces, primary) || !isLive(simDisplay.clippers, clipper) ||
         failing(SimDisplayCall::attachClipper))
         return false;
     primary->clipper = clipper;
@@ -501,42 +507,42 @@ bool hostAttachClipper(HostSurface* primary, HostClipper* clipper) {
 }
 
 HostDevicePalette* hostCreateDevicePalette(const uint8_t entries[256][4]) {
-    if (!sim.objectCreated || failing(SimDisplayCall::devicePalette)) return nullptr;
+    if (!simDisplay.objectCreated || failing(SimDisplayCall::devicePalette)) return nullptr;
     auto* palette = new HostDevicePalette{};
     std::memcpy(palette->entries, entries, sizeof palette->entries);
-    sim.devicePalettes.push_back(palette);
+    simDisplay.devicePalettes.push_back(palette);
     return palette;
 }
 
 bool hostAttachDevicePalette(HostSurface* primary, HostDevicePalette* palette) {
-    if (!isLive(sim.surfaces, primary) || !isLive(sim.devicePalettes, palette) ||
+    if (!isLive(simDisplay.surfaces, primary) || !isLive(simDisplay.devicePalettes, palette) ||
         failing(SimDisplayCall::attachDevicePalette))
         return false;
     primary->palette = palette;
-    std::memcpy(sim.lastDevicePalette, palette->entries, sizeof sim.lastDevicePalette);
+    std::memcpy(simDisplay.lastDevicePalette, palette->entries, sizeof simDisplay.lastDevicePalette);
     return true;
 }
 
 void hostSetDevicePaletteEntries(HostDevicePalette* palette, const uint8_t entries[256][4]) {
-    if (!isLive(sim.devicePalettes, palette)) return;
-    sim.counts.devicePaletteSets++;
+    if (!isLive(simDisplay.devicePalettes, palette)) return;
+    simDisplay.counts.devicePaletteSets++;
     std::memcpy(palette->entries, entries, sizeof palette->entries);
-    std::memcpy(sim.lastDevicePalette, entries, sizeof sim.lastDevicePalette);
+    std::memcpy(simDisplay.lastDevicePalette, entries, sizeof simDisplay.lastDevicePalette);
 }
 
 bool hostRestoreSurface(HostSurface* surface) {
     if (!surface) return false;
-    sim.counts.restores++;
+    simDisplay.counts.restores++;
     primaryOf(surface)->lost = false;
     return true;
 }
 
 bool hostLockSurface(HostSurface* surface, uint8_t** pixels, int32_t* pitch) {
     if (!surface || primaryOf(surface)->lost || surface->locked || failing(SimDisplayCall::lockSurface)) {
-        sim.counts.failedLocks++;
+        simDisplay.counts.failedLocks++;
         return false;
     }
-    sim.counts.locks++;
+    simDisplay.counts.locks++;
     surface->locked = true;
     *pixels = memoryOf(surface).data();
     *pitch = surface->pitch;
@@ -545,18 +551,18 @@ bool hostLockSurface(HostSurface* surface, uint8_t** pixels, int32_t* pitch) {
 
 void hostUnlockSurface(HostSurface* surface) {
     if (!surface || !surface->locked) return;
-    sim.counts.unlocks++;
+    simDisplay.counts.unlocks++;
     surface->locked = false;
     // A plain primary in full screen is the screen itself: what was written is seen now.
-    if (surface->isPrimary && surface->chain.size() == 1 && sim.modeChanged)
+    if (surface->isPrimary && surface->chain.size() == 1 && simDisplay.modeChanged)
         keepPicture(readSurface(surface, surface->chain[0],
                                 {0, 0, int32_t(surface->width), int32_t(surface->height)},
                                 SimPictureSource::primaryUnlock));
 }
 
 void hostFlip(HostSurface* primary) {
-    if (!isLive(sim.surfaces, primary) || primary->chain.size() < 2 || primary->lost) return;
-    sim.counts.flips++;
+    if (!isLive(simDisplay.surfaces, primary) || primary->chain.size() < 2 || primary->lost) return;
+    simDisplay.counts.flips++;
     std::rotate(primary->chain.begin(), primary->chain.begin() + 1, primary->chain.end());
     keepPicture(readSurface(primary, primary->chain[0],
                             {0, 0, int32_t(primary->width), int32_t(primary->height)},
@@ -565,10 +571,10 @@ void hostFlip(HostSurface* primary) {
 
 void hostBlitToPrimary(HostSurface* primary, const HostRect* destination, HostSurface* offscreen,
                        const HostRect* source) {
-    if (!isLive(sim.surfaces, primary) || !isLive(sim.surfaces, offscreen) || primary->lost ||
+    if (!isLive(simDisplay.surfaces, primary) || !isLive(simDisplay.surfaces, offscreen) || primary->lost ||
         offscreen->lost)
         return;
-    sim.counts.blitsToPrimary++;
+    simDisplay.counts.blitsToPrimary++;
     SimPicture picture =
         readSurface(offscreen, offscreen->chain[0], *source, SimPictureSource::blitToPrimary);
     picture.destination = *destination;
@@ -576,49 +582,49 @@ void hostBlitToPrimary(HostSurface* primary, const HostRect* destination, HostSu
 }
 
 void hostWaitVerticalBlank(bool atEnd) {
-    (atEnd ? sim.counts.waitsForBlankEnd : sim.counts.waitsForBlankBegin)++;
+    (atEnd ? simDisplay.counts.waitsForBlankEnd : simDisplay.counts.waitsForBlankBegin)++;
 }
 
 void hostReleaseDevicePalette(HostDevicePalette* palette) {
-    if (!isLive(sim.devicePalettes, palette)) return;
-    for (HostSurface* s : sim.surfaces)
+    if (!isLive(simDisplay.devicePalettes, palette)) return;
+    for (HostSurface* s : simDisplay.surfaces)
         if (s->palette == palette) s->palette = nullptr;
-    eraseLive(sim.devicePalettes, palette);
+    eraseLive(simDisplay.devicePalettes, palette);
     delete palette;
 }
 
 void hostReleaseClipper(HostClipper* clipper) {
-    if (!isLive(sim.clippers, clipper)) return;
-    for (HostSurface* s : sim.surfaces)
+    if (!isLive(simDisplay.clippers, clipper)) return;
+    for (HostSurface* s : simDisplay.surfaces)
         if (s->clipper == clipper) s->clipper = nullptr;
-    eraseLive(sim.clippers, clipper);
+    eraseLive(simDisplay.clippers, clipper);
     delete clipper;
 }
 
 void hostReleaseSurface(HostSurface* surface) {
-    if (!isLive(sim.surfaces, surface)) return; // a back buffer goes with its primary
-    eraseLive(sim.surfaces, surface);
+    if (!isLive(simDisplay.surfaces, surface)) return; // a back buffer goes with its primary
+    eraseLive(simDisplay.surfaces, surface);
     deleteSurface(surface);
 }
 
 void hostReleaseDriverInterface() {
-    sim.interfaceQueried = false;
+    simDisplay.interfaceQueried = false;
 }
 
 void hostReleaseDriverObject() {
-    if (!sim.objectCreated) return;
+    if (!simDisplay.objectCreated) return;
     // Like the real driver, letting go of the object gives the desktop its own mode back.
-    if (sim.modeChanged) {
-        sim.modeChanged = false;
+    if (simDisplay.modeChanged) {
+        simDisplay.modeChanged = false;
         sendDisplayChange();
     }
-    sim.exclusive = false;
-    sim.objectCreated = false;
+    simDisplay.exclusive = false;
+    simDisplay.objectCreated = false;
 }
 
 void hostFreeDriverLibrary() {
-    sim.libraryLoaded = false;
-    sim.entryFound = false;
+    simDisplay.libraryLoaded = false;
+    simDisplay.entryFound = false;
 }
 
 // ---- Blit path ---------------------------------------------------------------------------------
@@ -626,42 +632,43 @@ void hostFreeDriverLibrary() {
 HostDeviceContext* hostGetWindowDC() {
     if (!simWindow().exists || failing(SimDisplayCall::windowDC)) return nullptr;
     auto* context = new HostDeviceContext{};
-    sim.contexts.push_back(context);
+    simDisplay.contexts.push_back(context);
     return context;
 }
 
 void hostReleaseWindowDC(HostDeviceContext* context) {
-    if (!isLive(sim.contexts, context) || context->memory) return;
-    eraseLive(sim.contexts, context);
+    if (!isLive(simDisplay.contexts, context) || context->memory) return;
+    eraseLive(simDisplay.contexts, context);
     delete context;
 }
 
 void hostGetDeviceCaps(HostDeviceContext*, int32_t* width, int32_t* height, int32_t* bitsPerPixel) {
-    *width = int32_t(sim.desktop.width);
-    *height = int32_t(sim.desktop.height);
-    *bitsPerPixel = int32_t(sim.desktop.bitsPerPixel);
+    *width = int32_t(simDisplay.desktop.width);
+    *height = int32_t(simDisplay.desktop.height);
+    *bitsPerPixel = int32_t(simDisplay.desktop.bitsPerPixel);
 }
 
 HostSection* hostCreateSection(HostDeviceContext* context, int32_t width, int32_t height,
                                const uint8_t colourTable[256][4], uint8_t** pixels) {
-    if (!isLive(sim.contexts, context) || width <= 0 || height <= 0 || failing(SimDisplayCall::section))
+    if (!isLive(simDisplay.contexts, context) || width <= 0 || height <= 0 ||
+        failing(SimDisplayCall::section))
         return nullptr;
     auto* section = new HostSection{};
     section->width = width;
     section->height = height;
     std::memcpy(section->colourTable, colourTable, sizeof section->colourTable);
     section->pixels.assign(size_t(width) * size_t(height), 0);
-    sim.sections.push_back(section);
-    sim.counts.sectionsCreated++;
+    simDisplay.sections.push_back(section);
+    simDisplay.counts.sectionsCreated++;
     *pixels = section->pixels.data();
     return section;
 }
 
 void hostDeleteSection(HostSection* section) {
-    if (!isLive(sim.sections, section)) return;
-    for (HostDeviceContext* c : sim.contexts)
+    if (!isLive(simDisplay.sections, section)) return;
+    for (HostDeviceContext* c : simDisplay.contexts)
         if (c->section == section) c->section = nullptr;
-    eraseLive(sim.sections, section);
+    eraseLive(simDisplay.sections, section);
     delete section;
 }
 
@@ -669,72 +676,72 @@ HostGdiPalette* hostCreateGdiPalette(const uint8_t entries[256][4]) {
     if (failing(SimDisplayCall::gdiPalette)) return nullptr;
     auto* palette = new HostGdiPalette{};
     std::memcpy(palette->entries, entries, sizeof palette->entries);
-    sim.gdiPalettes.push_back(palette);
+    simDisplay.gdiPalettes.push_back(palette);
     return palette;
 }
 
 HostGdiPalette* hostSelectPalette(HostDeviceContext* context, HostGdiPalette* palette) {
-    if (!isLive(sim.contexts, context) || context->memory || !palette) return nullptr;
-    if (palette != &sim.stockPalette && !isLive(sim.gdiPalettes, palette)) return nullptr;
-    HostGdiPalette* previous = sim.windowPalette;
-    sim.windowPalette = palette;
+    if (!isLive(simDisplay.contexts, context) || context->memory || !palette) return nullptr;
+    if (palette != &simDisplay.stockPalette && !isLive(simDisplay.gdiPalettes, palette)) return nullptr;
+    HostGdiPalette* previous = simDisplay.windowPalette;
+    simDisplay.windowPalette = palette;
     return previous;
 }
 
 void hostRealizePalette(HostDeviceContext* context) {
-    if (!isLive(sim.contexts, context) || sim.windowPalette == &sim.stockPalette) return;
-    sim.counts.realizes++;
+    if (!isLive(simDisplay.contexts, context) || simDisplay.windowPalette == &simDisplay.stockPalette) return;
+    simDisplay.counts.realizes++;
     for (int i = 10; i < 246; i++) {
-        std::memcpy(sim.systemPalette[i], sim.windowPalette->entries[i], 3);
-        sim.systemPalette[i][3] = 0;
+        std::memcpy(simDisplay.systemPalette[i], simDisplay.windowPalette->entries[i], 3);
+        simDisplay.systemPalette[i][3] = 0;
     }
 }
 
 void hostSetGdiPaletteEntries(HostGdiPalette* palette, const uint8_t entries[256][4]) {
-    if (!isLive(sim.gdiPalettes, palette)) return;
+    if (!isLive(simDisplay.gdiPalettes, palette)) return;
     std::memcpy(palette->entries, entries, sizeof palette->entries);
 }
 
 void hostGetSystemPaletteEntries(HostDeviceContext* context, uint8_t entries[256][4]) {
-    if (!isLive(sim.contexts, context)) return;
-    sim.counts.systemPaletteReads++;
-    std::memcpy(entries, sim.systemPalette, 256 * 4);
+    if (!isLive(simDisplay.contexts, context)) return;
+    simDisplay.counts.systemPaletteReads++;
+    std::memcpy(entries, simDisplay.systemPalette, 256 * 4);
 }
 
 void hostDeleteGdiPalette(HostGdiPalette* palette) {
     // A palette still selected into the window cannot be deleted: it stays, and shows as a leak.
-    if (!isLive(sim.gdiPalettes, palette) || sim.windowPalette == palette) return;
-    eraseLive(sim.gdiPalettes, palette);
+    if (!isLive(simDisplay.gdiPalettes, palette) || simDisplay.windowPalette == palette) return;
+    eraseLive(simDisplay.gdiPalettes, palette);
     delete palette;
 }
 
 HostDeviceContext* hostCreateCompatibleDC(HostDeviceContext* context) {
-    if (!isLive(sim.contexts, context) || failing(SimDisplayCall::compatibleDC)) return nullptr;
+    if (!isLive(simDisplay.contexts, context) || failing(SimDisplayCall::compatibleDC)) return nullptr;
     auto* memory = new HostDeviceContext{};
     memory->memory = true;
-    sim.contexts.push_back(memory);
+    simDisplay.contexts.push_back(memory);
     return memory;
 }
 
 bool hostSelectSection(HostDeviceContext* memoryContext, HostSection* section) {
-    if (!isLive(sim.contexts, memoryContext) || !memoryContext->memory || !isLive(sim.sections, section) ||
-        failing(SimDisplayCall::selectSection))
+    if (!isLive(simDisplay.contexts, memoryContext) || !memoryContext->memory ||
+        !isLive(simDisplay.sections, section) || failing(SimDisplayCall::selectSection))
         return false;
     memoryContext->section = section;
     return true;
 }
 
 void hostSetSectionColourTable(HostDeviceContext* memoryContext, const uint8_t colourTable[256][4]) {
-    if (!isLive(sim.contexts, memoryContext) || !memoryContext->section) return;
+    if (!isLive(simDisplay.contexts, memoryContext) || !memoryContext->section) return;
     std::memcpy(memoryContext->section->colourTable, colourTable, sizeof memoryContext->section->colourTable);
 }
 
 void hostBitBlt(HostDeviceContext* windowContext, int32_t width, int32_t height,
                 HostDeviceContext* memoryContext) {
-    if (!isLive(sim.contexts, windowContext) || !isLive(sim.contexts, memoryContext) ||
+    if (!isLive(simDisplay.contexts, windowContext) || !isLive(simDisplay.contexts, memoryContext) ||
         !memoryContext->section)
         return;
-    sim.counts.bitBlts++;
+    simDisplay.counts.bitBlts++;
     const HostSection* section = memoryContext->section;
     SimPicture picture;
     picture.source = SimPictureSource::bitBlt;
@@ -753,7 +760,7 @@ void hostBitBlt(HostDeviceContext* windowContext, int32_t width, int32_t height,
 }
 
 void hostDeleteDC(HostDeviceContext* memoryContext) {
-    if (!isLive(sim.contexts, memoryContext) || !memoryContext->memory) return;
-    eraseLive(sim.contexts, memoryContext);
+    if (!isLive(simDisplay.contexts, memoryContext) || !memoryContext->memory) return;
+    eraseLive(simDisplay.contexts, memoryContext);
     delete memoryContext;
 }
