@@ -17,8 +17,8 @@ struct Region {
     uint8_t* bytes;
     size_t size;
     RegionKind kind;
-    int32_t layer;   // layerCells only
-    uint32_t part;   // the MissionPart it belongs to; 0 for what only a load changes
+    int32_t layer; // layerCells only
+    uint32_t part; // the MissionPart it belongs to; 0 for what only a load changes
 };
 
 constexpr int32_t editableLayers = 2; // layers 3 and 4 change only with a load
@@ -375,7 +375,8 @@ uint32_t changedParts(int32_t* firstTextOffset) {
         at += runHeaderBytes + h.length;
         if (h.region >= count || h.length == 0) continue;
         const Region& r = regions[h.region];
-        if (r.part == textPart && firstTextOffset && *firstTextOffset < 0) *firstTextOffset = int32_t(h.offset);
+        if (r.part == textPart && firstTextOffset && *firstTextOffset < 0)
+            *firstTextOffset = int32_t(h.offset);
         parts |= r.part;
     }
     return parts;

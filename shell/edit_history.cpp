@@ -121,10 +121,14 @@ struct PartMode {
     EditorMode mode;
 };
 constexpr PartMode partModes[] = {
-    {layerPart, mapEditorMode},           {blockInfoPart, blockInfoEditorMode},
-    {exactActorPart, exactActorEditorMode}, {randomLocationPart, randomActorEditorMode},
-    {stairsPart, stairsEditorMode},         {closetPart, closetEditorMode},
-    {liftPart, liftEditorMode},             {parameterPart, parameterEditorMode},
+    {layerPart, mapEditorMode},
+    {blockInfoPart, blockInfoEditorMode},
+    {exactActorPart, exactActorEditorMode},
+    {randomLocationPart, randomActorEditorMode},
+    {stairsPart, stairsEditorMode},
+    {closetPart, closetEditorMode},
+    {liftPart, liftEditorMode},
+    {parameterPart, parameterEditorMode},
     {textPart, messageEditorMode},
 };
 

@@ -185,8 +185,9 @@ void loadMission() {
     bool loaded = loadNamedMission();
     if (loaded) centreViewOnStart();
     rememberMissionAsSaved();
-    announceLoad(loaded, kept ? "" : std::string("; the unsaved changes of ") +
-                                         (previousName[0] ? previousName : "UNNAMED") + " are lost");
+    announceLoad(loaded, kept ? ""
+                              : std::string("; the unsaved changes of ") +
+                                    (previousName[0] ? previousName : "UNNAMED") + " are lost");
     // Where the unsaved work went matters more than that the load happened.
     if (!recoveryCopy.empty()) showRecoveryCopyMessage(recoveryCopy.c_str());
 }

@@ -298,7 +298,8 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
                 std::set<std::string> expected = listing;
                 if (settled == target.after && target.before == noFiles)
                     for (size_t i = 0; i < target.after.size(); i++)
-                        if (!target.after[i].empty()) expected.insert(std::string(target.name) + extensions[i]);
+                        if (!target.after[i].empty())
+                            expected.insert(std::string(target.name) + extensions[i]);
                 EXPECT_EQ(filesIn("missions"), expected);
             }
             EXPECT_TRUE(finished) << "every call was interrupted once";

@@ -143,7 +143,8 @@ TEST_F(Ending, ALostDisplayWritesTheCopyAndEndsAtOnce) {
         const char* what;
         bool change;
         bool inPrompt; // the load prompt open, "X" typed after the name
-    } cases[] = {{"a change", true, false}, {"no change", false, false}, {"a change, in the prompt", true, true}};
+    } cases[] = {
+        {"a change", true, false}, {"no change", false, false}, {"a change, in the prompt", true, true}};
     for (const Case& c : cases) {
         const bool change = c.change;
         SCOPED_TRACE(c.what);
@@ -237,8 +238,9 @@ TEST_F(Ending, ALoadWhoseCopyCannotBeWrittenStillLoadsAndSaysTheChangesAreLost) 
     platformExitHook();
     EXPECT_EQ(mission.layers[0].header.xSize, 20) << "the load emptied the map";
     EXPECT_STREQ(mission.missionName, "DEMONOSUCH");
-    EXPECT_NE(said.find("qarn-editor: the mission has unsaved changes and could not be written to recovery/DEMO-"),
-              std::string::npos)
+    EXPECT_NE(
+        said.find("qarn-editor: the mission has unsaved changes and could not be written to recovery/DEMO-"),
+        std::string::npos)
         << said;
     EXPECT_NE(said.find("qarn-editor: DEMONOSUCH: new mission; the unsaved changes of DEMO are lost\n"),
               std::string::npos)
@@ -268,7 +270,8 @@ TEST_F(Ending, AQuitWhoseCopyCannotBeWrittenEndsAtOnceWithAFailure) {
         platformExitHook();
         EXPECT_LT(simNow(), msAtFrame(frame + 6)) << "the first Esc ended it";
         EXPECT_NE(said.find("could not be written to recovery/DEMO-"), std::string::npos) << said;
-        EXPECT_NE(said.find("qarn-editor: quitting; the unsaved changes are lost\n"), std::string::npos) << said;
+        EXPECT_NE(said.find("qarn-editor: quitting; the unsaved changes are lost\n"), std::string::npos)
+            << said;
         EXPECT_EQ(said.find("F12 saves"), std::string::npos) << said;
     }
 }

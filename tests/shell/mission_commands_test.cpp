@@ -191,11 +191,11 @@ TEST_F(MissionCommands, EscAtThePromptPutsBackTheNameOfTheMissionInForce) {
         ASSERT_EQ(startEditor("DEMO"), exitStatusOk);
         testing::internal::GetCapturedStderr();
         EXPECT_STREQ(mission.missionName, "DEMO");
-        EXPECT_EQ(readFile(folder.file("missions/MINE.map")), "their map");
-        EXPECT_EQ(readFile(folder.file("missions/MINE.mis")), "their mission");
+        EXPECT_TRUE(readFile(folder.file("missions/MINE.map")) == "their map") << "MINE's map replaced";
+        EXPECT_TRUE(readFile(folder.file("missions/MINE.mis")) == "their mission") << "MINE's file replaced";
         MissionFileSet inMemory;
         encodeMissionFiles(&inMemory);
-        EXPECT_EQ(readFile(folder.file("missions/DEMO.mis")), inMemory.mission) << "DEMO was saved";
+        EXPECT_TRUE(readFile(folder.file("missions/DEMO.mis")) == inMemory.mission) << "DEMO was not saved";
         EXPECT_TRUE(filesIn(folder.file("recovery")).empty());
     }
 
@@ -504,9 +504,10 @@ TEST_F(MissionCommands, SaveUnderANewNameWritesThreeFilesAndKeepsTheBlockSetTheM
     quitAtFrame(3);
     testing::internal::CaptureStderr();
     ASSERT_EQ(startEditor("MYLEVEL"), exitStatusOk);
-    EXPECT_EQ(withoutAnnouncements(testing::internal::GetCapturedStderr()),
-              "qarn-editor: missions/MYLEVEL.blk cannot be opened; using missions/DEMO.BLK, the block set its "
-              "map names\n");
+    EXPECT_EQ(
+        withoutAnnouncements(testing::internal::GetCapturedStderr()),
+        "qarn-editor: missions/MYLEVEL.blk cannot be opened; using missions/DEMO.BLK, the block set its "
+        "map names\n");
     EXPECT_EQ(shownPicture(), demoPicture) << "the same blocks show";
 
     // The designer updates the shared block set: the mission saved under the new name shows the change.

@@ -567,7 +567,7 @@ TEST_F(UndoScenario, UndoOfATextLineShowsItsPageAndRow) {
     s.key(keyF9);
     s.key(keyDown, 2);
     s.typed("briefed");
-    s.enter(); // row 2 of the briefing
+    s.enter();     // row 2 of the briefing
     s.key(keyTab); // the victory text, row 0
     s.key(keyF1);
     s.ctrlKey(keyZ);

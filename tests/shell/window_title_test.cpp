@@ -172,7 +172,8 @@ TEST_F(WindowTitle, TheMissionNamedAtStartUpIsInTheFirstTitleWithItsRecoveryCopi
           "DEMO2-20261216-000000.mis"},
          "QARN Editor - DEMO - 4 recovery copies in recovery/",
          "qarn-editor: DEMO: 4 recovery copies in recovery/, the newest recovery/DEMO-20261215-101500-10\n"},
-        {{"DEMO-20261215-101500.mis"}, "QARN Editor - DEMO - 1 recovery copy in recovery/",
+        {{"DEMO-20261215-101500.mis"},
+         "QARN Editor - DEMO - 1 recovery copy in recovery/",
          "qarn-editor: DEMO: 1 recovery copy in recovery/, the newest recovery/DEMO-20261215-101500\n"},
     };
     for (const Case& c : cases) {
