@@ -145,6 +145,8 @@ bool promptName(const char* message, char* name) {
     }
 }
 
+namespace {
+
 // A prompt left with Esc (or by a quit) leaves the name of the mission in force, so that the next
 // prompt, and a save confirmed there, aim at the mission shown and not at the text abandoned.
 bool promptForMission(const char* message) {
@@ -170,6 +172,8 @@ void announceRecoveryCopies(const char* name) {
     std::fprintf(stderr, "qarn-editor: %s: %s, the newest %s\n", name, message, shownPath(copies[0]).c_str());
     showTitleMessage(message, false);
 }
+
+} // namespace
 
 void loadMission() {
     endSelections();
