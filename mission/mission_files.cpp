@@ -5,7 +5,6 @@
 #include "mission/mission.h"
 #include "mission/mission_file.h"
 #include "platform/atomic_file.h"
-#include "platform/folders.h"
 #include "platform/resource_file.h"
 #include "render/block_set.h"
 
@@ -151,19 +150,17 @@ bool loadMissionFilesInto(Mission& m, const char* basePath, MissionLoadReport* r
 
 namespace {
 
-// The files at base: ".map", ".inf" when there is a table, ".mis", and ".blk" when one is given,
-// replaced together.
+// The files at base: ".map", ".inf" when there is a table, and ".mis", replaced together. The block set
+// is never written: a mission's block set is the one its map names.
 int writeFiles(const char* base, const FilePiece* map, int32_t mapPieces, const FilePiece* blockInfo,
-               const FilePiece& missionFile, const FilePiece* blockSetFile, ReplaceOutcome* outcome) {
+               const FilePiece& missionFile, ReplaceOutcome* outcome) {
     const std::string path = base ? base : "";
-    const std::string mapPath = path + ".map", blockInfoPath = path + ".inf", missionPath = path + ".mis",
-                      blockSetPath = path + ".blk";
-    NewFile files[4];
+    const std::string mapPath = path + ".map", blockInfoPath = path + ".inf", missionPath = path + ".mis";
+    NewFile files[3];
     int32_t count = 0;
     files[count++] = {mapPath.c_str(), map, mapPieces};
     if (blockInfo) files[count++] = {blockInfoPath.c_str(), blockInfo, 1};
     files[count++] = {missionPath.c_str(), &missionFile, 1};
-    if (blockSetFile) files[count++] = {blockSetPath.c_str(), blockSetFile, 1};
     return replaceFilesTogether(files, count, outcome);
 }
 
@@ -173,25 +170,14 @@ int writeMissionFiles(const char* base, const MissionFileSet& files, ReplaceOutc
     const FilePiece map = {files.map.data(), files.map.size()};
     const FilePiece blockInfo = {files.blockInfo.data(), files.blockInfo.size()};
     const FilePiece missionFile = {files.mission.data(), files.mission.size()};
-    return writeFiles(base, &map, 1, files.hasBlockInfo ? &blockInfo : nullptr, missionFile, nullptr,
-                      outcome);
+    return writeFiles(base, &map, 1, files.hasBlockInfo ? &blockInfo : nullptr, missionFile, outcome);
 }
 
-int saveMissionFiles(const char* base, ReplaceOutcome* outcome, bool* blockSetCopied) {
-    // A mission saved under a new name takes its block set along: a copy of the file in force, as read.
-    const std::string blockSetPath = std::string(base ? base : "") + ".blk";
-    const bool copyBlockSet = blockSet.block && !pathEntryExists(blockSetPath.c_str());
-    const FilePiece blockSetFile = {blockSet.block, blockSet.fileSize};
-    if (blockSetCopied) *blockSetCopied = false;
-    int failed;
+int saveMissionFiles(const char* base, ReplaceOutcome* outcome) {
     if constexpr (std::endian::native != std::endian::little) {
         MissionFileSet files;
         encodeMissionFiles(&files);
-        const FilePiece map = {files.map.data(), files.map.size()};
-        const FilePiece blockInfo = {files.blockInfo.data(), files.blockInfo.size()};
-        const FilePiece missionFile = {files.mission.data(), files.mission.size()};
-        failed = writeFiles(base, &map, 1, files.hasBlockInfo ? &blockInfo : nullptr, missionFile,
-                            copyBlockSet ? &blockSetFile : nullptr, outcome);
+        return writeMissionFiles(base, files, outcome);
     } else {
         MapFilePieces map;
         mapFilePieces(mission, &map);
@@ -200,12 +186,10 @@ int saveMissionFiles(const char* base, ReplaceOutcome* outcome, bool* blockSetCo
         const uint8_t* bytes = missionFileBytes(&size);
         if (!bytes) {
             if (outcome) *outcome = {ReplaceProblem::writeFailed, -1, ENOMEM, ""};
-            return 3 + (copyBlockSet ? 1 : 0) - (mission.blockInfo ? 0 : 1); // nothing written
+            return mission.blockInfo ? 3 : 2; // nothing written
         }
         const FilePiece missionFile = {bytes, size};
-        failed = writeFiles(base, map.pieces, map.count, mission.blockInfo ? &blockInfo : nullptr,
-                            missionFile, copyBlockSet ? &blockSetFile : nullptr, outcome);
+        return writeFiles(base, map.pieces, map.count, mission.blockInfo ? &blockInfo : nullptr, missionFile,
+                          outcome);
     }
-    if (blockSetCopied) *blockSetCopied = copyBlockSet && failed == 0;
-    return failed;
 }

@@ -79,8 +79,5 @@ int writeMissionFiles(const char* base, const MissionFileSet& files, ReplaceOutc
 
 // Saves the mission in memory to the files at base: the same files, replaced the same way, as
 // writeMissionFiles with what encodeMissionFiles gives, but written straight from the layers and the
-// block-info table, which are not copied first. When no ".blk" of that name exists (in any case), the
-// block set file in force is copied to base.blk, byte for byte, in the same piece of work, so that the
-// mission saved is whole; an existing one is never changed. The save of F12. blockSetCopied, when
-// given, says whether the copy was written.
-int saveMissionFiles(const char* base, ReplaceOutcome* outcome = nullptr, bool* blockSetCopied = nullptr);
+// block-info table, which are not copied first. The save of F12; the block set is never written.
+int saveMissionFiles(const char* base, ReplaceOutcome* outcome = nullptr);

@@ -18,37 +18,39 @@ struct Region {
     size_t size;
     RegionKind kind;
     int32_t layer; // layerCells only
+    uint32_t part; // the MissionPart it belongs to; 0 for what only a load changes
 };
 
 constexpr int32_t editableLayers = 2; // layers 3 and 4 change only with a load
 constexpr int32_t regionCount = 1 + layerCount + editableLayers + 9;
 
-template <typename T> Region plainRegion(T& member) {
-    return {reinterpret_cast<uint8_t*>(&member), sizeof member, RegionKind::plain, -1};
+template <typename T> Region plainRegion(T& member, uint32_t part) {
+    return {reinterpret_cast<uint8_t*>(&member), sizeof member, RegionKind::plain, -1, part};
 }
 
-template <typename T, size_t N> Region slotRegion(T (&slots)[N], RegionKind kind) {
-    return {reinterpret_cast<uint8_t*>(slots), sizeof slots, kind, -1};
+template <typename T, size_t N> Region slotRegion(T (&slots)[N], RegionKind kind, uint32_t part) {
+    return {reinterpret_cast<uint8_t*>(slots), sizeof slots, kind, -1, part};
 }
 
 int32_t missionRegions(Region regions[regionCount]) {
     int32_t n = 0;
-    regions[n++] = plainRegion(mission.mapHeaderNames);
-    for (Layer& layer : mission.layers) regions[n++] = plainRegion(layer.header);
+    regions[n++] = plainRegion(mission.mapHeaderNames, 0);
+    for (Layer& layer : mission.layers) regions[n++] = plainRegion(layer.header, layerPart);
     for (int32_t i = 0; i < editableLayers; i++)
         regions[n++] = {reinterpret_cast<uint8_t*>(mission.layers[i].cells),
                         mission.layers[i].cells ? sizeof(uint16_t) * layerCapacity : 0,
-                        RegionKind::layerCells, i};
+                        RegionKind::layerCells, i, layerPart};
     size_t infoBytes = mission.blockInfo ? blockInfoEntryCount(mission) * sizeof(BlockInfo) : 0;
-    regions[n++] = {reinterpret_cast<uint8_t*>(mission.blockInfo), infoBytes, RegionKind::plain, -1};
-    regions[n++] = plainRegion(mission.blockCount);
-    regions[n++] = plainRegion(mission.parameters);
-    regions[n++] = plainRegion(mission.texts);
-    regions[n++] = slotRegion(mission.exactActors, RegionKind::exactActors);
-    regions[n++] = slotRegion(mission.randomLocations, RegionKind::randomLocations);
-    regions[n++] = slotRegion(mission.stairs, RegionKind::stairs);
-    regions[n++] = slotRegion(mission.closets, RegionKind::closets);
-    regions[n++] = slotRegion(mission.lifts, RegionKind::lifts);
+    regions[n++] = {reinterpret_cast<uint8_t*>(mission.blockInfo), infoBytes, RegionKind::plain, -1,
+                    blockInfoPart};
+    regions[n++] = plainRegion(mission.blockCount, 0);
+    regions[n++] = plainRegion(mission.parameters, parameterPart);
+    regions[n++] = plainRegion(mission.texts, textPart);
+    regions[n++] = slotRegion(mission.exactActors, RegionKind::exactActors, exactActorPart);
+    regions[n++] = slotRegion(mission.randomLocations, RegionKind::randomLocations, randomLocationPart);
+    regions[n++] = slotRegion(mission.stairs, RegionKind::stairs, stairsPart);
+    regions[n++] = slotRegion(mission.closets, RegionKind::closets, closetPart);
+    regions[n++] = slotRegion(mission.lifts, RegionKind::lifts, liftPart);
     return n;
 }
 
@@ -359,4 +361,23 @@ void visitChangedPlaces(bool (*visit)(const ChangedPlace& place, void* context),
             if (!visitRecordPlaces(r.kind, before, visit, context)) return;
         }
     }
+}
+
+uint32_t changedParts(int32_t* firstTextOffset) {
+    if (firstTextOffset) *firstTextOffset = -1;
+    if (history.lastApplied < 0 || size_t(history.lastApplied) >= history.steps.size()) return 0;
+    const std::vector<uint8_t>& step = history.steps[size_t(history.lastApplied)];
+    Region regions[regionCount];
+    int32_t count = missionRegions(regions);
+    uint32_t parts = 0;
+    for (size_t at = 0; at + runHeaderBytes <= step.size();) {
+        RunHeader h = getHeader(step.data() + at);
+        at += runHeaderBytes + h.length;
+        if (h.region >= count || h.length == 0) continue;
+        const Region& r = regions[h.region];
+        if (r.part == textPart && firstTextOffset && *firstTextOffset < 0)
+            *firstTextOffset = int32_t(h.offset);
+        parts |= r.part;
+    }
+    return parts;
 }

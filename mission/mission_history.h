@@ -41,3 +41,19 @@ struct ChangedPlace {
 // Visits the places of the step undone or redone last, layer cells first in the order of the layer,
 // until visit gives false. Changes without a place (parameters, texts, block info) are not visited.
 void visitChangedPlaces(bool (*visit)(const ChangedPlace& place, void* context), void* context);
+
+// The parts of the mission a step can change, one bit each.
+enum MissionPart : uint32_t {
+    layerPart = 1u << 0, // the editable layers' cells and every layer's header
+    blockInfoPart = 1u << 1,
+    exactActorPart = 1u << 2,
+    randomLocationPart = 1u << 3,
+    stairsPart = 1u << 4,
+    closetPart = 1u << 5,
+    liftPart = 1u << 6,
+    parameterPart = 1u << 7,
+    textPart = 1u << 8,
+};
+// The MissionPart bits of what the step undone or redone last changed, 0 when none; firstTextOffset,
+// when given, receives the offset in MissionTexts of the first text byte it changed, or -1.
+uint32_t changedParts(int32_t* firstTextOffset = nullptr);

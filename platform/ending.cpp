@@ -50,10 +50,6 @@ void beginFinalWrite() {
     ending.finalWriteOpen = 1;
 }
 
-void resumeAfterFinalWrite() {
-    ending.finalWriteOpen = 0;
-}
-
 void displayLost(const char* reason) {
     ending.displayGone = true;
     std::fprintf(stderr, "qarn-editor: the display is gone (%s): ending\n", reason);

@@ -37,8 +37,6 @@ void quitSignalArrived(int signal);
 
 // The end's recovery copy starts: from here on a further quit signal ends the process at once.
 void beginFinalWrite();
-// The end's copy failed and the editor goes on: a quit signal or a lost display acts as before it.
-void resumeAfterFinalWrite();
 
 // The display's connection is gone (reason says how): says so on standard error, writes the recovery
 // copy through the registered writer unless the end's copy is being or was written, and ends the

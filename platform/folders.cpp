@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,4 +63,24 @@ void localTimeStamp(char* out, size_t capacity) {
     if (!::localtime_r(&now, &local)) local = {};
     std::snprintf(out, capacity, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+bool folderEntries(const char* path, std::vector<std::string>* names) {
+    char host[4096];
+    names->clear();
+    if (!hostPath(path, host, sizeof host)) return false;
+    DIR* folder = ::opendir(host);
+    if (!folder) return false;
+    while (const struct dirent* entry = ::readdir(folder))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names->push_back(entry->d_name);
+    ::closedir(folder);
+    return true;
+}
+
+bool removeRegularFile(const char* path) {
+    char host[4096];
+    struct stat info;
+    return hostPath(path, host, sizeof host) && ::lstat(host, &info) == 0 && S_ISREG(info.st_mode) &&
+           ::unlink(host) == 0;
 }

@@ -2,6 +2,8 @@
 // Folders and file names in the editor's own path form ("recovery\NAME.mis"), beside the data-file
 // layer: whether a file is there, and making a folder a save can write into.
 #include <cstddef>
+#include <string>
+#include <vector>
 
 // True when the editor path names an existing file or folder (matched like a data file, in any case).
 bool pathExists(const char* path);
@@ -29,3 +31,11 @@ void removeEmptyFile(const char* path);
 // True when the editor path names any entry at all, in any case: a file, a folder, or a link even when
 // it leads nowhere.
 bool pathEntryExists(const char* path);
+
+// The names of the entries of the folder at the editor path ("." and ".." left out), in no particular
+// order; false when it cannot be read.
+bool folderEntries(const char* path, std::vector<std::string>* names);
+
+// Removes the file at the editor path only when it is a regular file (never a folder, nor what a link
+// leads to); true when it was removed.
+bool removeRegularFile(const char* path);

@@ -13,7 +13,7 @@ struct BlockEntry {
 
 struct BlockSet {
     uint8_t* block = nullptr;      // the file's bytes, as read (fileSize of them), then the entries
-    uint32_t fileSize = 0;         // the bytes of the file in force: a save under a new name copies them
+    uint32_t fileSize = 0;         // the bytes of the file in force
     BlockEntry* entries = nullptr; // count entries, block 1 first
     uint32_t count = 0;            // the block count, which the mission takes as its blockCount
     uint32_t blockWidth = 16;      // 16 x 16 before any block set is loaded

@@ -115,6 +115,42 @@ void showChangedPlaces() {
         centreViewOnCell(search.first.x, search.first.y);
 }
 
+// Which mode shows each part of the mission, in the order taken when a step changed several.
+struct PartMode {
+    uint32_t part;
+    EditorMode mode;
+};
+constexpr PartMode partModes[] = {
+    {layerPart, mapEditorMode},
+    {blockInfoPart, blockInfoEditorMode},
+    {exactActorPart, exactActorEditorMode},
+    {randomLocationPart, randomActorEditorMode},
+    {stairsPart, stairsEditorMode},
+    {closetPart, closetEditorMode},
+    {liftPart, liftEditorMode},
+    {parameterPart, parameterEditorMode},
+    {textPart, messageEditorMode},
+};
+
+// After an undo or a redo the mode whose data changed is shown, unless the current mode's is among
+// it; a changed text line is shown on its page.
+void showChangedMode() {
+    int32_t textOffset;
+    const uint32_t parts = changedParts(&textOffset);
+    bool shownHere = false;
+    for (const PartMode& row : partModes) shownHere |= row.mode == editor.mode && (parts & row.part) != 0;
+    for (const PartMode& row : partModes) {
+        if (shownHere || (parts & row.part) == 0) continue;
+        editor.mode = row.mode;
+        break;
+    }
+    if (editor.mode != messageEditorMode || textOffset < 0) return;
+    const int32_t row = textOffset % textBytes / lineSlotBytes;
+    if (row >= textLinesShown) return;
+    messageEditor.showVictoryText = textOffset / textBytes;
+    messageEditor.textRow = row;
+}
+
 void undoOrRedo(bool redo) {
     closeStep(step.open);
     if (!(redo ? redoMissionStep() : undoMissionStep())) return;
@@ -122,6 +158,7 @@ void undoOrRedo(bool redo) {
     // they do when a mission is loaded.
     stairsEditor.selectedStairs = -1;
     closetEditor.closetNameEditing = false;
+    showChangedMode();
     showChangedPlaces();
     setTitleChanged(missionChangedSinceLastWrite());
 }

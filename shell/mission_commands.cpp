@@ -14,12 +14,14 @@
 #include "render/text.h"
 #include "shell/edit_history.h"
 #include "shell/load_findings.h"
+#include "shell/recovery_copies.h"
 #include "shell/window_title.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,9 +31,11 @@ constexpr uint8_t typedEnter = 13;
 constexpr uint8_t typedEsc = 27;
 constexpr int32_t recoveryNameTries = 1000; // names of one mission's copies within one second
 
-// What a save would have written when the mission was last loaded or saved.
+// The mission in force: its name and what a save would have written when it was last loaded or saved.
+// A prompt edits mission.missionName, so the name in force is kept apart from it.
 struct MissionCommandState {
     MissionFileSet lastWritten = {};
+    char nameInForce[nameBytes] = {};
 };
 
 MissionCommandState commands;
@@ -118,16 +122,6 @@ bool loadNamedMission() {
     return loaded;
 }
 
-// The mission name as a recovery file name: what could leave the recovery folder becomes '_'.
-std::string recoveryName(const char* name) {
-    std::string safe = name[0] ? name : "UNNAMED";
-    for (char& c : safe)
-        if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
-            c == '|' || c == '.')
-            c = '_';
-    return safe;
-}
-
 } // namespace
 
 bool promptName(const char* message, char* name) {
@@ -151,41 +145,60 @@ bool promptName(const char* message, char* name) {
     }
 }
 
-// After a load the history starts again, and the title names the mission and says what was found.
-void announceLoad(bool loaded) {
-    restartEditHistory();
-    setTitleMissionName(mission.missionName);
-    showTitleMessage(loaded ? "loaded" : "new mission");
+namespace {
+
+// A prompt left with Esc (or by a quit) leaves the name of the mission in force, so that the next
+// prompt, and a save confirmed there, aim at the mission shown and not at the text abandoned.
+bool promptForMission(const char* message) {
+    if (promptName(message, mission.missionName)) return true;
+    std::memcpy(mission.missionName, commands.nameInForce, nameBytes);
+    return false;
 }
+
+// After a load the history starts again, and the title says what was found (and what more).
+void announceLoad(bool loaded, const std::string& more = "") {
+    restartEditHistory();
+    showTitleMessage((std::string(loaded ? "loaded" : "new mission") + more).c_str());
+}
+
+// Copies of unsaved work that a start on the mission finds are said: on standard error with the newest
+// one's name, and in the title.
+void announceRecoveryCopies(const char* name) {
+    const std::vector<std::string> copies = recoveryCopiesOf(name);
+    if (copies.empty()) return;
+    char message[64];
+    std::snprintf(message, sizeof message, "%zu recovery cop%s in recovery/", copies.size(),
+                  copies.size() == 1 ? "y" : "ies");
+    std::fprintf(stderr, "qarn-editor: %s: %s, the newest %s\n", name, message, shownPath(copies[0]).c_str());
+    showTitleMessage(message, false);
+}
+
+} // namespace
 
 void loadMission() {
     endSelections();
-    char previousName[nameBytes];
-    std::memcpy(previousName, mission.missionName, nameBytes);
-    if (!promptName("LOAD MISSION:", mission.missionName)) return;
+    if (!promptForMission("LOAD MISSION:")) return;
     if (nameRefused(mission.missionName, "loaded")) return;
     // The load replaces the whole mission, even when the name has no files: unsaved work is kept
-    // first, under the name it was edited as. Work that cannot be kept is not thrown away.
+    // first, under the name of the mission in force. When no copy can be written the load still
+    // happens, as F11 always did, and says what was lost.
+    char previousName[nameBytes];
+    std::memcpy(previousName, commands.nameInForce, nameBytes);
     std::string recoveryCopy;
-    if (!writeRecoveryIfChanged(&recoveryCopy, previousName)) {
-        std::fprintf(stderr,
-                     "qarn-editor: %s was not loaded: the unsaved changes could not be kept, so they stay "
-                     "in the editor\n",
-                     mission.missionName);
-        std::memcpy(mission.missionName, previousName, nameBytes);
-        return;
-    }
+    const bool kept = writeRecoveryIfChanged(&recoveryCopy);
     bool loaded = loadNamedMission();
     if (loaded) centreViewOnStart();
     rememberMissionAsSaved();
-    announceLoad(loaded);
+    announceLoad(loaded, kept ? ""
+                              : std::string("; the unsaved changes of ") +
+                                    (previousName[0] ? previousName : "UNNAMED") + " are lost");
     // Where the unsaved work went matters more than that the load happened.
     if (!recoveryCopy.empty()) showRecoveryCopyMessage(recoveryCopy.c_str());
 }
 
 void saveMission() {
     endSelections();
-    if (!promptName("SAVE MISSION:", mission.missionName)) return;
+    if (!promptForMission("SAVE MISSION:")) return;
     if (nameRefused(mission.missionName, "saved")) return;
     closeEditStep(); // a step never spans a save
     const std::string base = missionBase(mission.missionName);
@@ -193,7 +206,6 @@ void saveMission() {
     // Only what reached the disk counts as saved: after a failed save, quitting still keeps a copy.
     if (saveMissionFiles(base.c_str(), &outcome) == 0) {
         rememberMissionAsSaved();
-        setTitleMissionName(mission.missionName);
         showTitleMessage("saved");
         return;
     }
@@ -236,11 +248,14 @@ bool loadStartMission(const char* name) {
                      mission.missionName);
     rememberMissionAsSaved();
     announceLoad(loaded);
+    announceRecoveryCopies(mission.missionName);
     return loaded;
 }
 
 void rememberMissionAsSaved() {
     encodeMissionFiles(&commands.lastWritten);
+    std::memcpy(commands.nameInForce, mission.missionName, nameBytes);
+    setTitleMissionName(commands.nameInForce);
     setTitleChanged(false);
 }
 
@@ -248,16 +263,16 @@ bool missionChangedSinceLastWrite() {
     return !missionWritesFiles(commands.lastWritten);
 }
 
-bool writeRecoveryIfChanged(std::string* writtenTo, const char* name) {
+bool writeRecoveryIfChanged(std::string* writtenTo) {
     if (writtenTo) writtenTo->clear();
     if (!missionChangedSinceLastWrite()) return true;
     MissionFileSet files;
     encodeMissionFiles(&files);
 
-    if (!name) name = mission.missionName;
+    const char* name = commands.nameInForce;
     char stamp[32];
     localTimeStamp(stamp, sizeof stamp);
-    std::string base = "recovery\\" + recoveryName(name) + "-" + stamp;
+    std::string base = "recovery\\" + recoveryFileName(name) + "-" + stamp;
     std::string shown = shownPath(base);
     // Two copies within one second must not share a name, nor two editors' copies of the same mission
     // (a logout ends them all at once): the name is claimed before the copy is written.
@@ -267,7 +282,7 @@ bool writeRecoveryIfChanged(std::string* writtenTo, const char* name) {
             claim = pathEntryExists((base + ".map").c_str()) ? FileClaim::taken
                                                              : claimNewFile((base + ".mis").c_str());
             if (claim != FileClaim::taken) break;
-            base = "recovery\\" + recoveryName(name) + "-" + stamp + "-" + std::to_string(n);
+            base = "recovery\\" + recoveryFileName(name) + "-" + stamp + "-" + std::to_string(n);
             shown = shownPath(base);
         }
     ReplaceOutcome outcome;
@@ -289,6 +304,7 @@ bool writeRecoveryIfChanged(std::string* writtenTo, const char* name) {
     std::fprintf(stderr, "qarn-editor: unsaved changes written to %s.map, .mis%s\n", shown.c_str(),
                  files.hasBlockInfo ? ", .inf" : "");
     if (writtenTo) *writtenTo = shown;
+    pruneRecoveryCopies(name, base); // each quit adds a whole copy: the oldest go
     return true;
 }
 

@@ -10,26 +10,28 @@
 // by a quit signal, as Esc ends it).
 bool promptName(const char* message, char* name);
 
-// The F11 command: prompt, then the four files; the view centred on the start cell. A name that would
-// lead outside missions/ is refused on standard error, and nothing is read. Unsaved changes go to the
-// recovery folder first; when they cannot be kept there, nothing is loaded.
+// The F11 command: prompt, then the four files; the view centred on the start cell. Esc at the prompt
+// puts back the name of the mission in force. A name that would lead outside missions/ is refused on
+// standard error, and nothing is read. Unsaved changes go to the recovery folder first; when they
+// cannot be kept there, the load still happens and standard error and the title say they are lost.
 void loadMission();
 
-// The F12 command: prompt, then the map, block-info and mission files (and the block set in force as
-// NAME.blk when missions/ has none of that name), replaced together. A name that would lead outside
-// missions/ is refused, and a save that cannot be made is said, on standard error.
+// The F12 command: prompt, then the map, block-info and mission files, replaced together; the block
+// set is never written. Esc at the prompt puts back the name of the mission in force. A name that
+// would lead outside missions/ is refused, and a save that cannot be made is said, on standard error.
 void saveMission();
 
 // True when a typed or given mission name stays inside missions/: no "/", "\", ":" or "..".
 bool missionNameStaysInside(const char* name);
 
-// Loads missions\NAME at start-up as F11, NAME, Enter would. False, with a line on standard error, when
-// NAME is no mission name or has no mission file (the editor then holds what the load left: the empty
-// mission).
+// Loads missions\NAME at start-up as F11, NAME, Enter would, and says when recovery/ holds copies of
+// it. False, with a line on standard error, when NAME is no mission name or has no mission file (the
+// editor then holds what the load left: the empty mission).
 bool loadStartMission(const char* name);
 
-// Takes the mission in memory as the one last loaded or saved: start-up calls it once the mission is
-// in place. Keeps what a save would write, which costs no more than the mission's own files.
+// Takes the mission in memory, under its name, as the mission in force: the one last loaded or saved,
+// which the title names. Start-up calls it once the mission is in place. Keeps what a save would write,
+// which costs no more than the mission's own files.
 void rememberMissionAsSaved();
 
 // True when a save of the mission in memory would write anything else than what was last loaded or
@@ -37,11 +39,12 @@ void rememberMissionAsSaved();
 bool missionChangedSinceLastWrite();
 
 // At quit and before a load: when the mission in memory differs from what was last loaded or saved,
-// writes it to recovery\NAME-YYYYMMDD-HHMMSS.{map,inf,mis} (never over the mission's own files) and
-// says where on standard error. NAME is name, or the mission's own name when name is null. True when
-// nothing needed writing or the copy was written; writtenTo, when given, receives the copy's path
-// without its extension ("recovery/DEMO-20240131-120000"), or "" when nothing was written.
-bool writeRecoveryIfChanged(std::string* writtenTo = nullptr, const char* name = nullptr);
+// writes it to recovery\NAME-YYYYMMDD-HHMMSS.{map,inf,mis} (never over the mission's own files), NAME
+// the name of the mission in force, says where on standard error, and keeps only the newest copies of
+// that mission. True when nothing needed writing or the copy was written; writtenTo, when given,
+// receives the copy's path without its extension ("recovery/DEMO-20240131-120000"), or "" when nothing
+// was written.
+bool writeRecoveryIfChanged(std::string* writtenTo = nullptr);
 
 // Forgets the last loaded or saved mission, for tests that run many scenarios.
 void resetMissionCommands();

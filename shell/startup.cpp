@@ -11,7 +11,6 @@
 #include "render/sprites.h"
 #include "shell/main_loop.h"
 #include "shell/mission_commands.h"
-#include "shell/window_title.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -90,25 +89,14 @@ int startEditor(const char* startMission) {
         rememberMissionAsSaved();
     // From here on there is work to lose: a display lost during start-up has nothing to keep.
     setRecoveryWriter(keepUnsavedWork);
-    bool copyFailedBefore = false;
-    for (;;) {
-        runMainLoop();
-        // Esc quits without asking, and a quit signal quits the same way; what was not saved goes to
-        // the recovery folder, never over the mission's own files.
-        if (quitRequested())
-            std::fprintf(stderr, "qarn-editor: %s: quitting as Esc does\n", quitSignalName());
-        beginFinalWrite();
-        if (writeRecoveryIfChanged()) return exitStatusOk;
-        if (quitRequested() || copyFailedBefore) {
-            std::fprintf(stderr, "qarn-editor: quitting; the unsaved changes are lost\n");
-            return exitStatusWorkNotKept;
-        }
-        // Quitting now would lose the work: the editor goes on, so it can still be saved.
-        copyFailedBefore = true;
-        resumeAfterFinalWrite();
-        showTitleMessage("recovery copy failed - F12 saves, Esc again quits without it");
-        refreshWindowTitle(0);
-    }
+    runMainLoop();
+    // Esc quits at once without asking, and a quit signal quits the same way; what was not saved goes
+    // to the recovery folder, never over the mission's own files.
+    if (quitRequested()) std::fprintf(stderr, "qarn-editor: %s: quitting as Esc does\n", quitSignalName());
+    beginFinalWrite();
+    if (writeRecoveryIfChanged()) return exitStatusOk;
+    std::fprintf(stderr, "qarn-editor: quitting; the unsaved changes are lost\n");
+    return exitStatusWorkNotKept;
 }
 
 int editorMain(int argc, char** argv) {

@@ -5,13 +5,12 @@
 constexpr int exitStatusOk = 0;
 constexpr int exitStatusStartupFailed = 666;
 constexpr int exitStatusUsage = 2; // a command line the editor does not understand
-// It ended with unsaved changes that no copy could keep: a quit signal, or Esc pressed again after the
-// first Esc's copy failed.
+// It ended, on Esc or a quit signal, with unsaved changes that no recovery copy could keep.
 constexpr int exitStatusWorkNotKept = 1;
 
 // Brings the editor up (on missions\startMission when one is named), runs the main loop until Esc,
-// keeps unsaved changes in the recovery folder, and gives the process's exit status. When Esc's copy
-// cannot be written the editor goes on (a save is still possible) and a second Esc quits without it.
+// keeps unsaved changes in the recovery folder, and gives the process's exit status: exitStatusOk, or
+// exitStatusWorkNotKept when the copy could not be written (Esc still quits at once).
 int startEditor(const char* startMission = nullptr);
 
 // The program: "qarn-editor [MISSION]"; gives the exit status.

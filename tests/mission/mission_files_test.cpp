@@ -223,7 +223,7 @@ void putMissionFiles(const char* name, const std::vector<std::string>& files) {
 
 // A save that fails at any call (a write, a flush, a link, a rename, ...) or is killed there leaves the
 // old set or the new set whole, and what it says is true; the next load leaves no temporary file. Over
-// an existing mission, and under a new name that also takes the block set along.
+// an existing mission, and under a new name, where no block set is written.
 TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
     ASSERT_FALSE(loadMissionFiles("T"));
     ASSERT_EQ(saveMissionFiles("missions\\T"), 0);
@@ -235,7 +235,7 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
     std::vector<std::string> newSet = missionFilesOf("EXPECTED");
     for (const char* extension : extensions)
         std::filesystem::remove(std::string("missions/EXPECTED") + extension);
-    ASSERT_EQ(newSet[3], oldT[3]) << "the block set in force, copied";
+    ASSERT_EQ(newSet[3], "") << "a save writes no block set";
     std::vector<std::string> newT = newSet;
     newT[3] = oldT[3];
     const std::set<std::string> listing = filesIn("missions");
@@ -297,8 +297,9 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
                 }
                 std::set<std::string> expected = listing;
                 if (settled == target.after && target.before == noFiles)
-                    for (const char* extension : extensions)
-                        expected.insert(std::string(target.name) + extension);
+                    for (size_t i = 0; i < target.after.size(); i++)
+                        if (!target.after[i].empty())
+                            expected.insert(std::string(target.name) + extensions[i]);
                 EXPECT_EQ(filesIn("missions"), expected);
             }
             EXPECT_TRUE(finished) << "every call was interrupted once";

@@ -67,11 +67,14 @@ TEST_F(Ending, AQuitSignalEndsTheLoopAndEveryPageAsEscDoesAndKeepsTheWork) {
         const char* where;
         int signal;
         std::vector<int32_t> keys; // from the pass after the change on, one every second pass
+        const char* typed;         // then typed, one character every second pass
     } cases[] = {
-        {"the main loop", SIGTERM, {}},
-        {"the load prompt", SIGHUP, {keyF11}},
-        {"a help page", SIGINT, {keyF10}},
-        {"the layer options page, a size changed", SIGTERM, {keyF1, keyO, keyK}},
+        {"the main loop", SIGTERM, {}, ""},
+        // The copy takes the name of the mission in force, not the text half typed at the prompt.
+        {"the load prompt, a name half typed", SIGHUP, {keyF11}, "X"},
+        {"the save prompt, a name half typed", SIGTERM, {keyF12}, "X"},
+        {"a help page", SIGINT, {keyF10}, ""},
+        {"the layer options page, a size changed", SIGTERM, {keyF1, keyO, keyK}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -79,6 +82,7 @@ TEST_F(Ending, AQuitSignalEndsTheLoopAndEveryPageAsEscDoesAndKeepsTheWork) {
         fs::remove_all("recovery");
         int32_t frame = changeStartColumn(3);
         for (int32_t key : c.keys) pressKey(frame, key), frame += 2;
+        for (const char* t = c.typed; *t; t++) typeChar(frame, uint8_t(*t)), frame += 2;
         simQuitSignalAt(msAtFrame(frame + 2), c.signal);
         testing::internal::CaptureStderr();
         EXPECT_EQ(startEditor("DEMO"), exitStatusOk);
@@ -135,17 +139,31 @@ TEST(QuitSignal, OnlyASignalWhileTheCopyIsWrittenEndsAtOnce) {
 // The lost display ends the process: each case runs in a death test's child, which writes into the
 // working folder the parent then reads.
 TEST_F(Ending, ALostDisplayWritesTheCopyAndEndsAtOnce) {
-    for (bool change : {true, false}) {
-        SCOPED_TRACE(change ? "a change" : "no change");
+    struct Case {
+        const char* what;
+        bool change;
+        bool inPrompt; // the load prompt open, "X" typed after the name
+    } cases[] = {
+        {"a change", true, false}, {"no change", false, false}, {"a change, in the prompt", true, true}};
+    for (const Case& c : cases) {
+        const bool change = c.change;
+        SCOPED_TRACE(c.what);
         resetEditorAndHost();
         fs::remove_all("recovery");
         int32_t frame = change ? changeStartColumn(3) : 3;
+        if (c.inPrompt) {
+            pressKey(frame, keyF11);
+            typeChar(frame + 2, 'X');
+            frame += 4;
+        }
         simLoseDisplayAt(msAtFrame(frame + 2));
         EXPECT_EXIT(startEditor("DEMO"), testing::ExitedWithCode(exitStatusDisplayLost),
                     "qarn-editor: the display is gone \\(the simulated display went away\\): ending");
         std::vector<std::string> copies = recoveryCopies();
         ASSERT_EQ(copies.size(), change ? 1u : 0u);
-        if (change) expectCopyOfChangedDemo(copies[0]);
+        if (!change) continue;
+        EXPECT_EQ(copies[0].rfind("DEMO-", 0), 0u) << "named after the mission in force: " << copies[0];
+        expectCopyOfChangedDemo(copies[0]);
     }
 }
 
@@ -205,7 +223,9 @@ TEST_F(Ending, ALoadKeepsUnsavedWorkFirst) {
     }
 }
 
-TEST_F(Ending, ALoadWhoseCopyCannotBeWrittenLoadsNothing) {
+// F11 loads as it always did even when the unsaved changes cannot be kept: standard error and the
+// title say they are lost.
+TEST_F(Ending, ALoadWhoseCopyCannotBeWrittenStillLoadsAndSaysTheChangesAreLost) {
     writeBytes("recovery", "a file where the folder would go");
     int32_t frame = changeStartColumn(3);
     pressKey(frame, keyF11);
@@ -213,63 +233,46 @@ TEST_F(Ending, ALoadWhoseCopyCannotBeWrittenLoadsNothing) {
     typeChar(++frame, 13);
     quitAtFrame(frame + 6);
     testing::internal::CaptureStderr();
-    // The quit's copy cannot be written either, and the scenario presses Esc until the editor ends.
-    ASSERT_EQ(startEditor("DEMO"), exitStatusWorkNotKept);
+    ASSERT_EQ(startEditor("DEMO"), exitStatusOk) << "what the load left is as loaded: nothing to keep";
     std::string said = testing::internal::GetCapturedStderr();
     platformExitHook();
-    EXPECT_EQ(mission.layers[0].header.xSize, 37) << "the demo's map is still there";
-    EXPECT_STREQ(mission.missionName, "DEMO");
-    EXPECT_NE(said.find("qarn-editor: DEMONOSUCH was not loaded: the unsaved changes could not be kept"),
+    EXPECT_EQ(mission.layers[0].header.xSize, 20) << "the load emptied the map";
+    EXPECT_STREQ(mission.missionName, "DEMONOSUCH");
+    EXPECT_NE(
+        said.find("qarn-editor: the mission has unsaved changes and could not be written to recovery/DEMO-"),
+        std::string::npos)
+        << said;
+    EXPECT_NE(said.find("qarn-editor: DEMONOSUCH: new mission; the unsaved changes of DEMO are lost\n"),
               std::string::npos)
         << said;
+    const std::vector<std::string>& titles = simWindowTitles();
+    EXPECT_NE(std::find(titles.begin(), titles.end(),
+                        "QARN Editor - DEMONOSUCH - new mission; the unsaved changes of DEMO are lost"),
+              titles.end());
 }
 
-// Quitting when the copy cannot be written would lose the work: Esc then leaves the editor running so
-// the mission can still be saved, and only a second Esc, or a quit signal, ends it without the copy,
-// with a status that says so.
-TEST_F(Ending, AQuitWhoseCopyCannotBeWrittenKeepsTheEditorRunning) {
-    struct Case {
-        const char* name;
-        bool saveBetween; // F12, Enter after the first Esc
-        int signal;       // instead of Esc
-        int status;
-        const char* said;
-    } cases[] = {
-        {"Esc, F12, Enter, Esc: saved", true, 0, exitStatusOk, "recovery copy failed - F12 saves"},
-        {"Esc, Esc", false, 0, exitStatusWorkNotKept, "quitting; the unsaved changes are lost"},
-        {"a quit signal", false, SIGTERM, exitStatusWorkNotKept, "quitting; the unsaved changes are lost"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+// Esc quits at once, even when the copy cannot be written: the changes are lost, and the status says so.
+TEST_F(Ending, AQuitWhoseCopyCannotBeWrittenEndsAtOnceWithAFailure) {
+    for (int signal : {0, SIGTERM}) {
+        SCOPED_TRACE(signal ? "a quit signal" : "Esc");
         resetEditorAndHost();
         fs::remove_all("recovery");
         writeBytes("recovery", "a file where the folder would go");
         int32_t frame = changeStartColumn(3);
-        if (c.signal) {
-            simQuitSignalAt(msAtFrame(frame + 2), c.signal);
-        } else {
+        if (signal)
+            simQuitSignalAt(msAtFrame(frame + 2), signal);
+        else
             pressKey(frame + 2, keyEsc);
-            frame += 10;
-            if (c.saveBetween) {
-                pressKey(frame, keyF12);
-                typeChar(frame + 2, 13);
-                frame += 6;
-            }
-            quitAtFrame(frame);
-        }
+        quitAtFrame(frame + 20); // the scenario's safety net, which must not be needed
         testing::internal::CaptureStderr();
-        EXPECT_EQ(startEditor("DEMO"), c.status);
+        EXPECT_EQ(startEditor("DEMO"), exitStatusWorkNotKept);
         std::string said = testing::internal::GetCapturedStderr();
         platformExitHook();
-        EXPECT_NE(said.find(c.said), std::string::npos) << said;
-        if (!c.signal) {
-            EXPECT_GE(simNow(), msAtFrame(frame)) << "the first Esc did not end it";
-        }
-        std::string saved = readFile("missions/DEMO.mis");
-        EXPECT_EQ(int32_t(readLittle32(reinterpret_cast<const uint8_t*>(saved.data()))) ==
-                      mission.parameters.startX,
-                  c.saveBetween)
-            << "saved only when F12 was pressed";
+        EXPECT_LT(simNow(), msAtFrame(frame + 6)) << "the first Esc ended it";
+        EXPECT_NE(said.find("could not be written to recovery/DEMO-"), std::string::npos) << said;
+        EXPECT_NE(said.find("qarn-editor: quitting; the unsaved changes are lost\n"), std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("F12 saves"), std::string::npos) << said;
     }
 }
 

@@ -169,13 +169,44 @@ TEST_F(MissionCommands, PromptEditingRules) {
     }
 }
 
-TEST_F(MissionCommands, EscAtThePromptChangesNothingButKeepsTheName) {
+// Esc at either prompt changes nothing, and puts back the name of the mission in force: a name typed
+// and cancelled must not become the target of the next save. MINE is another mission, which a save of
+// DEMO aimed at it would replace.
+TEST_F(MissionCommands, EscAtThePromptPutsBackTheNameOfTheMissionInForce) {
+    for (ScanCode cancelled : {keyF11, keyF12}) {
+        SCOPED_TRACE(cancelled == keyF11 ? "F11" : "F12");
+        resetEditorAndHost();
+        writeBytes(folder.file("missions/MINE.map"), "their map");
+        writeBytes(folder.file("missions/MINE.mis"), "their mission");
+        pressKey(3, cancelled);
+        for (int32_t i = 0; i < 4; i++) typeChar(5 + 2 * i, 8);
+        int32_t frame = typeText(13, "MINE");
+        pressEsc(frame);
+        pressKey(frame + 3, keyF8);
+        pressKey(frame + 5, keyX); // a change
+        pressKey(frame + 7, keyF12);
+        pressEnter(frame + 9); // the prompt holds the name of the mission in force
+        quitAtFrame(frame + 12);
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(startEditor("DEMO"), exitStatusOk);
+        testing::internal::GetCapturedStderr();
+        EXPECT_STREQ(mission.missionName, "DEMO");
+        EXPECT_TRUE(readFile(folder.file("missions/MINE.map")) == "their map") << "MINE's map replaced";
+        EXPECT_TRUE(readFile(folder.file("missions/MINE.mis")) == "their mission") << "MINE's file replaced";
+        MissionFileSet inMemory;
+        encodeMissionFiles(&inMemory);
+        EXPECT_TRUE(readFile(folder.file("missions/DEMO.mis")) == inMemory.mission) << "DEMO was not saved";
+        EXPECT_TRUE(filesIn(folder.file("recovery")).empty());
+    }
+
+    // Before any mission: the name stays empty, and nothing is loaded.
+    resetEditorAndHost();
     pressKey(3, keyF11);
     int32_t frame = typeText(5, "XY");
     pressEsc(frame);
     quitAtFrame(frame + 3);
     ASSERT_EQ(startEditor(), exitStatusOk);
-    EXPECT_STREQ(mission.missionName, "XY");
+    EXPECT_STREQ(mission.missionName, "");
     EXPECT_EQ(mission.layers[0].header.xSize, 20); // the reset of start-up, untouched by the load
     EXPECT_EQ(blockSet.count, 0u) << "nothing was loaded";
 }
@@ -293,6 +324,49 @@ TEST_F(MissionCommands, RecoveryCopyOnlyForUnsavedChanges) {
     }
 }
 
+// Each quit over unsaved changes adds a whole copy: only the newest ten copies of the mission stay. The
+// copy just written stays whatever the time in its name (here older than the others, as after the
+// clock was set back), newest goes by the time in the name and then by the number after it (-11 is
+// newer than -9), and nothing else is touched: another mission's copies, files of other names, and
+// a folder that looks like a copy.
+TEST_F(MissionCommands, RecoveryKeepsTheNewestTenCopiesOfTheMission) {
+    const std::string future = "DEMO-20990101-000000";
+    std::vector<std::string> ours = {future, "DEMO-20000101-000000", "DEMO-20000101-000000-2"};
+    for (int32_t n = 2; n <= 11; n++) ours.push_back(future + "-" + std::to_string(n));
+    const std::vector<std::string> notOurs = {"DEMO2-20000101-000000.map", "DEMO2-20000101-000000.mis",
+                                              "DEMO-20000101-000000.txt",  "DEMO-20000101-000000-02.mis",
+                                              "DEMO-2000011-000000.mis",   "KEEP-DEMO-20000101-000000.mis",
+                                              "demo-20000101-000000.mis",  "DEMO-notes.mis"};
+    fs::create_directories(folder.file("recovery"));
+    for (const std::string& base : ours)
+        for (const char* extension : {".map", ".inf", ".mis"})
+            writeBytes(folder.file("recovery/" + base + extension), "old copy");
+    for (const std::string& file : notOurs) writeBytes(folder.file("recovery/" + file), "not a copy of ours");
+    fs::create_directories(folder.file("recovery/DEMO-19990101-000000.mis"));
+
+    pressKey(3, keyF8);
+    pressKey(5, keyX); // a change
+    quitAtFrame(8);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(startEditor("DEMO"), exitStatusOk);
+    testing::internal::GetCapturedStderr();
+
+    std::set<std::string> left;
+    for (const std::string& file : filesIn(folder.file("recovery"))) left.insert(file);
+    std::set<std::string> expected(notOurs.begin(), notOurs.end());
+    expected.insert("DEMO-19990101-000000.mis");
+    for (int32_t n = 3; n <= 11; n++)
+        for (const char* extension : {".map", ".inf", ".mis"})
+            expected.insert(future + "-" + std::to_string(n) + extension);
+    std::string written;
+    for (const std::string& file : left)
+        if (!expected.count(file) && file.ends_with(".mis")) written = file.substr(0, file.size() - 4);
+    ASSERT_EQ(written.rfind("DEMO-20", 0), 0u) << "the copy just written";
+    for (const char* extension : {".map", ".inf", ".mis"}) expected.insert(written + extension);
+    EXPECT_EQ(left, expected);
+    EXPECT_NE(readFile(folder.file("recovery/" + written + ".mis")), "old copy");
+}
+
 // Editors on the same mission that all quit at once (a logout) each keep their own copy: none takes a
 // name another one is writing at that moment.
 TEST_F(MissionCommands, EditorsQuittingAtOnceKeepACopyEach) {
@@ -406,9 +480,10 @@ int32_t saveAs(int32_t frame, const char* name) {
     return frame + 3;
 }
 
-// Save the demo under a new name: the block set goes along, byte for byte, so a fresh editor on the new
-// name shows the same blocks, and its second save keeps every file as it was.
-TEST_F(MissionCommands, SaveUnderANewNameTakesTheBlockSetAlong) {
+// Save the demo under a new name: the map, block info and mission file are written, never a block set.
+// A fresh editor on the new name takes the block set its map names and says so, so a change to that
+// shared block set shows in every mission made from it.
+TEST_F(MissionCommands, SaveUnderANewNameWritesThreeFilesAndKeepsTheBlockSetTheMapNames) {
     quitAtFrame(3);
     ASSERT_EQ(startEditor("DEMO"), exitStatusOk);
     const std::string demoPicture = shownPicture();
@@ -416,26 +491,40 @@ TEST_F(MissionCommands, SaveUnderANewNameTakesTheBlockSetAlong) {
     resetEditorAndHost();
     quitAtFrame(saveAs(3, "MYLEVEL"));
     ASSERT_EQ(startEditor("DEMO"), exitStatusOk);
-    const std::string demoBlocks = readFile(folder.file("missions/DEMO.blk"));
-    EXPECT_EQ(readFile(folder.file("missions/MYLEVEL.blk")), demoBlocks);
-    EXPECT_EQ(readFile(folder.file("missions/MYLEVEL.inf")), readFile(folder.file("missions/DEMO.inf")));
-
-    resetEditorAndHost();
-    quitAtFrame(saveAs(3, "MYLEVEL"));
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(startEditor("MYLEVEL"), exitStatusOk);
-    EXPECT_EQ(withoutAnnouncements(testing::internal::GetCapturedStderr()), "")
-        << "its own block set, nothing to say";
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(blockSet.block), blockSet.fileSize), demoBlocks);
-    EXPECT_EQ(shownPicture(), demoPicture) << "the same blocks show";
-    for (const char* extension : {".map", ".inf", ".mis", ".blk"})
+    std::vector<std::string> written;
+    for (const std::string& file : filesIn(folder.file("missions")))
+        if (file.rfind("MYLEVEL", 0) == 0) written.push_back(file);
+    EXPECT_EQ(written, (std::vector<std::string>{"MYLEVEL.inf", "MYLEVEL.map", "MYLEVEL.mis"}));
+    for (const char* extension : {".map", ".inf", ".mis"})
         EXPECT_EQ(readFile(folder.file(std::string("missions/MYLEVEL") + extension)),
                   readFile(folder.file(std::string("missions/DEMO") + extension)))
             << extension;
+
+    resetEditorAndHost();
+    quitAtFrame(3);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(startEditor("MYLEVEL"), exitStatusOk);
+    EXPECT_EQ(
+        withoutAnnouncements(testing::internal::GetCapturedStderr()),
+        "qarn-editor: missions/MYLEVEL.blk cannot be opened; using missions/DEMO.BLK, the block set its "
+        "map names\n");
+    EXPECT_EQ(shownPicture(), demoPicture) << "the same blocks show";
+
+    // The designer updates the shared block set: the mission saved under the new name shows the change.
+    const std::vector<BlockSource> plain(84, BlockSource{true, solidPicture(16, 16, 7)});
+    writeBytes(folder.file("missions/DEMO.blk"), encodeBlockSet(16, 16, plain));
+    resetEditorAndHost();
+    quitAtFrame(3);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(startEditor("MYLEVEL"), exitStatusOk);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(blockSet.block), blockSet.fileSize),
+              readFile(folder.file("missions/DEMO.blk")));
+    EXPECT_NE(shownPicture(), demoPicture);
 }
 
 // When the mission's own block set is missing, the load takes the one its map names (in any case) and
-// says so; a save then copies it beside the mission. An existing block set is never written.
+// says so. A save writes no block set, and an existing one, even a broken one, stays as it is.
 TEST_F(MissionCommands, ALoadTakesTheBlockSetTheMapNames) {
     fs::copy_file(folder.file("missions/DEMO.map"), folder.file("missions/COPY.map"));
     fs::copy_file(folder.file("missions/DEMO.mis"), folder.file("missions/COPY.mis"));
@@ -447,9 +536,8 @@ TEST_F(MissionCommands, ALoadTakesTheBlockSetTheMapNames) {
     EXPECT_EQ(said, "qarn-editor: missions/COPY.blk cannot be opened; using missions/DEMO.BLK, the block set "
                     "its map names\n");
     EXPECT_EQ(blockSet.count, 84u);
-    EXPECT_EQ(readFile(folder.file("missions/COPY.blk")), readFile(folder.file("missions/demo.Blk")));
+    EXPECT_FALSE(fs::exists(folder.file("missions/COPY.blk")));
 
-    // An existing block set, even a broken one, stays as it is.
     resetEditorAndHost();
     writeBytes(folder.file("missions/BROKEN.blk"), "not a block set");
     quitAtFrame(saveAs(3, "BROKEN"));
@@ -471,7 +559,7 @@ TEST_F(MissionCommands, BlockInfoBeyondTheBlockSetIsKept) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no block set is loaded"), std::string::npos);
     EXPECT_EQ(mission.blockCount, 0);
     EXPECT_EQ(readFile(folder.file("missions/LOST.inf")), inf);
-    EXPECT_FALSE(fs::exists(folder.file("missions/LOST.blk"))) << "no block set to take along";
+    EXPECT_FALSE(fs::exists(folder.file("missions/LOST.blk")));
 }
 
 // A block set of more blocks than a map cell can name is refused before it is read, with the reason;
@@ -574,7 +662,7 @@ TEST_F(MissionCommands, LoadsFromOutsideAreRefused) {
     ASSERT_EQ(startEditor(), exitStatusOk);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("nothing was loaded"), std::string::npos);
     EXPECT_EQ(blockSet.count, 0u);
-    EXPECT_STREQ(mission.missionName, "..\\EVIL") << "kept for the next prompt, as Esc keeps it";
+    EXPECT_STREQ(mission.missionName, "..\\EVIL") << "kept for the next prompt, to be mended";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "mission/mission_history.h"
 #include "objects/location_index.h"
 #include "objects/location_walk.h"
+#include "objects/message_editor.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
 #include "tests/support/editor_fixtures.h"
@@ -42,6 +43,7 @@ struct PassRecord {
     std::string bytes;
     int32_t undoSteps;
     int32_t selectedBlock;
+    EditorMode mode;
 };
 struct Recorder {
     int32_t pass;
@@ -56,7 +58,7 @@ void recordPass() {
     for (auto& [frame, record] : recorder.before) {
         if (msAtFrame(frame) <= simNow()) continue;
         if (bytes.empty()) bytes = savedBytes();
-        record = {bytes, undoStepCount(), layerEdit.selectedBlock};
+        record = {bytes, undoStepCount(), layerEdit.selectedBlock, editor.mode};
     }
     if (recorder.everyPass) recorder.everyPass();
 }
@@ -442,6 +444,7 @@ TEST_F(UndoScenario, CtrlZAndCtrlYNeverReachAModeAsZOrY) {
     s.key(keyF9);
     s.ctrlKey(keyZ);
     s.ctrlKey(keyY);
+    s.key(keyF9); // the undo and the redo showed the map editor, whose cell they changed
     s.typed("a");
     s.key(keyF1);
     s.key(keyZ); // the plain key still steps the block
@@ -497,6 +500,82 @@ TEST_F(UndoScenario, UndoBringsTheChangeIntoView) {
     EXPECT_LT(x, 320);
     EXPECT_GE(y, 0);
     EXPECT_LT(y, 200);
+}
+
+// Ctrl+Z and Ctrl+Y pressed in another mode show the mode whose data they changed: an undo out of
+// sight would look as if nothing happened.
+TEST_F(UndoScenario, UndoAndRedoShowTheModeWhoseDataChanged) {
+    struct Case {
+        const char* what;
+        std::function<void(ScriptBuilder&)> action;
+        int32_t away; // the mode key pressed before Ctrl+Z and again before Ctrl+Y
+        EditorMode shown;
+    } cases[] = {
+        {"a cell painted, from the parameter page",
+         [](ScriptBuilder& s) {
+             s.key(keyX, 2);
+             s.pointAt(2, 2);
+             s.leftClick();
+         },
+         keyF8, mapEditorMode},
+        {"an actor placed, from the map editor",
+         [](ScriptBuilder& s) {
+             s.key(keyF3);
+             s.pointAt(5, 3);
+             s.leftClick();
+         },
+         keyF1, exactActorEditorMode},
+        {"a parameter, from the message editor",
+         [](ScriptBuilder& s) {
+             s.key(keyF8);
+             s.key(keyS);
+         },
+         keyF9, parameterEditorMode},
+        {"a lift, from the stairs editor",
+         [](ScriptBuilder& s) {
+             s.key(keyF7);
+             s.key(keyRight); // one floor more
+         },
+         keyF5, liftEditorMode},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetEditorAndHost();
+        ASSERT_TRUE(writeGameData(folder.path(), false, 0));
+        recorder = {};
+        mainLoopHooks.afterPass = recordPass;
+        ScriptBuilder s;
+        load(s, "FRESH");
+        c.action(s);
+        s.key(c.away);
+        s.ctrlKey(keyZ);
+        const int32_t afterUndo = s.frame;
+        recordBefore(afterUndo);
+        s.key(c.away);
+        s.ctrlKey(keyY);
+        ASSERT_EQ(runScript(s.steps), exitStatusOk);
+        EXPECT_EQ(recordedBefore(afterUndo).mode, c.shown) << "after Ctrl+Z";
+        EXPECT_EQ(editor.mode, c.shown) << "after Ctrl+Y";
+        EXPECT_EQ(redoStepCount(), 0) << "both acted";
+    }
+}
+
+// A text line undone from another mode, or from the other text's page, is shown on its own page and row.
+TEST_F(UndoScenario, UndoOfATextLineShowsItsPageAndRow) {
+    ScriptBuilder s;
+    load(s, "FRESH");
+    s.key(keyF9);
+    s.key(keyDown, 2);
+    s.typed("briefed");
+    s.enter();     // row 2 of the briefing
+    s.key(keyTab); // the victory text, row 0
+    s.key(keyF1);
+    s.ctrlKey(keyZ);
+    ASSERT_EQ(runScript(s.steps), exitStatusOk);
+    EXPECT_EQ(editor.mode, messageEditorMode);
+    EXPECT_EQ(messageEditor.showVictoryText, 0);
+    EXPECT_EQ(messageEditor.textRow, 2);
+    EXPECT_EQ(mission.texts.briefing[2 * lineSlotBytes], 0) << "undone";
 }
 
 TEST_F(UndoScenario, UndoLeavesTheViewWhereTheChangeIsInView) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,7 @@ TEST_F(WindowTitle, NamesTheMissionMarksChangesAndSaysWhatALoadAndASaveDid) {
     s.frame += messageFrames;
     s.key(keyF8); // a key that changes nothing, to run the passes up to here
     testing::internal::CaptureStderr();
-    // The disk stays full: the quit's copy of the unsaved change fails too, and the editor says so
-    // before the scenario's second Esc ends it.
+    // The disk stays full: the quit's copy of the unsaved change fails too, and the status says so.
     ASSERT_EQ(runScript(s.steps), exitStatusWorkNotKept);
     const std::string said = testing::internal::GetCapturedStderr();
 
@@ -84,7 +84,6 @@ TEST_F(WindowTitle, NamesTheMissionMarksChangesAndSaysWhatALoadAndASaveDid) {
         "QARN Editor - DEMO * - save failed: missions/DEMO.map could not be written (No space left on "
         "device)",
         "QARN Editor - DEMO *",
-        "QARN Editor - DEMO * - recovery copy failed - F12 saves, Esc again quits without it",
     };
     EXPECT_EQ(simWindowTitles(), expected);
     EXPECT_EQ(simWindow().name, "QARN Editor") << "the window was created with the plain name";
@@ -120,7 +119,7 @@ TEST_F(WindowTitle, ANameWithoutAMissionIsANewMissionAndACancelledPromptChangesN
         "QARN Editor - NOWHERE",
     };
     EXPECT_EQ(simWindowTitles(), expected);
-    EXPECT_STREQ(mission.missionName, "NOWHEREX") << "the prompt keeps what was typed, the title does not";
+    EXPECT_STREQ(mission.missionName, "NOWHERE") << "Esc puts back the name of the mission in force";
     EXPECT_NE(said.find("NOWHERE: new mission"), std::string::npos) << said;
 }
 
@@ -155,13 +154,45 @@ TEST_F(WindowTitle, ARecoveryCopyWrittenWhileTheEditorGoesOnIsNamed) {
     EXPECT_STREQ(windowTitleText(), "QARN Editor - DEMO *");
 }
 
-TEST_F(WindowTitle, TheMissionNamedAtStartUpIsInTheFirstTitle) {
-    quitAtFrame(5);
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(startEditor("demo"), exitStatusOk);
-    testing::internal::GetCapturedStderr();
-    ASSERT_FALSE(simWindowTitles().empty());
-    EXPECT_EQ(simWindowTitles().front(), "QARN Editor - DEMO - loaded");
+// The mission named at start-up is in the first title, with the count of its recovery copies when there
+// are any: only its own copies count (not DEMO2's, nor files of other names), and standard error names
+// the newest, by the time in its name and then the number after it.
+TEST_F(WindowTitle, TheMissionNamedAtStartUpIsInTheFirstTitleWithItsRecoveryCopies) {
+    struct Case {
+        std::vector<std::string> files; // in recovery/
+        const char* title;
+        const char* said; // "" for no line about copies
+    } cases[] = {
+        {{}, "QARN Editor - DEMO - loaded", ""},
+        {{"DEMO2-20261215-101500.mis", "DEMO-notes.mis", "DEMO-20261215-101500.txt"},
+         "QARN Editor - DEMO - loaded",
+         ""},
+        {{"DEMO-20261215-101500.map", "DEMO-20261215-101500.mis", "DEMO-20261215-101500-9.mis",
+          "DEMO-20261215-101500-10.map", "DEMO-20261215-101500-10.mis", "DEMO-20261214-235959.mis",
+          "DEMO2-20261216-000000.mis"},
+         "QARN Editor - DEMO - 4 recovery copies in recovery/",
+         "qarn-editor: DEMO: 4 recovery copies in recovery/, the newest recovery/DEMO-20261215-101500-10\n"},
+        {{"DEMO-20261215-101500.mis"},
+         "QARN Editor - DEMO - 1 recovery copy in recovery/",
+         "qarn-editor: DEMO: 1 recovery copy in recovery/, the newest recovery/DEMO-20261215-101500\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        resetEditorAndHost();
+        std::filesystem::remove_all("recovery");
+        std::filesystem::create_directory("recovery");
+        for (const std::string& file : c.files) writeBytes("recovery/" + file, "");
+        quitAtFrame(5);
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(startEditor("demo"), exitStatusOk);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(simWindowTitles().empty());
+        EXPECT_EQ(simWindowTitles().front(), c.title);
+        if (c.said[0])
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        else
+            EXPECT_EQ(said.find("recovery"), std::string::npos) << said;
+    }
 }
 
 } // namespace

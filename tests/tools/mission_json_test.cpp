@@ -215,34 +215,19 @@ TEST_F(MissionJson, RefusesJsonThatBreaksTheFormatNamingTheMember) {
     EXPECT_NE(cut.err.find("not JSON: "), std::string::npos) << cut.err;
 }
 
-// A mission written from JSON under a new name takes along the block set its map names, found beside the
-// target or beside the JSON, as a save does; it says when there is none. An existing one stays.
-TEST_F(MissionJson, LoadTakesTheBlockSetTheMapNamesAlong) {
+// A mission written from JSON writes its map, block info and mission file, never a block set: under a
+// new name it takes the block set its map names, as a save does; an existing one stays as it is.
+TEST_F(MissionJson, LoadWritesNoBlockSet) {
     ASSERT_EQ(dump("missions/DEMO", "demo.json").status, 0);
     CommandResult copied = load("demo.json", "missions/COPY");
     ASSERT_EQ(copied.status, 0) << copied.err;
     EXPECT_EQ(copied.err, "");
-    EXPECT_TRUE(fileBytes("missions/COPY.blk") == fileBytes("missions/DEMO.blk"));
-
-    std::filesystem::create_directories("elsewhere/missions");
-    std::filesystem::rename("demo.json", "elsewhere/demo.json");
-    std::filesystem::copy_file("missions/DEMO.blk", "elsewhere/demo.blk");
-    ASSERT_EQ(load("elsewhere/demo.json", "elsewhere/missions/BESIDE").status, 0);
-    EXPECT_TRUE(fileBytes("elsewhere/missions/BESIDE.blk") == fileBytes("missions/DEMO.blk"))
-        << "beside the JSON";
-
-    std::filesystem::remove("elsewhere/demo.blk");
-    CommandResult none = load("elsewhere/demo.json", "elsewhere/missions/NONE");
-    EXPECT_EQ(none.status, 0);
-    EXPECT_NE(none.err.find("no block set \"DEMO.BLK\" lies beside elsewhere/missions/NONE or beside "
-                            "elsewhere/demo.json: elsewhere/missions/NONE.blk was not written"),
-              std::string::npos)
-        << none.err;
-    EXPECT_FALSE(std::filesystem::exists("elsewhere/missions/NONE.blk"));
-    EXPECT_TRUE(std::filesystem::exists("elsewhere/missions/NONE.map"));
+    for (const char* extension : {".map", ".inf", ".mis"})
+        EXPECT_TRUE(std::filesystem::exists(std::string("missions/COPY") + extension)) << extension;
+    EXPECT_FALSE(std::filesystem::exists("missions/COPY.blk"));
 
     writeBytes("missions/KEPT.blk", "their own");
-    ASSERT_EQ(load("elsewhere/demo.json", "missions/KEPT").status, 0);
+    ASSERT_EQ(load("demo.json", "missions/KEPT").status, 0);
     EXPECT_EQ(fileBytes("missions/KEPT.blk"), "their own");
 }
 

@@ -4,8 +4,6 @@
 #include "mission/map_file.h"
 #include "mission/mission_file.h"
 #include "mission/mission_files.h"
-#include "platform/folders.h"
-#include "render/block_set.h"
 #include "tools/mission_tool/commands.h"
 #include "tools/mission_tool/mission_json.h"
 #include "tools/mission_tool/tool_files.h"
@@ -118,47 +116,6 @@ int runDump(const std::string& path, const std::string& output, std::FILE* out, 
     return writeFileAtomically(output, json, err) ? exitDone : exitFailed;
 }
 
-namespace {
-
-// The folder part of a tool path ("missions/COPY" -> "missions"; "COPY" -> ".").
-std::string folderOfPath(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The block set a loaded map names, found beside the target mission or beside the JSON, as the editor
-// loads it: its path and its bytes. "" when there is none to copy, with the reason in why.
-std::string namedBlockSet(const Mission& m, const std::string& base, const std::string& jsonPath,
-                          std::string* bytes, std::string* why) {
-    char named[nameBytes + 1] = {};
-    std::memcpy(named, m.mapHeaderNames.blockFileName, nameBytes);
-    if (!named[0]) {
-        *why = "the map names no block set";
-        return "";
-    }
-    if (!plainFileName(named)) {
-        *why = std::string("the map names \"") + named +
-               "\" as its block set, which would lie outside its folder";
-        return "";
-    }
-    const std::string candidates[] = {folderOfPath(base) + "/" + named, folderOfPath(jsonPath) + "/" + named};
-    for (const std::string& candidate : candidates) {
-        BlockSetProblem problem;
-        int loaded = loadBlockSet(candidate.c_str(), &problem);
-        if (problem == BlockSetProblem::notOpened) continue;
-        if (loaded) bytes->assign(reinterpret_cast<const char*>(blockSet.block), blockSet.fileSize);
-        resetBlockSet();
-        if (loaded) return candidate;
-        *why = candidate + ", the block set the map names, " + blockSetProblemText(problem);
-        return "";
-    }
-    *why = std::string("no block set \"") + named + "\" lies beside " + base + " or beside " + jsonPath;
-    return "";
-}
-
-} // namespace
-
 int runLoad(const std::string& jsonPath, const std::string& base, std::FILE* err) {
     std::string text;
     bool tooLarge = false;
@@ -187,20 +144,15 @@ int runLoad(const std::string& jsonPath, const std::string& base, std::FILE* err
         return exitFailed;
     }
     text = std::string();
-    std::string map, blockInfo, missionFile, blockSetBytes, blockSetSource, noBlockSet;
+    std::string map, blockInfo, missionFile;
     if (parts.map) writeMapFile(*m, map);
     if (parts.blockInfo) writeBlockInfoFile(*m, blockInfo);
     if (parts.mission) writeMissionFile(*m, missionFile);
-    // A mission written under a new name takes the block set its map names along, as a save does; an
-    // existing one is never changed.
-    const std::string blockSetPath = base + ".blk";
-    if (parts.map && !pathEntryExists(blockSetPath.c_str()))
-        blockSetSource = namedBlockSet(*m, base, jsonPath, &blockSetBytes, &noBlockSet);
     freeToolMission(m);
     // The files are replaced together, as a save replaces them: all of them or none.
     const std::string mapPath = base + ".map", infoPath = base + ".inf", missionPath = base + ".mis";
-    FilePiece pieces[4];
-    NewFile files[4];
+    FilePiece pieces[3];
+    NewFile files[3];
     std::vector<std::string> outputs;
     int32_t count = 0;
     auto addFile = [&](const std::string& path, const std::string& bytes) {
@@ -217,14 +169,8 @@ int runLoad(const std::string& jsonPath, const std::string& base, std::FILE* err
                      jsonPath.c_str());
         return exitFailed;
     }
-    if (!blockSetSource.empty()) addFile(blockSetPath, blockSetBytes);
-    if (!outputsMayBeWritten(outputs, {jsonPath, blockSetSource}, err)) return exitFailed;
+    // The block set is never written: the mission takes the one its map names.
+    if (!outputsMayBeWritten(outputs, {jsonPath}, err)) return exitFailed;
     if (!replaceFilesOfCommand(files, count, "the files of " + base, err)) return exitFailed;
-    if (!noBlockSet.empty())
-        std::fprintf(
-            err,
-            "qarn-mission: note: %s: %s.blk was not written; put a block set there before the editor "
-            "loads the mission\n",
-            noBlockSet.c_str(), base.c_str());
     return exitDone;
 }
