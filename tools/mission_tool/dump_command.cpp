@@ -7,6 +7,7 @@
 #include "platform/folders.h"
 #include "render/block_set.h"
 #include "tools/mission_tool/commands.h"
+#include "tools/mission_tool/mission_checks.h"
 #include "tools/mission_tool/mission_json.h"
 #include "tools/mission_tool/tool_files.h"
 #include "tools/mission_tool/tool_mission.h"
@@ -33,10 +34,7 @@ void noteIfNotAsWritten(const std::string& path, const std::string& written, std
 bool loadOneFile(const std::string& path, Mission& m, MissionJsonParts* parts, std::string* error) {
     *parts = {false, false, false};
     std::string bytes;
-    if (!readWholeFile(path, &bytes)) {
-        *error = "cannot read " + path;
-        return false;
-    }
+    if (!readWholeFile(path, &bytes, error)) return false;
     if (hasExtension(path, ".map")) {
         parts->map = true;
         readMapFile(m, path.c_str());
@@ -157,13 +155,27 @@ std::string namedBlockSet(const Mission& m, const std::string& base, const std::
     return "";
 }
 
+// What check finds wrong in the mission as written, as the editor will load it: values it cannot use
+// (an actor type outside its table, a direction outside 0..1023) are written as the JSON gives them,
+// and named here so they are not found only in the game.
+void reportErrorsOfWrittenMission(const std::string& base, std::FILE* err) {
+    ToolMission tool;
+    std::string error;
+    if (!loadToolMission(base, &tool, &error)) return;
+    for (const Finding& f : checkMission(tool))
+        if (f.severity == Severity::error) std::fprintf(err, "%s\n", findingLine(f).c_str());
+    releaseToolMission(&tool);
+    resetBlockSet();
+}
+
 } // namespace
 
 int runLoad(const std::string& jsonPath, const std::string& base, std::FILE* err) {
     std::string text;
     bool tooLarge = false;
     const uint64_t limit = missionJsonSizeLimit();
-    if (!readWholeFileUpTo(jsonPath, limit, &text, &tooLarge)) {
+    std::string why;
+    if (!readWholeFileUpTo(jsonPath, limit, &text, &tooLarge, &why)) {
         if (tooLarge)
             std::fprintf(
                 err,
@@ -171,7 +183,7 @@ int runLoad(const std::string& jsonPath, const std::string& base, std::FILE* err
                 "is not read; nothing was written\n",
                 jsonPath.c_str(), static_cast<unsigned long long>(limit));
         else
-            std::fprintf(err, "qarn-mission: cannot read %s\n", jsonPath.c_str());
+            std::fprintf(err, "qarn-mission: %s; nothing was written\n", why.c_str());
         return exitFailed;
     }
     Mission* m = newToolMission();
@@ -226,5 +238,6 @@ int runLoad(const std::string& jsonPath, const std::string& base, std::FILE* err
             "qarn-mission: note: %s: %s.blk was not written; put a block set there before the editor "
             "loads the mission\n",
             noBlockSet.c_str(), base.c_str());
+    reportErrorsOfWrittenMission(base, err);
     return exitDone;
 }
