@@ -63,17 +63,24 @@ def blocks_of(page):
 
 def run_bash(script, folder):
     try:
-        done = subprocess.run(["bash", "-c", script], cwd=folder, stdout=subprocess.PIPE,
-                              stderr=subprocess.STDOUT, timeout=BLOCK_SECONDS)
+        done = subprocess.run(["bash", "-c", script], cwd=folder, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=BLOCK_SECONDS)
     except subprocess.TimeoutExpired:
         raise Failure(f"still running after {BLOCK_SECONDS} seconds")
     return done.returncode, done.stdout.decode("utf-8", "replace")
 
 
+TRACE = "+ command: "
+
+
 def run_sh(lines, clone):
-    status, output = run_bash("set -euo pipefail\n" + "\n".join(lines) + "\n", clone)
+    # Traced, so that a failure names the command that failed.
+    script = f"PS4='{TRACE}'\nset -xeuo pipefail\n" + "\n".join(lines) + "\n"
+    status, output = run_bash(script, clone)
     if status != 0:
-        raise Failure(f"the block ended with status {status}:\n{output}")
+        traced = [line for line in output.split("\n") if line.startswith(TRACE)]
+        failed = traced[-1][len(TRACE):] if traced else "(none ran)"
+        raise Failure(f"{failed}\nended with status {status}; the block's output:\n{output}")
 
 
 MARK = "@@ the command above ended @@"

@@ -12,6 +12,7 @@
 #include "tools/mission_tool/tool_files.h"
 #include "tools/mission_tool/tool_mission.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -155,15 +156,21 @@ std::string namedBlockSet(const Mission& m, const std::string& base, const std::
     return "";
 }
 
-// What check finds wrong in the mission as written, as the editor will load it: values it cannot use
-// (an actor type outside its table, a direction outside 0..1023) are written as the JSON gives them,
-// and named here so they are not found only in the game.
-void reportErrorsOfWrittenMission(const std::string& base, std::FILE* err) {
+// What check finds wrong in the files just written, read back as the editor will load them: values it
+// cannot use (an actor type outside its table, a direction outside 0..1023) are written as the JSON
+// gives them, and named here so they are not found only in the game. Files the load did not write
+// (a block set it could not copy, a part the JSON lacks) are left to check and to the note above.
+void reportErrorsOfWrittenFiles(const std::string& base, const std::vector<std::string>& written,
+                                std::FILE* err) {
     ToolMission tool;
     std::string error;
     if (!loadToolMission(base, &tool, &error)) return;
-    for (const Finding& f : checkMission(tool))
-        if (f.severity == Severity::error) std::fprintf(err, "%s\n", findingLine(f).c_str());
+    for (const Finding& f : checkMission(tool)) {
+        const bool ofWritten = std::any_of(written.begin(), written.end(), [&](const std::string& path) {
+            return lastComponent(path) == f.file;
+        });
+        if (f.severity == Severity::error && ofWritten) std::fprintf(err, "%s\n", findingLine(f).c_str());
+    }
     releaseToolMission(&tool);
     resetBlockSet();
 }
@@ -238,6 +245,6 @@ int runLoad(const std::string& jsonPath, const std::string& base, std::FILE* err
             "qarn-mission: note: %s: %s.blk was not written; put a block set there before the editor "
             "loads the mission\n",
             noBlockSet.c_str(), base.c_str());
-    reportErrorsOfWrittenMission(base, err);
+    reportErrorsOfWrittenFiles(base, outputs, err);
     return exitDone;
 }
