@@ -75,22 +75,34 @@ bool hostPathFor(const char* path, char* out, size_t capacity) {
     return true;
 }
 
+int openPlainFile(const char* hostPath, std::string* why) {
+    // Only plain files count: a directory opens for reading where the editor's own system refused it,
+    // and a pipe or a device would block or never end (hence O_NONBLOCK, which plain files ignore). The
+    // kind is asked of the opened descriptor, so the file cannot change between the look and the open.
+    int fd;
+    do fd = ::open(hostPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (why)
+            *why = errno == ENOENT || errno == ENOTDIR
+                       ? "missing"
+                       : std::string("cannot be opened: ") + std::strerror(errno);
+        return -1;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        if (why) *why = "not a plain file";
+        return -1;
+    }
+    return fd;
+}
+
 VirtualFile openVirtualFile(const char* path) {
     if (!path) return -1;
     char hostPath[4096];
     if (!hostPathFor(path, hostPath, sizeof hostPath)) return -1;
-    // Only plain files count: here a directory opens for reading where the editor's own system
-    // refused it, and a pipe would block (hence O_NONBLOCK, which plain files ignore).
-    int fd;
-    do fd = ::open(hostPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) return -1;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return openPlainFile(hostPath);
 }
 
 int32_t readVirtualFile(VirtualFile file, void* buffer, uint32_t count) {

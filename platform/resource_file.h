@@ -6,6 +6,11 @@
 
 using VirtualFile = int32_t; // a file descriptor, -1 for failure
 
+// Opens a host path for reading when it names a plain file (a link to one included), without ever
+// waiting on a pipe or a device; -1 otherwise, with why (when given) "missing", "not a plain file" or the
+// system's reason. Every reader of the editor and its tools opens files through here.
+int openPlainFile(const char* hostPath, std::string* why = nullptr);
+
 // Opens a plain file for reading by its editor path; -1 when it cannot be opened.
 VirtualFile openVirtualFile(const char* path);
 // Reads up to count bytes; gives the number read, -1 on an error before any byte.

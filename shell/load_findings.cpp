@@ -1,8 +1,11 @@
 #include "shell/load_findings.h"
 
+#include "platform/resource_file.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -38,6 +41,17 @@ std::string trailing(uint64_t bytes, uint64_t size) {
 
 void reportLoadFindings(const char* base, const MissionLoadReport& report) {
     const std::string missionPath = shown(base ? base : "");
+    // A file of the mission that is there but no plain file (a pipe, a folder) is refused unread, as
+    // if it were missing.
+    const std::pair<bool, std::string> files[] = {
+        {report.map.opened, missionPath + ".map"},
+        {report.blockSetOpened && !report.blockSetNamedTried, missionPath + ".blk"},
+        {report.blockSetOpened || !report.blockSetNamedTried, shown(report.blockSetPath)},
+        {report.blockInfo.opened, missionPath + ".inf"},
+        {report.missionOpened, missionPath + ".mis"}};
+    for (const auto& [opened, path] : files)
+        if (!opened && !path.empty() && whyNotOpened(path.c_str()) == "not a plain file")
+            std::fprintf(stderr, "qarn-editor: %s is not a plain file: it is not read\n", path.c_str());
     const MapReadReport& map = report.map;
     if (map.opened && map.endedEarlyLayer == 0)
         say(missionPath + ".map", "the file ends inside the block set names", missionPath);

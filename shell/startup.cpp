@@ -38,7 +38,14 @@ void readConfiguration() {
     startupConfig.fullScreen = 1;
     uint8_t* bytes;
     uint32_t size;
-    if (readWholeVirtualFile("qarn.cfg", nullptr, &bytes, &size) != WholeFileRead::read) return;
+    DataFileProblem problem;
+    if (readWholeVirtualFile("qarn.cfg", nullptr, &bytes, &size, &problem) != WholeFileRead::read) {
+        // No file is the usual case; one that is there and cannot be read (a pipe, say) is named.
+        if (problem.reason != "missing")
+            std::fprintf(stderr, "qarn-editor: %s; the display options keep their defaults\n",
+                         describeProblem(problem).c_str());
+        return;
+    }
     if (size >= 8) startupConfig.displayOptions = readLittle32(bytes + 4);
     // Any nonzero value asks for full screen; kept as 1 so that Alt+Enter's 1 - fullScreen flips it.
     if (size >= 12) startupConfig.fullScreen = readLittle32(bytes + 8) != 0;

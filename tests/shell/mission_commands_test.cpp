@@ -24,6 +24,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -462,6 +463,19 @@ TEST_F(MissionCommands, ALoadSaysWhatItCouldNotRead) {
         EXPECT_EQ(said.rfind(std::string("qarn-editor: ") + c.said, 0), 0u) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
+}
+
+// A file of the mission that is a pipe is refused unread, never waited on, and named.
+TEST_F(MissionCommands, ALoadNamesAFileThatIsNoPlainFile) {
+    removeFile(folder.file("missions/DEMO.mis"));
+    ASSERT_EQ(::mkfifo(folder.file("missions/DEMO.mis").c_str(), 0666), 0);
+    quitAtFrame(3);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(startEditor("DEMO"), exitStatusOk);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("qarn-editor: missions/DEMO.mis is not a plain file: it is not read\n"),
+              std::string::npos)
+        << said;
 }
 
 // ---- A mission is always whole

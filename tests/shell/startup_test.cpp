@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -66,6 +67,20 @@ TEST_F(Startup, ConfigurationFileSizes) {
         // The first set-up asks for triple buffering on top of the file's options.
         EXPECT_EQ(display.lastFlags, c.options | tripleBuffer) << c.what;
     }
+}
+
+TEST_F(Startup, AConfigurationFileThatIsAPipeIsNamedAndNotWaitedOn) {
+    removeFile("qarn.cfg");
+    ASSERT_EQ(::mkfifo("qarn.cfg", 0666), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(startAndQuit(), exitStatusOk);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        errors.find("qarn-editor: qarn.cfg: not a plain file; the display options keep their defaults\n"),
+        std::string::npos)
+        << errors;
+    EXPECT_EQ(startupConfig.fullScreen, 1);
+    removeFile("qarn.cfg");
 }
 
 TEST_F(Startup, MissingPaletteStopsWithItsMessage) {

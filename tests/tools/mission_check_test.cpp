@@ -76,6 +76,15 @@ TEST_F(MissionCheck, FindsEachBrokenValueAtItsPlace) {
          26},
         {"NOEND", [](Mission& m) { m.stairs[0].endX = 0; }, "stairs-without-end", Severity::error, "stairs 0",
          -2, -2},
+        // Two clicks on one cell of a group make two locations; a location of another group on the
+        // same cell is no repeat.
+        {"REPEAT",
+         [](Mission& m) {
+             const RandomLocation first = m.randomLocations[0];
+             m.randomLocations[200] = first;
+             m.randomLocations[201] = {first.x, first.y, first.type == 44 ? 37 : 44};
+         },
+         "random-location-repeated", Severity::warning, "random location", -2, -2},
         {"UNPLACED",
          [](Mission& m) {
              m.lifts[0].floorPositions[1] = {0, 0};

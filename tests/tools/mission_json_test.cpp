@@ -113,6 +113,31 @@ TEST_F(MissionJson, LoadOfADumpWritesTheSameFiles) {
     }
 }
 
+TEST_F(MissionJson, ALoadNamesTheValuesTheEditorCannotUse) {
+    // The files are written as the JSON gives them, and check's errors are said, with their places.
+    CommandResult demo = dump("missions/DEMO");
+    ASSERT_EQ(demo.status, 0) << demo.err;
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(demo.out);
+    writeBytes("demo.json", demo.out);
+    CommandResult clean = load("demo.json", "missions/CLEAN");
+    ASSERT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.err, "");
+    json["mission"]["exactActors"][0]["type"] = 999;
+    json["mission"]["exactActors"][1]["direction"] = 2000;
+    writeBytes("odd.json", json.dump(2));
+    CommandResult odd = load("odd.json", "missions/ODD");
+    ASSERT_EQ(odd.status, 0) << odd.err;
+    const int x = json["mission"]["exactActors"][0]["x"], y = json["mission"]["exactActors"][0]["y"];
+    EXPECT_NE(odd.err.find("error: ODD.mis, exact actor 0, cell (" + std::to_string(x) + ", " +
+                           std::to_string(y) + "): type 999 is outside the actor types"),
+              std::string::npos)
+        << odd.err;
+    EXPECT_NE(odd.err.find("exact actor 1: the direction 2000 is outside 0..1023 [direction-range]"),
+              std::string::npos)
+        << odd.err;
+    EXPECT_FALSE(fileBytes("missions/ODD.mis").empty());
+}
+
 TEST_F(MissionJson, ALoadCountsItsWritesOfTheRandomLocations) {
     // The random actor overlay works its picture out again only when the count of these writes moves.
     CommandResult demo = dump("missions/DEMO");

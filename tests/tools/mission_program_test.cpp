@@ -60,6 +60,26 @@ TEST(MissionProgram, ExitStatusesAndArgumentErrors) {
     }
 }
 
+// export-tiled and palette make the folder they write into, with the folders above it, as a fresh
+// workspace has none of them; a file standing where the folder should be is named, and nothing written.
+TEST(MissionProgram, CommandsMakeTheFolderOfTheirOutput) {
+    resetEditorAndHost();
+    WorkingFolder folder;
+    ASSERT_TRUE(writeGameData(folder.path(), false, 0));
+    ProgramRun run = runProgram("export-tiled missions/DEMO -o tiled/deeper/DEMO.tmx");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file("tiled/deeper/DEMO.tmx"));
+    EXPECT_TRUE(std::filesystem::is_regular_file("tiled/deeper/DEMO-blocks.png"));
+    run = runProgram("palette -o paint/qarn");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file("paint/qarn.gpl"));
+    writeBytes("taken", "a file");
+    run = runProgram("export-tiled missions/DEMO -o taken/DEMO.tmx");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("cannot make the folder taken: "), std::string::npos) << run.output;
+    EXPECT_EQ(fileBytes("taken"), "a file");
+}
+
 // Every file below the folder with its bytes (links as their targets), to show nothing was written.
 std::map<std::string, std::string> folderContents() {
     std::map<std::string, std::string> contents;

@@ -6,6 +6,7 @@
 // picture of the tests) into a PNG with the kit's palette.
 #include "mission/mission.h"
 #include "mission/mission_files.h"
+#include "platform/resource_file.h"
 #include "render/block_set.h"
 #include "render/primitives.h"
 #include "render/sprites.h"
@@ -14,10 +15,9 @@
 #include "tools/png/indexed_png.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -120,13 +120,18 @@ int32_t layOut(bool drawing) {
 }
 
 bool convertGolden(const char* rawPath, const char* pngPath, const PngColours colours) {
-    std::ifstream in(rawPath, std::ios::binary);
-    std::vector<uint8_t> pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (pixels.size() != 320 * 200) {
-        std::fprintf(stderr, "qarn-contact-sheet: %s is not a 320 x 200 picture\n", rawPath);
+    uint8_t* pixels = nullptr;
+    uint32_t size = 0;
+    DataFileProblem problem;
+    if (readWholeVirtualFile(rawPath, nullptr, &pixels, &size, &problem) != WholeFileRead::read) {
+        std::fprintf(stderr, "qarn-contact-sheet: %s\n", describeProblem(problem).c_str());
         return false;
     }
-    return writeIndexedPng(pngPath, pixels.data(), 320, 200, colours, 2);
+    const bool written = size == 320 * 200 && writeIndexedPng(pngPath, pixels, 320, 200, colours, 2);
+    if (size != 320 * 200)
+        std::fprintf(stderr, "qarn-contact-sheet: %s is not a 320 x 200 picture\n", rawPath);
+    std::free(pixels);
+    return written;
 }
 
 int usage() {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -82,6 +83,8 @@ bool sheetFromBlockSet(BlockSheet* sheet, std::string* error) {
 
 namespace {
 
+constexpr uint64_t listedProblems = 10; // pixels named one by one; the rest are counted
+
 bool textValue(const PngPicture& picture, const char* key, std::string* value) {
     for (const PngText& t : picture.texts)
         if (t.key == key) {
@@ -106,6 +109,42 @@ int32_t gameIndex(const PngPicture& picture, size_t pixel, const PngColours colo
 
 } // namespace
 
+uint64_t takeNearestColours(PngPicture* picture, const PngColours colours, int32_t transparent) {
+    uint64_t changed = 0;
+    std::unordered_map<uint32_t, uint8_t> nearestOf; // by 0xRRGGBB: a sheet has few distinct colours
+    for (size_t i = 0; i < picture->rgba.size() / 4; i++) {
+        uint8_t* rgba = &picture->rgba[i * 4];
+        if (rgba[3] != 255 || (transparent >= 0 && picture->indexed && picture->indices[i] == transparent) ||
+            gameIndex(*picture, i, colours) >= 0)
+            continue;
+        const uint32_t key = uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
+        auto found = nearestOf.find(key);
+        if (found == nearestOf.end()) {
+            // The least squared distance in red, green and blue; the lowest index of equals. The
+            // transparent index is no colour to take.
+            int32_t best = -1;
+            int32_t bestDistance = 0;
+            for (int32_t k = 0; k < 256; k++) {
+                if (k == transparent) continue;
+                int32_t distance = 0;
+                for (int32_t c = 0; c < 3; c++) {
+                    const int32_t d = int32_t(rgba[c]) - int32_t(colours[k][c]);
+                    distance += d * d;
+                }
+                if (best < 0 || distance < bestDistance) {
+                    best = k;
+                    bestDistance = distance;
+                }
+            }
+            found = nearestOf.emplace(key, uint8_t(best)).first;
+        }
+        std::memcpy(rgba, colours[found->second], 3);
+        if (picture->indexed) picture->indices[i] = found->second;
+        changed++;
+    }
+    return changed;
+}
+
 bool packSheet(const PngPicture& picture, const PngColours colours, int32_t transparent,
                std::string* blockSetFile, std::vector<std::string>* problems, std::string* error,
                void (*progress)(void* context, uint64_t done, uint64_t total), void* context) {
@@ -127,8 +166,10 @@ bool packSheet(const PngPicture& picture, const PngColours colours, int32_t tran
     const uint32_t columns = picture.width / blockWidth, rows = picture.height / blockHeight;
     const uint64_t tiles = uint64_t(columns) * rows;
 
-    // Every pixel as a palette index or transparent; every pixel that is neither is listed.
+    // Every pixel as a palette index or transparent; the first pixels that are neither are listed, all
+    // are counted (a sheet in other colours would otherwise give a line per pixel).
     std::vector<int16_t> pixels(size_t(picture.width) * picture.height);
+    uint64_t wrongPixels = 0;
     for (size_t i = 0; i < pixels.size(); i++) {
         const uint8_t alpha = picture.rgba[i * 4 + 3];
         const uint32_t x = uint32_t(i % picture.width), y = uint32_t(i / picture.width);
@@ -137,19 +178,23 @@ bool packSheet(const PngPicture& picture, const PngColours colours, int32_t tran
             continue;
         }
         int32_t index = alpha == 255 ? gameIndex(picture, i, colours) : -1;
-        if (index < 0) {
+        if (index < 0 && ++wrongPixels <= listedProblems) {
             char line[128];
             std::snprintf(line, sizeof line,
                           "pixel (%u, %u): colour #%02x%02x%02x%s is not in the game's palette", x, y,
                           picture.rgba[i * 4], picture.rgba[i * 4 + 1], picture.rgba[i * 4 + 2],
                           alpha == 255 ? "" : " and partly transparent");
             problems->push_back(line);
-            continue;
         }
+        if (index < 0) continue;
         pixels[i] = index == transparent ? transparentPixel : int16_t(index);
     }
-    if (!problems->empty()) {
-        *error = std::to_string(problems->size()) + " pixels are not in the game's palette";
+    if (wrongPixels) {
+        *error =
+            std::to_string(wrongPixels) + (wrongPixels == 1 ? " pixel is" : " pixels are") +
+            " not in the game's palette" +
+            (wrongPixels > listedProblems ? " (the first " + std::to_string(listedProblems) + " are listed)"
+                                          : std::string());
         return false;
     }
 

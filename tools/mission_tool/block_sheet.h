@@ -26,10 +26,16 @@ struct BlockSheet {
 // while one of them has transparent pixels.
 bool sheetFromBlockSet(BlockSheet* sheet, std::string* error);
 
-// Turns a PNG into a block set file. Pixels whose colour is not exactly one of the game's colours are
-// each listed in problems (and nothing is packed). transparent is the palette index that stands for
-// "no pixel" (-1: only pixels the PNG itself marks fully transparent); a pixel that is partly
-// transparent is a problem too. progress, when given, is called with tiles done and total.
+// Gives every opaque pixel whose colour is not one of the game's the nearest of them (the least squared
+// distance in red, green and blue; never transparent, the palette index that stands for "no pixel"); no
+// dithering. Gives the number of pixels changed.
+uint64_t takeNearestColours(PngPicture* picture, const PngColours colours, int32_t transparent);
+
+// Turns a PNG into a block set file. When pixels have colours that are not exactly the game's, nothing
+// is packed: the first ten are listed in problems with their place and colour, and error counts them all.
+// transparent is the palette index that stands for "no pixel" (-1: only pixels the PNG itself marks fully
+// transparent); a pixel that is partly transparent is a problem too. progress, when given, is called with
+// tiles done and total.
 bool packSheet(const PngPicture& picture, const PngColours colours, int32_t transparent,
                std::string* blockSetFile, std::vector<std::string>* problems, std::string* error,
                void (*progress)(void* context, uint64_t done, uint64_t total) = nullptr,

@@ -48,9 +48,7 @@ int runCheck(const std::string& path, bool json, std::FILE* out, std::FILE* err)
         for (const Finding& f : findings) report["findings"].push_back(findingJson(f));
         std::fprintf(out, "%s\n", report.dump(2).c_str());
     } else {
-        for (const Finding& f : findings)
-            std::fprintf(out, "%s: %s: %s [%s]\n", f.severity == Severity::error ? "error" : "warning",
-                         findingPlace(f).c_str(), f.message.c_str(), f.code.c_str());
+        for (const Finding& f : findings) std::fprintf(out, "%s\n", findingLine(f).c_str());
         std::fprintf(out, "%s: %d error%s, %d warning%s\n", path.c_str(), errors, errors == 1 ? "" : "s",
                      warnings, warnings == 1 ? "" : "s");
     }

@@ -39,12 +39,17 @@ int runLoad(const std::string& json, const std::string& mission, std::FILE* err)
 int runDiff(const std::string& a, const std::string& b, const std::string& png, const std::string& data,
             std::FILE* out, std::FILE* err);
 
-// pack-blocks IMAGE.png -o NAME.blk [--transparent INDEX]; unpack-blocks NAME.blk -o IMAGE.png. The
-// palette is the data folder's beside the block set's folder, or data.
-int runPackBlocks(const std::string& image, const std::string& output, int32_t transparent,
+// pack-blocks IMAGE.png -o NAME.blk [--transparent INDEX] [--nearest]; unpack-blocks NAME.blk -o
+// IMAGE.png. The palette is the data folder's beside the block set's folder, or data. With nearest,
+// colours not in the palette take the nearest one in it.
+int runPackBlocks(const std::string& image, const std::string& output, int32_t transparent, bool nearest,
                   const std::string& data, std::FILE* err);
 int runUnpackBlocks(const std::string& blocks, const std::string& output, const std::string& data,
                     std::FILE* err);
+
+// palette -o FILE [--data DIR]: the game's palette as a GIMP palette (FILE.gpl) and a PNG swatch
+// (FILE.png) for paint programs. The data folder is data, else "data" in the current folder.
+int runPalette(const std::string& output, const std::string& data, std::FILE* err);
 
 // export-tiled MISSION -o DIR/NAME.tmx: the mission as a map of the Tiled editor (NAME.tmx, or the JSON
 // map format for NAME.tmj or NAME.json), with its tilesets and their pictures beside it.

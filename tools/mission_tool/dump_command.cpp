@@ -4,11 +4,14 @@
 #include "mission/map_file.h"
 #include "mission/mission_file.h"
 #include "mission/mission_files.h"
+#include "render/block_set.h"
 #include "tools/mission_tool/commands.h"
+#include "tools/mission_tool/mission_checks.h"
 #include "tools/mission_tool/mission_json.h"
 #include "tools/mission_tool/tool_files.h"
 #include "tools/mission_tool/tool_mission.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -31,10 +34,7 @@ void noteIfNotAsWritten(const std::string& path, const std::string& written, std
 bool loadOneFile(const std::string& path, Mission& m, MissionJsonParts* parts, std::string* error) {
     *parts = {false, false, false};
     std::string bytes;
-    if (!readWholeFile(path, &bytes)) {
-        *error = "cannot read " + path;
-        return false;
-    }
+    if (!readWholeFile(path, &bytes, error)) return false;
     if (hasExtension(path, ".map")) {
         parts->map = true;
         readMapFile(m, path.c_str());
@@ -116,11 +116,35 @@ int runDump(const std::string& path, const std::string& output, std::FILE* out, 
     return writeFileAtomically(output, json, err) ? exitDone : exitFailed;
 }
 
+namespace {
+
+// What check finds wrong in the files just written, read back as the editor will load them: values it
+// cannot use (an actor type outside its table, a direction outside 0..1023) are written as the JSON
+// gives them, and named here so they are not found only in the game. Files the load did not write
+// (a block set it could not copy, a part the JSON lacks) are left to check and to the note above.
+void reportErrorsOfWrittenFiles(const std::string& base, const std::vector<std::string>& written,
+                                std::FILE* err) {
+    ToolMission tool;
+    std::string error;
+    if (!loadToolMission(base, &tool, &error)) return;
+    for (const Finding& f : checkMission(tool)) {
+        const bool ofWritten = std::any_of(written.begin(), written.end(), [&](const std::string& path) {
+            return lastComponent(path) == f.file;
+        });
+        if (f.severity == Severity::error && ofWritten) std::fprintf(err, "%s\n", findingLine(f).c_str());
+    }
+    releaseToolMission(&tool);
+    resetBlockSet();
+}
+
+} // namespace
+
 int runLoad(const std::string& jsonPath, const std::string& base, std::FILE* err) {
     std::string text;
     bool tooLarge = false;
     const uint64_t limit = missionJsonSizeLimit();
-    if (!readWholeFileUpTo(jsonPath, limit, &text, &tooLarge)) {
+    std::string why;
+    if (!readWholeFileUpTo(jsonPath, limit, &text, &tooLarge, &why)) {
         if (tooLarge)
             std::fprintf(
                 err,
@@ -128,7 +152,7 @@ int runLoad(const std::string& jsonPath, const std::string& base, std::FILE* err
                 "is not read; nothing was written\n",
                 jsonPath.c_str(), static_cast<unsigned long long>(limit));
         else
-            std::fprintf(err, "qarn-mission: cannot read %s\n", jsonPath.c_str());
+            std::fprintf(err, "qarn-mission: %s; nothing was written\n", why.c_str());
         return exitFailed;
     }
     Mission* m = newToolMission();
@@ -172,5 +196,6 @@ int runLoad(const std::string& jsonPath, const std::string& base, std::FILE* err
     // The block set is never written: the mission takes the one its map names.
     if (!outputsMayBeWritten(outputs, {jsonPath}, err)) return exitFailed;
     if (!replaceFilesOfCommand(files, count, "the files of " + base, err)) return exitFailed;
+    reportErrorsOfWrittenFiles(base, outputs, err);
     return exitDone;
 }

@@ -62,6 +62,8 @@ int run(int argc, char** argv) {
     pack->add_option("-o,--output", output, "the block set to write")->required();
     pack->add_option("--transparent", transparent, "the palette index that is transparent")
         ->check(CLI::Range(0, 255));
+    bool nearest = false;
+    pack->add_flag("--nearest", nearest, "colours not in the palette take the nearest one (no dithering)");
     pack->add_option("--data", data,
                      "the data folder (palette) when it is not beside the block set's folder");
 
@@ -70,6 +72,11 @@ int run(int argc, char** argv) {
     unpack->add_option("-o,--output", output, "the PNG to write")->required();
     unpack->add_option("--data", data,
                        "the data folder (palette) when it is not beside the block set's folder");
+
+    CLI::App* palette = app.add_subcommand("palette", "the game's palette for paint programs: FILE.gpl "
+                                                      "(GIMP) and FILE.png (a swatch)");
+    palette->add_option("-o,--output", output, "the files to write: FILE.gpl and FILE.png")->required();
+    palette->add_option("--data", data, "the data folder (palette); data in the current folder without");
 
     CLI::App* exportTiled = app.add_subcommand("export-tiled", "the mission as a map of the Tiled editor");
     exportTiled->add_option("MISSION", mission, "mission path without extension")->required();
@@ -104,7 +111,8 @@ int run(int argc, char** argv) {
     if (dump->parsed()) return runDump(mission, output, stdout, stderr);
     if (load->parsed()) return runLoad(json, mission, stderr);
     if (diff->parsed()) return runDiff(mission, second, png, data, stdout, stderr);
-    if (pack->parsed()) return runPackBlocks(image, output, transparent, data, stderr);
+    if (pack->parsed()) return runPackBlocks(image, output, transparent, nearest, data, stderr);
+    if (palette->parsed()) return runPalette(output, data, stderr);
     if (unpack->parsed()) return runUnpackBlocks(image, output, data, stderr);
     if (exportTiled->parsed()) return runExportTiled(mission, output, data, stderr);
     if (importTiled->parsed()) return runImportTiled(json, mission, withBlocks, data, stderr);

@@ -5,6 +5,7 @@
 #include "mission/mission_file.h"
 #include "mission/parameter_fields.h"
 #include "mission/record_fields.h"
+#include "platform/resource_file.h"
 #include "render/block_set.h"
 #include "tools/mission_tool/mission_summary.h"
 
@@ -12,6 +13,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -82,10 +85,18 @@ const char* sectionName(MissionSection section) {
 
 // ---- Files ---------------------------------------------------------------------------------
 
+// Why a file of the mission was not read: "is missing", or "is not a plain file" for a pipe or a
+// folder under its name, which the readers refuse rather than wait on.
+std::string absence(const std::string& path) {
+    const std::string why = whyNotOpened(path.c_str());
+    return why == "missing" ? "is missing" : why == "not a plain file" ? "is " + why : why;
+}
+
 void checkMapFile(Checker& c) {
     const MapReadReport& r = c.tool.load.map;
     if (!r.opened) {
-        add(c, Severity::error, "file-missing", c.mapFile, "the map file is missing: the map is empty");
+        add(c, Severity::error, "file-missing", c.mapFile,
+            "the map file " + absence(c.tool.base + ".map") + ": the map is empty");
         return;
     }
     if (r.endedEarlyLayer >= 0) {
@@ -122,7 +133,7 @@ void checkBlockFiles(Checker& c) {
                 ", the block set its map names, and a save copies it here");
     else if (!load.blockSetOpened)
         add(c, Severity::error, "file-missing", c.blockFile,
-            "the block set is missing: no block can be drawn");
+            "the block set " + absence(load.blockSetPath) + ": no block can be drawn");
     else if (!load.blockSetLoaded)
         add(c, Severity::error, "file-damaged", c.blockFile,
             "the block set does not read cleanly (its header, entries or pictures lie outside the file, or "
@@ -131,7 +142,8 @@ void checkBlockFiles(Checker& c) {
     const BlockInfoReadReport& info = load.blockInfo;
     if (!info.opened) {
         add(c, Severity::warning, "file-missing", c.infoFile,
-            "the block-info file is missing: every block has no flags (no walls, no obstacles)");
+            "the block-info file " + absence(c.tool.base + ".inf") +
+                ": every block has no flags (no walls, no obstacles)");
         return;
     }
     if (info.size < info.expectedBytes)
@@ -167,8 +179,9 @@ void checkMissionFile(Checker& c) {
     const MissionLoadReport& load = c.tool.load;
     if (!load.missionRead) {
         add(c, Severity::error, load.missionOpened ? "file-damaged" : "file-missing", c.missionFile,
-            load.missionOpened ? "the mission file cannot be read"
-                               : "the mission file is missing: no parameters, texts or objects");
+            load.missionOpened
+                ? "the mission file cannot be read"
+                : "the mission file " + absence(c.tool.base + ".mis") + ": no parameters, texts or objects");
         return;
     }
     const MissionReadReport& r = load.mission;
@@ -309,11 +322,21 @@ void checkExactActors(Checker& c) {
 }
 
 void checkRandomLocations(Checker& c) {
+    // Each cell of a group once: the first location of a group on a cell, by (type, x, y).
+    std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> firstAt;
     for (int32_t i = 0; i < randomLocationCapacity; i++) {
         const RandomLocation& r = c.m.randomLocations[i];
         if (!randomLocationInUse(r)) continue;
-        checkObjectCell(c, format("random location %d (%s)", i, randomLocationName(r.type)), r.x, r.y,
-                        "the location");
+        const std::string record = format("random location %d (%s)", i, randomLocationName(r.type));
+        checkObjectCell(c, record, r.x, r.y, "the location");
+        const auto [first, isFirst] = firstAt.try_emplace({int32_t(r.type), r.x, r.y}, i);
+        if (isFirst) continue;
+        Finding& f = add(c, Severity::warning, "random-location-repeated", c.missionFile,
+                         format("repeats random location %d, the same cell in the same group (each click "
+                                "of the editor adds one, also on a cell that has one)",
+                                first->second));
+        f.record = record;
+        atCell(f, r.x, r.y);
     }
 }
 
@@ -480,6 +503,11 @@ std::string findingPlace(const Finding& f) {
     if (!f.record.empty()) place += ", " + f.record;
     if (f.hasCell) place += ", cell (" + std::to_string(f.cellX) + ", " + std::to_string(f.cellY) + ")";
     return place;
+}
+
+std::string findingLine(const Finding& f) {
+    return std::string(f.severity == Severity::error ? "error" : "warning") + ": " + findingPlace(f) + ": " +
+           f.message + " [" + f.code + "]";
 }
 
 std::vector<Finding> checkMission(const ToolMission& tool) {

@@ -25,3 +25,5 @@ std::vector<Finding> checkMission(const ToolMission& tool);
 
 // Where a finding lies, as check prints it: "DEMO.mis offset 40, stairs 1, cell (31, 22)".
 std::string findingPlace(const Finding& f);
+// A finding as check prints it: "error: PLACE: MESSAGE [code]".
+std::string findingLine(const Finding& f);

@@ -1,4 +1,4 @@
-// pack-blocks IMAGE.png -o NAME.blk [--transparent INDEX]: a PNG sheet of tiles to a block set.
+// pack-blocks IMAGE.png -o NAME.blk [--transparent INDEX] [--nearest]: a PNG sheet of tiles to a block set.
 #include "render/block_set.h"
 #include "tools/mission_tool/block_sheet.h"
 #include "tools/mission_tool/commands.h"
@@ -20,7 +20,7 @@ std::string basePath(const std::string& path) {
 
 } // namespace
 
-int runPackBlocks(const std::string& image, const std::string& output, int32_t transparent,
+int runPackBlocks(const std::string& image, const std::string& output, int32_t transparent, bool nearest,
                   const std::string& data, std::FILE* err) {
     PngColours colours;
     std::string error;
@@ -36,6 +36,13 @@ int runPackBlocks(const std::string& image, const std::string& output, int32_t t
         std::fprintf(err, "qarn-mission: %s\n", error.c_str());
         return exitFailed;
     }
+    if (nearest) {
+        const uint64_t changed = takeNearestColours(&picture, colours, transparent);
+        if (changed)
+            std::fprintf(
+                err, "qarn-mission: note: %s: %llu pixels took the nearest colour of the game's palette\n",
+                image.c_str(), static_cast<unsigned long long>(changed));
+    }
     std::string file;
     std::vector<std::string> problems;
     Progress progress = startProgress(err, "pack-blocks");
@@ -44,7 +51,9 @@ int runPackBlocks(const std::string& image, const std::string& output, int32_t t
     endProgress(&progress);
     for (const std::string& problem : problems) std::fprintf(err, "%s: %s\n", image.c_str(), problem.c_str());
     if (!packed) {
-        std::fprintf(err, "qarn-mission: %s: %s; nothing was written\n", image.c_str(), error.c_str());
+        const bool hint = !nearest && !problems.empty();
+        std::fprintf(err, "qarn-mission: %s: %s; nothing was written%s\n", image.c_str(), error.c_str(),
+                     hint ? " (--nearest takes the nearest colour of the palette for each)" : "");
         return exitFailed;
     }
     if (!writeFileAtomically(output, file, err)) return exitFailed;

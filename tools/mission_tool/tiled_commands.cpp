@@ -216,7 +216,7 @@ int runExportTiled(const std::string& base, const std::string& output, const std
         std::vector<OutputFile> outputs;
         if (!exportFiles(tool, output, colours, &outputs, &error))
             std::fprintf(err, "qarn-mission: %s: %s; nothing was written\n", base.c_str(), error.c_str());
-        else if (writeOutputs(outputs, exportInputs(tool, folder), err))
+        else if (makeOutputFolder(output, err) && writeOutputs(outputs, exportInputs(tool, folder), err))
             status = exitDone;
     }
     resetSpriteBanks();

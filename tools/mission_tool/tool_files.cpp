@@ -3,42 +3,76 @@
 #include "platform/atomic_file.h"
 #include "platform/resource_file.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool readWholeFile(const std::string& path, std::string* bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+namespace {
+
+// "x.png is not a plain file", "cannot read x.png: missing", "cannot read x.png: Permission denied".
+std::string readProblemText(const std::string& path, const std::string& reason) {
+    if (reason == "not a plain file") return path + " is " + reason;
+    if (reason.rfind("cannot be opened: ", 0) == 0) return "cannot read " + path + ": " + reason.substr(18);
+    return "cannot read " + path + ": " + reason;
 }
 
-bool readWholeFileUpTo(const std::string& path, uint64_t limit, std::string* bytes, bool* tooLarge) {
+} // namespace
+
+bool readWholeFileUpTo(const std::string& path, uint64_t limit, std::string* bytes, bool* tooLarge,
+                       std::string* why) {
     *tooLarge = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    std::string reason;
+    const int file = openPlainFile(path.c_str(), &reason);
+    if (file < 0) {
+        if (why) *why = readProblemText(path, reason);
+        return false;
+    }
     // The size first, so a huge file costs nothing; then at most limit + 1 bytes, for what grows meanwhile.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0 && uint64_t(size) > limit) {
-        *tooLarge = true;
+    struct stat info;
+    const uint64_t size = ::fstat(file, &info) == 0 && info.st_size > 0 ? uint64_t(info.st_size) : 0;
+    bool read = size <= limit;
+    *tooLarge = !read;
+    bytes->clear();
+    if (read) bytes->resize(size_t(std::min<uint64_t>(std::max<uint64_t>(size + 1, 4096), limit + 1)));
+    size_t done = 0;
+    while (read) {
+        if (done == bytes->size()) {
+            if (bytes->size() > limit) {
+                *tooLarge = true;
+                read = false;
+                break;
+            }
+            bytes->resize(std::min<uint64_t>(uint64_t(bytes->size()) * 2, limit + 1));
+        }
+        const ssize_t got = ::read(file, bytes->data() + done, bytes->size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            if (why) *why = "cannot read " + path + ": " + std::strerror(errno);
+            read = false;
+        } else if (got == 0) {
+            break;
+        } else {
+            done += size_t(got);
+        }
+    }
+    ::close(file);
+    if (!read) {
+        if (*tooLarge && why) *why = path + " is larger than " + std::to_string(limit) + " bytes";
+        bytes->clear();
         return false;
     }
-    bytes->assign(size > 0 ? size_t(size) : 0, '\0');
-    in.read(bytes->data(), std::streamsize(bytes->size()));
-    bytes->resize(size_t(in.gcount()));
-    if (in.bad()) return false;
-    char extra;
-    if (in.get(extra)) {
-        *tooLarge = true;
-        return false;
-    }
+    bytes->resize(done);
     return true;
+}
+
+bool readWholeFile(const std::string& path, std::string* bytes, std::string* why) {
+    bool tooLarge;
+    return readWholeFileUpTo(path, std::numeric_limits<uint64_t>::max() - 1, bytes, &tooLarge, why);
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::FILE* err) {
@@ -106,6 +140,17 @@ bool outputsMayBeWritten(const std::vector<std::string>& outputs, const std::vec
         }
     }
     return true;
+}
+
+bool makeOutputFolder(const std::string& output, std::FILE* err) {
+    const std::filesystem::path folder = std::filesystem::path(output).parent_path();
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error)) return true;
+    if (std::filesystem::create_directories(folder, error) || std::filesystem::is_directory(folder))
+        return true;
+    std::fprintf(err, "qarn-mission: cannot make the folder %s: %s; nothing was written\n", folder.c_str(),
+                 error.message().c_str());
+    return false;
 }
 
 int64_t firstDifference(const std::string& a, const std::string& b) {

@@ -9,11 +9,14 @@
 // True when path names a regular file (a link to one included).
 bool fileExists(const std::string& path);
 
-// Reads a whole file; false when it cannot be read.
-bool readWholeFile(const std::string& path, std::string* bytes);
+// Reads a whole plain file; false when it cannot be read, with why (when given) naming the file and the
+// reason ("x.png is not a plain file": a pipe or a device is refused at once, never waited on).
+bool readWholeFile(const std::string& path, std::string* bytes, std::string* why = nullptr);
 
-// Reads a whole file of at most limit bytes; a larger one is refused before it is read (tooLarge set).
-bool readWholeFileUpTo(const std::string& path, uint64_t limit, std::string* bytes, bool* tooLarge);
+// Reads a whole plain file of at most limit bytes; a larger one is refused before it is read (tooLarge
+// set), and one that grows past limit while it is read, once limit + 1 bytes are in.
+bool readWholeFileUpTo(const std::string& path, uint64_t limit, std::string* bytes, bool* tooLarge,
+                       std::string* why = nullptr);
 
 // Replaces the file at path with bytes, atomically: a failure leaves the old file whole. When err is
 // given, a failure is said there ("qarn-mission: cannot write PATH: why").
@@ -32,6 +35,10 @@ bool replaceFilesOfCommand(const NewFile* files, int32_t count, const std::strin
 // writes files asks this first.
 bool outputsMayBeWritten(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs,
                          std::FILE* err);
+
+// Makes the folder an output goes into, with the folders above it, when it is not there yet ("tiled/"
+// of "tiled/DEMO.tmx"). False, with the reason on err ending in "nothing was written", when it cannot.
+bool makeOutputFolder(const std::string& output, std::FILE* err);
 
 // The offset of the first byte in which a and b differ; -1 when they are equal.
 int64_t firstDifference(const std::string& a, const std::string& b);

@@ -1,11 +1,14 @@
 #include "tools/png/indexed_png.h"
 
+#include "platform/resource_file.h"
+
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -89,10 +92,20 @@ bool writeEnd(IndexedPngWriter* writer) {
 } // namespace
 
 bool readGameColours(const char* path, PngColours colours, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
+    std::string why;
+    const int file = openPlainFile(path, &why);
     uint8_t bytes[768];
-    if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes)) {
-        *error = std::string("cannot read the palette ") + path + " (768 bytes)";
+    size_t done = 0;
+    while (file >= 0 && done < sizeof bytes) {
+        const ssize_t got = ::read(file, bytes + done, sizeof bytes - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += size_t(got);
+    }
+    if (file >= 0) ::close(file);
+    if (done < sizeof bytes) {
+        *error = std::string("cannot read the palette ") + path + " (768 bytes)" +
+                 (why.empty() ? "" : ": " + std::string(why == "not a plain file" ? "it is " : "") + why);
         return false;
     }
     for (int i = 0; i < 256; i++)
@@ -306,9 +319,14 @@ bool readPngBody(PngReading* r, PngPicture* picture, uint64_t maxPixels, std::ve
 bool readPng(const char* path, PngPicture* picture, uint64_t maxPixels, std::string* error) {
     *picture = PngPicture();
     PngReading r = {};
-    r.file = std::fopen(path, "rb");
+    std::string why;
+    const int descriptor = openPlainFile(path, &why);
+    r.file = descriptor >= 0 ? ::fdopen(descriptor, "rb") : nullptr;
     if (!r.file) {
-        *error = std::string("cannot open ") + path;
+        if (descriptor >= 0) ::close(descriptor);
+        *error = why == "not a plain file"
+                     ? std::string(path) + " is not a plain file"
+                     : std::string("cannot open ") + path + (why.empty() ? "" : ": " + why);
         return false;
     }
     png_byte signature[8];
