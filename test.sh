@@ -28,9 +28,12 @@ fi
 #                     manager that refuses full screen, setxkbmap (x11-xkb-utils) with the layouts
 #                     of xkb-data for a German keyboard
 #   fuzz targets:     clang and its sanitizer and libFuzzer runtimes
+#   install tests:    pandoc (the man pages), dpkg-dev (dpkg-shlibdeps finds the package's
+#                     dependencies), desktop-file-utils (desktop-file-validate)
 tools/ensure_packages.sh g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
     libpng-dev libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev tiled \
-    python3 xvfb xauth xdotool x11-apps x11-utils xfonts-base twm x11-xkb-utils xkb-data clang libclang-rt-14-dev
+    python3 xvfb xauth xdotool x11-apps x11-utils xfonts-base twm x11-xkb-utils xkb-data clang libclang-rt-14-dev \
+    pandoc dpkg-dev desktop-file-utils
 
 # A CI build (CI=true) treats every warning as an error.
 werror=OFF

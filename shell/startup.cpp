@@ -8,6 +8,7 @@
 #include "platform/palette.h"
 #include "platform/resource_file.h"
 #include "platform/window.h"
+#include "platform/work_folder.h"
 #include "render/sprites.h"
 #include "shell/main_loop.h"
 #include "shell/mission_commands.h"
@@ -108,8 +109,10 @@ int startEditor(const char* startMission) {
 
 int editorMain(int argc, char** argv) {
     const char* usage = "usage: qarn-editor [MISSION]\n"
+                        "       qarn-editor --version\n"
                         "  Starts the mission editor in the current folder (data/ and missions/ below it),\n"
-                        "  on missions/MISSION when a name is given (as F11 would load it).\n";
+                        "  on missions/MISSION when a name is given (as F11 would load it). Installed and\n"
+                        "  started where there is no data/, it works in ~/.local/share/qarn-editor.\n";
     if (argc > 2) {
         std::fputs(usage, stderr);
         return exitStatusUsage;
@@ -118,6 +121,8 @@ int editorMain(int argc, char** argv) {
         std::fputs(usage, stdout);
         return exitStatusOk;
     }
+    // Started from the desktop menu, an installed editor has no working folder of its own.
+    enterUserWorkFolder();
     initialiseMission();
     return startEditor(argc == 2 ? argv[1] : nullptr);
 }

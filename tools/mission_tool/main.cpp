@@ -15,7 +15,7 @@ int run(int argc, char** argv) {
         "A MISSION is a path without extension (missions/DEMO); the data folder is found beside\n"
         "the missions folder unless --data names it."};
     app.require_subcommand(1);
-    app.set_version_flag("--version", "qarn-mission 1");
+    app.set_version_flag("--version", "qarn-mission " QARN_VERSION);
 
     std::string mission, second, output, png, data, json, image;
     bool asJson = false;

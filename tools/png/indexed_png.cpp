@@ -108,6 +108,11 @@ bool readGameColours(const char* path, PngColours colours, std::string* error) {
                  (why.empty() ? "" : ": " + std::string(why == "not a plain file" ? "it is " : "") + why);
         return false;
     }
+    gameColours(bytes, colours);
+    return true;
+}
+
+void gameColours(const uint8_t bytes[768], PngColours colours) {
     for (int i = 0; i < 256; i++)
         for (int c = 0; c < 3; c++) {
             uint8_t v = bytes[i * 3 + c] & 63;
@@ -117,7 +122,6 @@ bool readGameColours(const char* path, PngColours colours, std::string* error) {
         colours[0][c] = 0;
         colours[255][c] = 255;
     }
-    return true;
 }
 
 namespace {

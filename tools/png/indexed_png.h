@@ -13,6 +13,8 @@ using PngColours = uint8_t[256][3]; // 8-bit red, green, blue of each palette in
 // The colours of a 768-byte palette file as the editor shows them: 6-bit levels widened by repeating
 // their top bits, entry 0 black and entry 255 white whatever the file says. False with the reason.
 bool readGameColours(const char* path, PngColours colours, std::string* error);
+// The same from the palette file's 768 bytes.
+void gameColours(const uint8_t bytes[768], PngColours colours);
 
 // A text chunk written with a picture and read back from one.
 struct PngText {
