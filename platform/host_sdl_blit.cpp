@@ -68,7 +68,8 @@ void freeStretchSource() {
 // The surface the picture is converted into before it is stretched; null when none can be had.
 SDL_Surface* stretchSourceFor(const SDL_Surface* target, int32_t width, int32_t height) {
     SDL_Surface* source = blit.stretchSource;
-    if (source && source->w == width && source->h == height && source->format->format == target->format->format)
+    if (source && source->w == width && source->h == height &&
+        source->format->format == target->format->format)
         return source;
     freeStretchSource();
     blit.stretchSource = SDL_CreateRGBSurfaceWithFormat(0, width, height, target->format->BitsPerPixel,

@@ -23,10 +23,10 @@ constexpr int quitSignals[] = {SIGTERM, SIGHUP, SIGINT};
 void (*displayLossHandler)(const char* reason) = nullptr;
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-Window ownWindow = 0;                // the editor's window on the X server
-Display* windowCheck = nullptr;      // the connection of a check in progress, see windowStillExists
-bool windowCheckRefused = false;     // that check's request was refused: the window is gone
-bool harmlessRefusalSaid = false;    // a harmless refusal is said once, the rest are not
+Window ownWindow = 0;             // the editor's window on the X server
+Display* windowCheck = nullptr;   // the connection of a check in progress, see windowStillExists
+bool windowCheckRefused = false;  // that check's request was refused: the window is gone
+bool harmlessRefusalSaid = false; // a harmless refusal is said once, the rest are not
 
 int onConnectionLost(Display*) {
     displayLossHandler("the X server ended or closed the connection");
@@ -53,7 +53,8 @@ int onRefusedRequest(Display* display, XErrorEvent* error) {
         return 0;
     }
     bool aboutOwnWindow = sdlHost.window != nullptr && ownWindow != 0 && error->resourceid == ownWindow;
-    bool windowMayBeGone = aboutOwnWindow && (error->error_code == BadWindow || error->error_code == BadDrawable);
+    bool windowMayBeGone =
+        aboutOwnWindow && (error->error_code == BadWindow || error->error_code == BadDrawable);
     if (windowMayBeGone && !windowStillExists(display)) {
         char reason[160];
         std::snprintf(reason, sizeof reason,

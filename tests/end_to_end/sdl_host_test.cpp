@@ -335,7 +335,7 @@ TEST_F(SdlHostTest, TheFullScreenPictureIsScaledByWholeTimesOrWithItsProportions
         SDL_Rect placed;
     } cases[] = {
         {640, 400, 640, 400, {0, 0, 640, 400}},
-        {320, 200, 1024, 768, {32, 84, 960, 600}}, // three times
+        {320, 200, 1024, 768, {32, 84, 960, 600}},  // three times
         {640, 400, 1300, 850, {10, 25, 1280, 800}}, // twice, borders round it
         {640, 400, 1024, 768, {0, 64, 1024, 640}},  // less than twice: proportions
         {640, 400, 1279, 800, {0, 0, 1279, 799}},   // just short of twice across
@@ -393,11 +393,12 @@ TEST_F(SdlHostTest, InAWindowThePictureIsStretchedOverTheWholeClientArea) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     const struct {
         int32_t width, height;
-    } areas[] = {{48, 40}, {16, 8}, {24, 20}, {10, 6}}; // 3 and 5 times, the picture's own, 1.5 times, smaller
+    } areas[] = {
+        {48, 40}, {16, 8}, {24, 20}, {10, 6}}; // 3 and 5 times, the picture's own, 1.5 times, smaller
     for (bool direct : {true, false}) {
         for (const auto& area : areas) {
-            SCOPED_TRACE(testing::Message() << (direct ? "direct" : "blit") << " path, client area " << area.width
-                                            << " x " << area.height);
+            SCOPED_TRACE(testing::Message() << (direct ? "direct" : "blit") << " path, client area "
+                                            << area.width << " x " << area.height);
             ASSERT_TRUE(hostCreateWindow("QARN Editor"));
             SDL_Surface* surface = sdlWindowSurface();
             ASSERT_NE(surface, nullptr);
@@ -434,7 +435,8 @@ TEST_F(SdlHostTest, InAWindowThePictureIsStretchedOverTheWholeClientArea) {
                     for (int32_t x = 0; x < 16; x++) {
                         uint32_t colour = testColour(x, y);
                         uint8_t* entry = table[y * 16 + x];
-                        entry[0] = uint8_t(colour), entry[1] = uint8_t(colour >> 8), entry[2] = uint8_t(colour >> 16);
+                        entry[0] = uint8_t(colour), entry[1] = uint8_t(colour >> 8),
+                        entry[2] = uint8_t(colour >> 16);
                     }
                 HostSection* section = hostCreateSection(window, 16, 8, table, &pixels);
                 ASSERT_NE(section, nullptr);

@@ -103,7 +103,8 @@ TEST_F(SdlHostX11, TheEditorEndsOnceItsOwnWindowIsDestroyedFromOutside) {
             std::_Exit(0);
         },
         testing::ExitedWithCode(displayLossStatus),
-        "display lost: the X server refused request [0-9]+\\.0 with error 3 for the editor's window 0x[0-9a-f]+, "
+        "display lost: the X server refused request [0-9]+\\.0 with error 3 for the editor's window "
+        "0x[0-9a-f]+, "
         "which no longer exists");
 }
 
