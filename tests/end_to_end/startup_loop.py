@@ -68,14 +68,17 @@ def main():
             folder = make_workspace(datakit, scratch, "starts")
             for number in range(1, starts + 1):
                 failure, err = one_start(x, editor, folder, seconds)
-                refused += REFUSED in err
+                if REFUSED in err:
+                    refused += 1
+                    said = next(line for line in err.splitlines() if REFUSED in line)
+                    print(f"start {number}: {'ended' if failure else 'went on'} after: {said}", flush=True)
                 if failure:
                     ended += 1
                     print(f"start {number}: {failure}: {err.strip()}", flush=True)
                 elif number % 20 == 0:
                     print(f"{number} starts, {ended} ended by themselves, {refused} met a refused request",
                           flush=True)
-    except Failure as error:
+    except (Failure, OSError, subprocess.SubprocessError) as error:
         print(f"FAILED: {error}")
         return 1
     finally:
