@@ -6,7 +6,7 @@ which the editor's display set-up does while it places its window; SDL may then 
 the frame just destroyed, and the server refuses. Each start runs the editor on the demo mission in one
 Xvfb with twm, beside CPU burners that keep the machine busy, lets it run for a few seconds, checks that
 it still runs and ends it with SIGTERM (status 0, as Esc). Counts the starts that ended by themselves,
-and the starts in which a refused request was met and lived through.
+and the starts that met a refused request and went on.
 
 Not part of the test suite: 200 starts take about a quarter of an hour.
 
@@ -69,14 +69,14 @@ def main():
             for number in range(1, starts + 1):
                 failure, err = one_start(x, editor, folder, seconds)
                 if REFUSED in err:
-                    refused += 1
+                    refused += failure is None
                     said = next(line for line in err.splitlines() if REFUSED in line)
                     print(f"start {number}: {'ended' if failure else 'went on'} after: {said}", flush=True)
                 if failure:
                     ended += 1
                     print(f"start {number}: {failure}: {err.strip()}", flush=True)
                 elif number % 20 == 0:
-                    print(f"{number} starts, {ended} ended by themselves, {refused} met a refused request",
+                    print(f"{number} starts, {ended} ended by themselves, {refused} met a refused request and went on",
                           flush=True)
     except (Failure, OSError, subprocess.SubprocessError) as error:
         print(f"FAILED: {error}")
