@@ -23,7 +23,7 @@ fi
 #                     CLI11, nlohmann-json, pugixml and zlib (qarn-mission)
 #   Tiled tests:      tiled, whose tiled --export-map and tmxrasterizer check qarn-mission's Tiled maps
 #   end-to-end test:  python3 (standard library only), Xvfb (xvfb; xauth for its authority files),
-#                     xdotool, xwd (x11-apps), xwininfo (x11-utils), the X core fonts SDL's message box is drawn with
+#                     xdotool, xwd (x11-apps), xwininfo and xprop (x11-utils), the X core fonts SDL's message box is drawn with
 #                     (xfonts-base, only a recommendation of the X server), and twm, a window
 #                     manager that refuses full screen, setxkbmap (x11-xkb-utils) with the layouts
 #                     of xkb-data for a German keyboard

@@ -65,8 +65,9 @@ bool hostMessageBox(const char* title, const char* text);
 // From now on the quit signals (terminate, hang-up, interrupt) call handler instead of ending the
 // process; a signal the process was started with ignored stays ignored.
 void hostCatchQuitSignals(void (*handler)(int signal));
-// Once the window exists, a lost connection to the display (or a request the display refuses, as
-// for a window destroyed from outside) calls handler with what happened; handler must not return.
+// Once the window exists, a lost connection to the display, or the window destroyed from outside,
+// calls handler with what happened; handler must not return. A request the display refuses for
+// another reason (about another client's window, say) is not an end.
 void hostCatchDisplayLoss(void (*handler)(const char* reason));
 
 // ---- Cursor (GetCursorPos, SetCursorPos, ClipCursor, SetCursor) -----------------------------

@@ -62,10 +62,6 @@ struct SdlDirectState {
     bool bordersShown;         // the cleared borders have reached the screen
     uint32_t pixelLookup[256]; // device palette as window-surface pixels
     bool lookupDirty;
-    // The window path: where the last picture went on which window surface (borders cleared then).
-    SDL_Surface* placedOn;
-    int32_t placedOnWidth, placedOnHeight;
-    SDL_Rect placed;
 };
 
 // The window's drawable size as the display server last reported it; known is false once anything
@@ -127,8 +123,13 @@ bool sdlPumpDue(uint32_t now);
 // Records a peek's pump (if it ran) and whether SDL gave it an event.
 void sdlNotePump(uint32_t now, bool pumped, bool eventTaken);
 
-// Once the window exists: a lost X connection or a refused request goes to the handler given to
-// hostCatchDisplayLoss, not to Xlib's, and SIGPIPE is ignored.
+// On X11, before the window is made: lets SDL describe its borders to the window manager with the
+// Motif hints, so that the window is never marked transient for the root window.
+void sdlRegisterBorderHints();
+
+// Once the window exists: a lost X connection, or a refused request about the editor's window once
+// that window is gone, goes to the handler given to hostCatchDisplayLoss, not to Xlib's; other
+// refusals are said once on standard error and the editor goes on. SIGPIPE is ignored.
 void sdlCatchConnectionLoss();
 
 // Messages: one SDL event becomes the window messages it stands for, queued here in order. A key
@@ -153,13 +154,12 @@ SDL_Surface* sdlWindowSurface();
 // asked for: pictures go inside both.
 void sdlDrawableSize(int32_t* width, int32_t* height);
 void sdlForgetDrawableSize();
-// Where a picture goes in an area: scaled by a whole number with black borders when the area holds
-// it at least twice in both directions, else as large as fits with its proportions kept; centred.
-// QARN_STRETCH (set and not 0) asks for the old way: stretched over the whole area where stretchFills
-// (the window), proportions kept always (full screen).
-SDL_Rect sdlPlacePicture(int32_t pictureWidth, int32_t pictureHeight, int32_t areaWidth, int32_t areaHeight,
-                         bool stretchFills);
-bool sdlStretchingAsked();
+// Where the full-screen picture goes in an area: scaled by a whole number with black borders when
+// the area holds it at least twice in both directions, else as large as fits with its proportions
+// kept; centred. (In a window the picture is stretched over the whole client area instead.)
+SDL_Rect sdlPlacePicture(int32_t pictureWidth, int32_t pictureHeight, int32_t areaWidth, int32_t areaHeight);
+// The part of the window surface that the window really shows: its drawable size, within the surface.
+void sdlShownArea(const SDL_Surface* target, int32_t* width, int32_t* height);
 // The desktop the window is on, in screen coordinates.
 SDL_Rect sdlDesktopBounds();
 

@@ -1,6 +1,8 @@
 // The SDL host: the blit path. The 8-bit section is plain memory with its colour table; a blit to
-// the window converts it through that table into the SDL window surface, 1:1 from the top-left corner.
-// The desktop reports 32 bits, so the palette calls of an 8-bit desktop only keep their entries.
+// the window converts it through that table into the SDL window surface, 1:1 while the client area
+// has the picture's size, else stretched over the whole client area (the user resized the window, or
+// a window manager refused the size). The desktop reports 32 bits, so the palette calls of an 8-bit
+// desktop only keep their entries.
 #include "platform/host_sdl.h"
 #include <cstring>
 #include <new>
@@ -38,6 +40,9 @@ struct SdlBlitState {
     bool lookupValid;
     SDL_Surface* clearedSurface; // the window surface last cleared beside the picture, and its size
     int32_t clearedWidth, clearedHeight;
+    // The picture converted in the window surface's format, to be stretched from; made again when the
+    // format or the picture's size changes.
+    SDL_Surface* stretchSource;
 };
 
 SdlBlitState blit;
@@ -55,6 +60,23 @@ void refreshLookup(const HostSection& section, const SDL_PixelFormat* format) {
     blit.lookupValid = true;
 }
 
+void freeStretchSource() {
+    if (blit.stretchSource) SDL_FreeSurface(blit.stretchSource);
+    blit.stretchSource = nullptr;
+}
+
+// The surface the picture is converted into before it is stretched; null when none can be had.
+SDL_Surface* stretchSourceFor(const SDL_Surface* target, int32_t width, int32_t height) {
+    SDL_Surface* source = blit.stretchSource;
+    if (source && source->w == width && source->h == height &&
+        source->format->format == target->format->format)
+        return source;
+    freeStretchSource();
+    blit.stretchSource = SDL_CreateRGBSurfaceWithFormat(0, width, height, target->format->BitsPerPixel,
+                                                        target->format->format);
+    return blit.stretchSource;
+}
+
 template <typename Pixel>
 void convertRows(SDL_Surface* target, const HostSection& section, int32_t width, int32_t height) {
     for (int32_t y = 0; y < height; y++) {
@@ -69,6 +91,7 @@ void convertRows(SDL_Surface* target, const HostSection& section, int32_t width,
 
 void sdlResetBlitState() {
     for (HostSection& section : blit.sections) delete[] section.pixels;
+    freeStretchSource();
     blit = SdlBlitState{};
 }
 
@@ -187,13 +210,27 @@ void hostBitBlt(HostDeviceContext* window, int32_t width, int32_t height, HostDe
         blit.clearedHeight = target->h;
     }
     refreshLookup(section, target->format);
-    int32_t shownWidth = SDL_min(SDL_min(width, section.width), target->w);
-    int32_t shownHeight = SDL_min(SDL_min(height, section.height), target->h);
+    int32_t shownWidth = SDL_min(width, section.width);
+    int32_t shownHeight = SDL_min(height, section.height);
+    // The client area as the window really shows it; the picture fills it whole.
+    SDL_Rect area{0, 0, 0, 0};
+    sdlShownArea(target, &area.w, &area.h);
+    SDL_Surface* converted = target;
+    if (area.w != shownWidth || area.h != shownHeight) {
+        converted = area.w > 0 && area.h > 0 && shownWidth > 0 && shownHeight > 0
+                        ? stretchSourceFor(target, shownWidth, shownHeight)
+                        : nullptr;
+        if (!converted) {
+            if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+            return;
+        }
+    }
     if (bytes == 4)
-        convertRows<uint32_t>(target, section, shownWidth, shownHeight);
+        convertRows<uint32_t>(converted, section, shownWidth, shownHeight);
     else
-        convertRows<uint16_t>(target, section, shownWidth, shownHeight);
+        convertRows<uint16_t>(converted, section, shownWidth, shownHeight);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (converted != target) SDL_BlitScaled(converted, nullptr, target, &area);
     SDL_UpdateWindowSurface(sdlHost.window);
 }
 

@@ -4,7 +4,8 @@
 // window showing the chosen 8-bit mode through its device palette, scaled into the window as it
 // really is (sdlPlacePicture: whole times with black borders, else its aspect kept); the mode list
 // offers the classic low-resolution sizes and the desktop's own. The windowed way keeps an off-screen
-// surface in the desktop's 32-bit layout, placed the same way when the user has resized the window.
+// surface in the desktop's 32-bit layout, which the blit stretches over the whole client area when
+// that has another size (the user resized the window, or a window manager refused the size).
 #include "platform/host_sdl.h"
 #include <cstring>
 #include <new>
@@ -65,20 +66,13 @@ bool visibleChain(const HostSurface* primary) {
            primary->chainPrimary == primary && direct().exclusive;
 }
 
-// The part of the window surface that the window really shows: its drawable size, within the surface.
-void shownArea(const SDL_Surface* target, int32_t* width, int32_t* height) {
-    sdlDrawableSize(width, height);
-    *width = SDL_min(*width, target->w);
-    *height = SDL_min(*height, target->h);
-}
-
 // Which mode pixel feeds each pixel of the shown picture: nearest neighbour, placed in the area the
 // window really shows.
 void fitModeToScreen(SDL_Surface* target, int32_t areaWidth, int32_t areaHeight, uint32_t modeWidth,
                      uint32_t modeHeight) {
     SdlDirectState& state = direct();
     SDL_Rect placed = sdlPlacePicture(static_cast<int32_t>(modeWidth), static_cast<int32_t>(modeHeight),
-                                      areaWidth, areaHeight, false);
+                                      areaWidth, areaHeight);
     uint64_t scaledWidth = static_cast<uint64_t>(SDL_min(placed.w, sdlMaxScaledWidth));
     uint64_t scaledHeight = static_cast<uint64_t>(SDL_min(placed.h, sdlMaxScaledHeight));
     state.scaledWidth = static_cast<int32_t>(scaledWidth);
@@ -127,7 +121,7 @@ void sdlShowFullScreenBuffer(HostSurface* primary) {
     if (bytes != 2 && bytes != 4) return;
     SdlDirectState& state = direct();
     int32_t areaWidth, areaHeight;
-    shownArea(target, &areaWidth, &areaHeight);
+    sdlShownArea(target, &areaWidth, &areaHeight);
     if (areaWidth <= 0 || areaHeight <= 0) return;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     if (state.scaledFor != target || state.scaledForWidth != areaWidth ||
@@ -167,7 +161,6 @@ void sdlReleaseAllDirectObjects() {
     for (HostClipper& clipper : state.clippers) clipper.used = false;
     for (HostDevicePalette& palette : state.palettes) palette.used = false;
     state.scaledFor = nullptr;
-    state.placedOn = nullptr;
 }
 
 bool hostLoadDriverLibrary() {
@@ -337,11 +330,10 @@ bool hostLockSurface(HostSurface* surface, uint8_t** pixels, int32_t* pitch) {
     if (surface->kind == SdlSurfaceKind::offscreen) {
         SDL_Surface* window = direct().exclusive ? nullptr : sdlWindowSurface();
         int32_t shownWidth = 0, shownHeight = 0;
-        if (window) shownArea(window, &shownWidth, &shownHeight);
+        if (window) sdlShownArea(window, &shownWidth, &shownHeight);
         if (window && !SDL_MUSTLOCK(window) && window->format->format == surface->picture->format->format &&
             window->w == surface->picture->w && window->h == surface->picture->h && shownWidth == window->w &&
             shownHeight == window->h) {
-            direct().placedOn = nullptr; // the next placed picture clears its borders again
             surface->shownIn = window;
             surface->shownInWidth = window->w;
             surface->shownInHeight = window->h;
@@ -400,26 +392,17 @@ void hostBlitToPrimary(HostSurface* primary, const HostRect* destination, HostSu
             SDL_UpdateWindowSurface(sdlHost.window);
         return;
     }
-    // The client area as the window really shows it, on the window surface.
+    // The destination stretched from the source, clipped to what the window really shows of the
+    // window surface, as the clipper keeps a blit inside the window's visible part.
     SDL_Rect area{0, 0, 0, 0};
-    shownArea(target, &area.w, &area.h);
-    if (!SDL_IntersectRect(&to, &area, &area)) return;
-    SDL_Rect placed = sdlPlacePicture(from.w, from.h, area.w, area.h, true);
-    placed.x += area.x;
-    placed.y += area.y;
-    SdlDirectState& state = direct();
-    if (state.placedOn != target || state.placedOnWidth != target->w || state.placedOnHeight != target->h ||
-        !SDL_RectEquals(&state.placed, &placed)) {
-        SDL_FillRect(target, nullptr, 0); // black borders beside the picture
-        state.placedOn = target;
-        state.placedOnWidth = target->w;
-        state.placedOnHeight = target->h;
-        state.placed = placed;
-    }
-    if (placed.w == from.w && placed.h == from.h)
-        SDL_BlitSurface(offscreen->picture, &from, target, &placed);
+    sdlShownArea(target, &area.w, &area.h);
+    if (!SDL_HasIntersection(&to, &area)) return;
+    SDL_SetClipRect(target, &area);
+    if (to.w == from.w && to.h == from.h)
+        SDL_BlitSurface(offscreen->picture, &from, target, &to);
     else
-        SDL_BlitScaled(offscreen->picture, &from, target, &placed);
+        SDL_BlitScaled(offscreen->picture, &from, target, &to);
+    SDL_SetClipRect(target, nullptr);
     SDL_UpdateWindowSurface(sdlHost.window);
 }
 

@@ -4,12 +4,10 @@
 // for full screen at its old size, while SDL goes on believing the desktop's size and hands out a
 // window surface of that size. A picture scaled to SDL's belief showed its top-left part only. So the
 // size is read from the display server itself, again after every change (a size event, an expose,
-// Alt+Enter, a move or a restyle), and every picture is placed inside it.
+// Alt+Enter, a move or a restyle), and every picture is drawn inside it.
 #include "platform/host_sdl.h"
 
 #include <SDL_syswm.h>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -54,21 +52,17 @@ void sdlDrawableSize(int32_t* width, int32_t* height) {
     *height = drawable.height;
 }
 
-bool sdlStretchingAsked() {
-    const char* value = std::getenv("QARN_STRETCH");
-    return value != nullptr && value[0] != 0 && std::strcmp(value, "0") != 0;
+void sdlShownArea(const SDL_Surface* target, int32_t* width, int32_t* height) {
+    sdlDrawableSize(width, height);
+    *width = SDL_min(*width, target->w);
+    *height = SDL_min(*height, target->h);
 }
 
-SDL_Rect sdlPlacePicture(int32_t pictureWidth, int32_t pictureHeight, int32_t areaWidth, int32_t areaHeight,
-                         bool stretchFills) {
+SDL_Rect sdlPlacePicture(int32_t pictureWidth, int32_t pictureHeight, int32_t areaWidth, int32_t areaHeight) {
     if (pictureWidth <= 0 || pictureHeight <= 0 || areaWidth <= 0 || areaHeight <= 0)
         return SDL_Rect{0, 0, 0, 0};
-    bool stretching = sdlStretchingAsked();
-    if (stretching && stretchFills) return SDL_Rect{0, 0, areaWidth, areaHeight};
-    if (!stretching) {
-        int32_t times = SDL_min(areaWidth / pictureWidth, areaHeight / pictureHeight);
-        if (times >= 2) return centred(pictureWidth * times, pictureHeight * times, areaWidth, areaHeight);
-    }
+    int32_t times = SDL_min(areaWidth / pictureWidth, areaHeight / pictureHeight);
+    if (times >= 2) return centred(pictureWidth * times, pictureHeight * times, areaWidth, areaHeight);
     // The largest size of the picture's proportions that fits, in 64 bits against overflow.
     int64_t width = areaWidth, height = areaHeight;
     if (int64_t(areaWidth) * pictureHeight <= int64_t(areaHeight) * pictureWidth)

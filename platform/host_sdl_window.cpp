@@ -292,6 +292,7 @@ bool hostCreateWindow(const char* name) {
         sdlHost.videoStarted = false;
         return false;
     }
+    sdlRegisterBorderHints();
     // Hidden and borderless until the display set-up styles, sizes and shows it; created at the
     // size of the doubled picture so that the first window lands in the middle of the desktop.
     sdlHost.window = SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 400,

@@ -11,8 +11,9 @@ changed and a briefing line typed must be in the saved mission file and nothing 
 closet placed and named with N, LAB, Enter must be saved with the name LAB. A fourth paints, undoes it
 with Ctrl+Z and saves over the demo: the map must be the demo's again, and the window's title must say
 "QARN Editor - DEMO *" while the change stands and "QARN Editor - DEMO" after the save. Last, the
-picture in a window made larger (by whole times with black borders, or with its proportions kept), and
-Alt+Enter under twm, which refuses full screen: the window must still show the whole picture.
+picture in a window of another size, stretched over it on both windowed ways, and Alt+Enter under twm,
+which refuses full screen: the window must still show the whole picture. On fresh X servers, with twm
+and without, the window must be an ordinary top-level window, transient for none, also after Alt+Enter.
 Only Python's standard library; Xvfb, xdotool and xwd do the rest.
 
 usage: real_window_test.py EDITOR DATAKIT REFERENCE [ESC_SECONDS]
@@ -642,41 +643,89 @@ def test_full_screen_refused(x, editor, folder):
         stop(process)
 
 
-def test_window_scaled_to_its_size(x, editor, folder):
-    """A window made larger shows the picture scaled by whole times with black borders once it holds it
-    twice both ways, else as large as fits with its proportions kept; centred either way."""
+def near(at, shown, extent):
+    """The source rows (or columns) a nearest-neighbour stretch of extent over shown may take for
+    position at: exactly one at whole ratios, one either side otherwise (rounding differs)."""
+    nominal = at * extent // shown
+    if shown % extent == 0:
+        return (nominal,)
+    return tuple(range(max(nominal - 1, 0), min(nominal + 2, extent)))
+
+
+def stretched_over(pixels, picture, width, height):
+    """Every pixel of the client area is the picture's pixel nearest to it: the picture fills the area."""
+    picture_height, picture_width = len(picture), len(picture[0])
+    columns = [near(px, width, picture_width) for px in range(width)]
+    for py in range(height):
+        rows = [picture[r] for r in near(py, height, picture_height)]
+        shown = pixels[py]
+        for px in range(width):
+            if not any(shown[px] == row[c] for row in rows for c in columns[px]):
+                return False
+    return True
+
+
+def windowed_by_blit(folder):
+    """The editor's blit path from the start: qarn.cfg asks for no direct path (0x100), in a window."""
+    with open(os.path.join(folder, "qarn.cfg"), "wb") as file:
+        file.write(struct.pack("<3I", 0, 0x100, 0))
+    return folder
+
+
+def test_window_stretched_to_its_size(x, editor, folder):
+    """A window of another size than the picture shows the picture stretched over its whole client area,
+    as a blit to the client rectangle does: no borders, neither whole times nor its proportions kept."""
     process, wid, picture = start_small_window(x, editor, folder)
     try:
         # Resized where it stands: a move would move the editor's pointer (the cursor is held at the
         # picture's centre on the screen) and so change the picture.
-        for width, height, placed in ((700, 450, (30, 25, 640, 400)), (500, 300, (10, 0, 480, 300))):
+        for width, height in ((640, 480), (500, 300)):  # the window stays on the 1024 x 768 screen
             x.xdotool("windowsize", "--sync", wid, str(width), str(height))
-            left, top, shown_width, shown_height = placed
-            times = shown_width // 320 if shown_width % 320 == 0 else None
 
             def shown():
                 image = x.screenshot()
                 client, size = window_on_screen(x, wid)
-                if size != (width, height):
-                    return False
-                pixels = client_pixels(image, client, size)
-                inside = lambda px, py: left <= px < left + shown_width and top <= py < top + shown_height
-                if any(pixels[py][px] != 0 for py in range(height) for px in range(width) if not inside(px, py)):
-                    return False  # the borders are not black (yet)
-                if times is None:  # not whole times: the picture reaches every edge of its place
-                    right, bottom = left + shown_width - 1, top + shown_height - 1
-                    edges = ([pixels[top][px] for px in range(left, right + 1)],
-                             [pixels[bottom][px] for px in range(left, right + 1)],
-                             [pixels[py][left] for py in range(top, bottom + 1)],
-                             [pixels[py][right] for py in range(top, bottom + 1)])
-                    return all(any(edge) for edge in edges)
-                return all(pixels[top + py][left + px] == picture[py // times][px // times]
-                           for py in range(shown_height) for px in range(shown_width))
+                return size == (width, height) and stretched_over(client_pixels(image, client, size), picture,
+                                                                  width, height)
 
-            wait_for(f"the picture placed at {placed} in a {width} x {height} window", shown, 10)
+            wait_for(f"the picture stretched over a {width} x {height} window", shown, 10)
         check(process.poll() is None, "the editor ended while its window was resized")
     finally:
         stop(process)
+
+
+def transient_for(x, wid):
+    """The window's WM_TRANSIENT_FOR as xprop shows it, or None when it has none."""
+    shown = subprocess.run(["xprop", "-id", wid, "WM_TRANSIENT_FOR"], env=x.env(), capture_output=True, text=True,
+                           timeout=10, check=True).stdout.strip()
+    return None if shown.endswith("not found.") else shown
+
+
+def test_top_level_window(editor, folder, window_manager):
+    """On a fresh X server, where no client has yet made the Motif hints known, the editor's window is an
+    ordinary top-level window, transient for no other (window managers treat such a window as a dialog of
+    the whole screen, twm without its frame and title); so it stays after Alt+Enter to full screen and
+    back, which still works."""
+    with XServer(window_manager) as x:
+        process = start_editor(editor, folder, x.env(), "DEMO")
+        try:
+            wid = x.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITLE}", timeout=15).split()[0]
+            windowed = window_on_screen(x, wid)
+            check(transient_for(x, wid) is None, f"the window is a transient: {transient_for(x, wid)}")
+            if window_manager is None:  # twm refuses full screen (test_full_screen_refused)
+                # Full screen without a window manager: the window of the display mode (320 x 200 here) in
+                # the top-left corner; back in the window, where it was.
+                for wanted in (((0, 0), (320, 200)), windowed):
+                    x.xdotool("windowfocus", "--sync", wid)
+                    x.xdotool("keydown", "alt", "keydown", "Return")
+                    time.sleep(0.1)
+                    x.xdotool("keyup", "Return", "keyup", "alt")
+                    wait_for(f"Alt+Enter to place the window at {wanted}", lambda: window_on_screen(x, wid) == wanted,
+                             10)
+                    check(transient_for(x, wid) is None, "after Alt+Enter the window is a transient")
+            check(process.poll() is None, "the editor ended")
+        finally:
+            stop(process)
 
 
 def test_missing_palette_with_display(x, editor, folder):
@@ -725,7 +774,7 @@ def main():
         return 2
     editor, datakit, reference = (os.path.abspath(a) for a in sys.argv[1:4])
     esc_seconds = float(sys.argv[4]) if len(sys.argv) == 5 else 1.0
-    for tool in ("Xvfb", "xdotool", "xwd", "xwininfo", "twm", "setxkbmap"):
+    for tool in ("Xvfb", "xdotool", "xwd", "xwininfo", "xprop", "twm", "setxkbmap"):
         if shutil.which(tool) is None:
             print(f"FAILED: {tool} is not installed (./test.sh installs it)", file=sys.stderr)
             return 1
@@ -771,9 +820,12 @@ def main():
             tests.append(("a driver asked for by name runs without a display; its message, and that no box"
                           " could show it, go to stderr",
                           headless_palette))
-            tests.append(("a window made larger shows the picture by whole times or with its proportions kept",
-                          lambda: test_window_scaled_to_its_size(
+            tests.append(("a window of another size shows the picture stretched over it, on the direct path",
+                          lambda: test_window_stretched_to_its_size(
                               x, editor, make_workspace(datakit, scratch, "resized", "--scale", "0"))))
+            tests.append(("a window of another size shows the picture stretched over it, on the blit path",
+                          lambda: test_window_stretched_to_its_size(
+                              x, editor, windowed_by_blit(make_workspace(datakit, scratch, "resized-blit")))))
             passed = failed = 0
             for name, run in tests:
                 try:
@@ -792,6 +844,16 @@ def main():
         except (Failure, subprocess.SubprocessError, OSError) as error:
             failed += 1
             print(f"FAILED: {name}: {error}")
+        for window_manager in (None, "twm"):
+            name = f"the window is an ordinary top-level window, not a transient ({window_manager or 'no window manager'})"
+            try:
+                test_top_level_window(editor, make_workspace(datakit, scratch, f"top-{window_manager}", "--scale", "0"),
+                                      window_manager)
+                passed += 1
+                print(f"ok: {name}")
+            except (Failure, subprocess.SubprocessError, OSError) as error:
+                failed += 1
+                print(f"FAILED: {name}: {error}")
     print(f"{passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
 

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -326,43 +327,132 @@ TEST_F(SdlHostTest, RelativeMotionMovesTheVirtualCursorByItsRawDistanceWithinThe
     EXPECT_EQ(y, 6);
 }
 
-// Where a picture goes in the window: whole times with black borders once it fits twice both ways,
-// else as large as fits with its proportions; QARN_STRETCH brings back the old stretching.
-TEST_F(SdlHostTest, APictureIsScaledByWholeTimesOrWithItsProportionsKept) {
+// Where the full-screen picture goes: whole times with black borders once it fits twice both ways,
+// else as large as fits with its proportions.
+TEST_F(SdlHostTest, TheFullScreenPictureIsScaledByWholeTimesOrWithItsProportionsKept) {
     const struct {
-        const char* stretch; // QARN_STRETCH, null for unset
         int32_t pictureWidth, pictureHeight, areaWidth, areaHeight;
-        bool stretchFills;
         SDL_Rect placed;
     } cases[] = {
-        {nullptr, 640, 400, 640, 400, true, {0, 0, 640, 400}},
-        {nullptr, 320, 200, 1024, 768, false, {32, 84, 960, 600}}, // three times
-        {nullptr, 640, 400, 1300, 850, true, {10, 25, 1280, 800}}, // twice, borders round it
-        {nullptr, 640, 400, 1024, 768, false, {0, 64, 1024, 640}}, // less than twice: proportions
-        {nullptr, 640, 400, 1279, 800, true, {0, 0, 1279, 799}},   // just short of twice across
-        {nullptr, 320, 200, 160, 200, true, {0, 50, 160, 100}},    // smaller than the picture
-        {nullptr, 640, 400, 0, 0, true, {0, 0, 0, 0}},             // nothing to show it in
-        {"0", 640, 400, 1300, 850, true, {10, 25, 1280, 800}},     // the switch off
-        {"1", 640, 400, 1300, 850, true, {0, 0, 1300, 850}},       // the window stretched as before
-        {"1", 640, 400, 1300, 850, false, {0, 19, 1300, 812}},     // full screen: proportions, as before
-        {"1", 320, 200, 1024, 768, false, {0, 64, 1024, 640}},
+        {640, 400, 640, 400, {0, 0, 640, 400}},
+        {320, 200, 1024, 768, {32, 84, 960, 600}},  // three times
+        {640, 400, 1300, 850, {10, 25, 1280, 800}}, // twice, borders round it
+        {640, 400, 1024, 768, {0, 64, 1024, 640}},  // less than twice: proportions
+        {640, 400, 1279, 800, {0, 0, 1279, 799}},   // just short of twice across
+        {320, 200, 160, 200, {0, 50, 160, 100}},    // smaller than the picture
+        {640, 400, 0, 0, {0, 0, 0, 0}},             // nothing to show it in
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.pictureWidth << " x " << c.pictureHeight << " in " << c.areaWidth << " x "
-                     << c.areaHeight << ", QARN_STRETCH " << (c.stretch ? c.stretch : "unset"));
-        if (c.stretch)
-            setenv("QARN_STRETCH", c.stretch, 1);
-        else
-            unsetenv("QARN_STRETCH");
-        SDL_Rect placed =
-            sdlPlacePicture(c.pictureWidth, c.pictureHeight, c.areaWidth, c.areaHeight, c.stretchFills);
+        SCOPED_TRACE(testing::Message() << c.pictureWidth << " x " << c.pictureHeight << " in " << c.areaWidth
+                                        << " x " << c.areaHeight);
+        SDL_Rect placed = sdlPlacePicture(c.pictureWidth, c.pictureHeight, c.areaWidth, c.areaHeight);
         EXPECT_EQ(placed.x, c.placed.x);
         EXPECT_EQ(placed.y, c.placed.y);
         EXPECT_EQ(placed.w, c.placed.w);
         EXPECT_EQ(placed.h, c.placed.h);
     }
-    unsetenv("QARN_STRETCH");
+}
+
+// A 16 x 8 picture of distinct colours, as 0xRRGGBB: red the column, green the row.
+uint32_t testColour(int32_t x, int32_t y) {
+    return uint32_t(16 + x * 8) << 16 | uint32_t(16 + y * 16) << 8 | 0x40;
+}
+
+// The source column or row of the picture that shows at position at of extent shown, as a nearest-
+// neighbour stretch takes it: exact for whole ratios, within one otherwise (rounding differs).
+bool nearSource(int32_t source, int32_t at, int32_t shown, int32_t extent) {
+    int32_t nominal = at * extent / shown;
+    return shown % extent == 0 ? source == nominal : std::abs(source - nominal) <= 1;
+}
+
+// What the window shows in its client area of width x height: the picture stretched over the whole
+// area, every pixel the picture's nearest one.
+void expectStretchedOver(int32_t width, int32_t height) {
+    SDL_Surface* surface = sdlWindowSurface();
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->format->BytesPerPixel, 4);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < height; y++)
+        for (int32_t x = 0; x < width; x++) {
+            uint32_t pixel = static_cast<const uint32_t*>(
+                surface->pixels)[size_t(y) * size_t(surface->pitch) / 4 + size_t(x)];
+            uint8_t r, g, b;
+            SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+            uint32_t shown = uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+            int32_t column = int32_t(r - 16) / 8, row = int32_t(g - 16) / 16;
+            wrong += shown != testColour(column, row) || !nearSource(column, x, width, 16) ||
+                     !nearSource(row, y, height, 8);
+        }
+    EXPECT_EQ(wrong, 0) << "pixels of " << width * height << " not the picture's stretched over the area";
+}
+
+// In a window of another size than the picture (resized by the user, or a size the window manager
+// refused) both windowed ways stretch the picture over the whole client area, as a blit to the client
+// rectangle does: neither whole times nor borders.
+TEST_F(SdlHostTest, InAWindowThePictureIsStretchedOverTheWholeClientArea) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const struct {
+        int32_t width, height;
+    } areas[] = {
+        {48, 40}, {16, 8}, {24, 20}, {10, 6}}; // 3 and 5 times, the picture's own, 1.5 times, smaller
+    for (bool direct : {true, false}) {
+        for (const auto& area : areas) {
+            SCOPED_TRACE(testing::Message() << (direct ? "direct" : "blit") << " path, client area "
+                                            << area.width << " x " << area.height);
+            ASSERT_TRUE(hostCreateWindow("QARN Editor"));
+            SDL_Surface* surface = sdlWindowSurface();
+            ASSERT_NE(surface, nullptr);
+            SDL_FillRect(surface, nullptr, 0);
+            sdlHost.drawable = SdlDrawable{true, area.width, area.height};
+            if (direct) {
+                ASSERT_TRUE(hostSetCooperativeLevel(false));
+                HostSurface* primary = hostCreatePrimarySurface(0);
+                HostSurface* offscreen = hostCreateOffscreenSurface(16, 8);
+                ASSERT_NE(primary, nullptr);
+                ASSERT_NE(offscreen, nullptr);
+                uint8_t* pixels = nullptr;
+                int32_t pitch = 0;
+                ASSERT_TRUE(hostLockSurface(offscreen, &pixels, &pitch));
+                for (int32_t y = 0; y < 8; y++)
+                    for (int32_t x = 0; x < 16; x++) {
+                        uint32_t colour = testColour(x, y);
+                        std::memcpy(pixels + y * pitch + x * 4, &colour, 4);
+                    }
+                hostUnlockSurface(offscreen);
+                HostRect client = {};
+                hostGetClientRect(&client);
+                int32_t originX = 0, originY = 0;
+                hostClientToScreen(&originX, &originY);
+                HostRect to = {client.left + originX, client.top + originY, client.right + originX,
+                               client.bottom + originY};
+                HostRect from = {0, 0, 16, 8};
+                hostBlitToPrimary(primary, &to, offscreen, &from);
+            } else {
+                HostDeviceContext* window = hostGetWindowDC();
+                uint8_t table[256][4] = {};
+                uint8_t* pixels = nullptr;
+                for (int32_t y = 0; y < 8; y++)
+                    for (int32_t x = 0; x < 16; x++) {
+                        uint32_t colour = testColour(x, y);
+                        uint8_t* entry = table[y * 16 + x];
+                        entry[0] = uint8_t(colour), entry[1] = uint8_t(colour >> 8),
+                        entry[2] = uint8_t(colour >> 16);
+                    }
+                HostSection* section = hostCreateSection(window, 16, 8, table, &pixels);
+                ASSERT_NE(section, nullptr);
+                for (int32_t i = 0; i < 128; i++) pixels[i] = uint8_t(i);
+                HostDeviceContext* memory = hostCreateCompatibleDC(window);
+                ASSERT_TRUE(hostSelectSection(memory, section));
+                hostBitBlt(window, 16, 8, memory);
+                hostDeleteDC(memory);
+                hostDeleteSection(section);
+            }
+            expectStretchedOver(area.width, area.height);
+            hostDestroyWindow();
+            sdlResetHost();
+        }
+    }
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 // Full screen under a window manager that refuses it: SDL's window surface has the desktop's size, the
@@ -394,7 +484,7 @@ TEST_F(SdlHostTest, FullScreenIsScaledIntoTheWindowsRealSize) {
         sdlHost.drawable = SdlDrawable{true, c.drawableWidth, c.drawableHeight};
         hostUnlockSurface(primary); // what is written to the visible buffer shows at once
         SDL_Rect expected = c.placed;
-        if (c.drawableWidth > surface->w) expected = sdlPlacePicture(320, 200, surface->w, surface->h, false);
+        if (c.drawableWidth > surface->w) expected = sdlPlacePicture(320, 200, surface->w, surface->h);
         EXPECT_EQ(sdlHost.direct.scaledX, expected.x);
         EXPECT_EQ(sdlHost.direct.scaledY, expected.y);
         EXPECT_EQ(sdlHost.direct.scaledWidth, expected.w);
