@@ -1,0 +1,70 @@
+// F12 while another program saves in missions/ (its save lock really held, by another open file of the
+// folder): the editor keeps answering, Esc or a quit signal gives the save up at once, the save fails
+// saying why, and quitting keeps the work in the recovery folder.
+#include "mission/mission_files.h"
+#include "platform/ending.h"
+#include "platform/window.h"
+#include "shell/startup.h"
+#include "tests/support/editor_fixtures.h"
+#include "tests/support/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FolderLockScenario : public GameDataScenario {};
+
+TEST_F(FolderLockScenario, ASaveWaitingForAnotherProgramAnswersEscAndQuitSignalsAndKeepsTheWork) {
+    for (bool bySignal : {false, true}) {
+        SCOPED_TRACE(bySignal ? "SIGTERM" : "Esc");
+        resetEditorAndHost();
+        fs::remove_all("recovery");
+        // Started without a mission; the start column raised (F8, X), then F12 and the name NEW.
+        pressKey(3, keyF8);
+        pressKey(5, keyX);
+        pressKey(7, keyF12);
+        const char* name = "NEW\r";
+        for (int32_t i = 0; name[i]; i++) typeChar(9 + 2 * i, uint8_t(name[i]));
+        const int32_t given = 9 + 2 * 4 + 10; // a while into the wait
+        if (bySignal)
+            simQuitSignalAt(msAtFrame(given), SIGTERM);
+        else
+            pressKey(given, keyEsc);
+
+        const int holder = ::open("missions", O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(startEditor(nullptr), exitStatusOk);
+        const std::string said = testing::internal::GetCapturedStderr();
+        platformExitHook();
+        ::close(holder);
+
+        EXPECT_LT(simNow(), msAtFrame(given) + 1000) << "answered within a second";
+        EXPECT_NE(said.find("qarn-editor: missions/NEW was not saved: another program is saving in this folder"),
+                  std::string::npos)
+            << said;
+        EXPECT_FALSE(fs::exists("missions/NEW.mis"));
+        int32_t copies = 0;
+        MissionFileSet inMemory;
+        encodeMissionFiles(&inMemory);
+        for (const auto& entry : fs::directory_iterator("recovery"))
+            if (entry.path().extension() == ".mis") {
+                copies++;
+                EXPECT_EQ(readFile(entry.path().string()), inMemory.mission);
+                EXPECT_EQ(entry.path().filename().string().rfind("NEW-", 0), 0u);
+            }
+        EXPECT_EQ(copies, 1) << said;
+    }
+}
+
+} // namespace
