@@ -101,6 +101,7 @@ constexpr int64_t leftoverAgeLimitNs = int64_t(24) * 3600 * 1000000000; // a wri
 
 uint32_t temporaryCounter = 0;
 LockWaitHook lockWaitHook = nullptr;
+int32_t openStreamedFiles = 0; // begun in this process and not yet committed or abandoned
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -385,8 +386,8 @@ SettleReport rollBack(const SettleSet& set, const std::string& record, const Com
 }
 
 // A record whose checksum or form does not hold: which files were its own is told by their names. When
-// none was renamed yet (a crash while the record was written), it is dropped like unfinished work;
-// otherwise the old files are put back.
+// every new file still waits under its temporary name, none was renamed (a crash while the record was
+// written), and it is dropped like unfinished work; otherwise the old files are put back.
 SettleReport settleDamagedRecord(const SettleSet& set, const std::string& record) {
     CommitEntry entries[filesTogetherLimit];
     int32_t count = 0;
@@ -419,10 +420,10 @@ SettleReport settleDamagedRecord(const SettleSet& set, const std::string& record
             }
         }
         if (found == 0) continue;
-        const FileState target = stateOf(hostOf(set, e.target));
-        const FileState old = e.old.empty() ? FileState{} : stateOf(hostOf(set, e.old));
-        const bool targetOld = e.before.exists ? sameIdentity(target, old) : !target.exists;
-        if (e.old.empty() ? e.temporary.empty() : e.temporary.empty() || !targetOld) renamed = true;
+        // A rename takes the temporary name away; an undo gives it back as a second name of its target.
+        const FileState temporary = e.temporary.empty() ? FileState{} : stateOf(hostOf(set, e.temporary));
+        if (!e.old.empty() && (!temporary.exists || sameIdentity(temporary, stateOf(hostOf(set, e.target)))))
+            renamed = true;
         entries[count++] = e;
     }
     if (!renamed) {
@@ -516,10 +517,13 @@ SettleReport settleRecord(const SettleSet& set, const std::string& record) {
     return {SettleResult::settled, ""};
 }
 
-// A leftover of a writer that is gone (or is this process, whose replacements end within the call that
-// begins them), or older than a day. Another program's file that is still being written stays.
+// A leftover of a writer that is gone, or older than a day; this process's own are leftovers unless it
+// has a streamed file open, as its replacements end within the call that begins them. A file that is
+// still being written stays.
 bool staleLeftover(const std::string& path, long writer) {
-    if (writer == long(::getpid()) || !atomicFileCalls.processExists(writer)) return true;
+    const bool gone =
+        writer == long(::getpid()) ? openStreamedFiles == 0 : !atomicFileCalls.processExists(writer);
+    if (gone) return true;
     const FileState state = stateOf(path);
     const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
@@ -872,6 +876,7 @@ bool beginStreamedFile(StreamedFile* file, const char* path) {
     std::snprintf(file->target, sizeof file->target, "%s", target.path.c_str());
     std::snprintf(file->temporary, sizeof file->temporary, "%s", temporary.c_str());
     file->handle = handle;
+    openStreamedFiles++;
     return true;
 }
 
@@ -886,6 +891,7 @@ bool commitStreamedFile(StreamedFile* file) {
     bool written = !file->failed && atomicFileCalls.flush(file->handle) == 0;
     bool closed = atomicFileCalls.close(file->handle) == 0;
     file->handle = -1;
+    openStreamedFiles--;
     if (written && closed && atomicFileCalls.rename(file->temporary, file->target) == 0) {
         atomicFileCalls.flushFolder(folderOf(file->target).c_str());
         return true;
@@ -899,4 +905,5 @@ void abandonStreamedFile(StreamedFile* file) {
     atomicFileCalls.close(file->handle);
     atomicFileCalls.unlink(file->temporary);
     file->handle = -1;
+    openStreamedFiles--;
 }

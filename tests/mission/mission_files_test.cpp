@@ -292,6 +292,7 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
         const char* name;
         std::vector<std::string> before, after;
     } targets[] = {{"T", oldT, newT}, {"NEW", noFiles, newSet}};
+    std::set<std::pair<Meanwhile, SettleResult>> seen; // so that no case passes without being met
     for (const Target& target : targets)
         for (bool kill : {false, true}) {
             bool finished = false;
@@ -341,6 +342,9 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
                     }
 
                     const bool recordLeft = std::filesystem::exists(record);
+                    CommitEntry entries[commitEntryLimit];
+                    int32_t entryCount = 0;
+                    const bool recordWhole = recordLeft && readCommitRecord(readFile(record), entries, &entryCount);
                     std::map<std::string, std::string> untouched;
                     if (meanwhile == Meanwhile::recordDamaged && recordLeft) {
                         const std::string text = readFile(record);
@@ -351,7 +355,7 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
                             std::filesystem::rename("missions/restored",
                                                     std::string("missions/") + target.name + extensions[i]);
                         }
-                    } else if (meanwhile == Meanwhile::recordForged && recordLeft) {
+                    } else if (meanwhile == Meanwhile::recordForged && recordWhole) {
                         forgeRecord(record, std::string(target.name) + ".map", "OTHER.map");
                         for (const std::string& name : filesIn("missions"))
                             untouched[name] = readFile("missions/" + name);
@@ -371,7 +375,8 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
                     const bool whole = settleFiles(base.c_str(), extensions, 4, &report);
                     atomicFileCalls = realCalls;
                     const std::vector<std::string> settled = missionFilesOf(target.name);
-                    if (meanwhile == Meanwhile::recordForged && recordLeft) {
+                    seen.insert({meanwhile, report.result});
+                    if (meanwhile == Meanwhile::recordForged && recordWhole) {
                         EXPECT_FALSE(whole);
                         EXPECT_EQ(report.result, SettleResult::refused);
                         EXPECT_NE(report.text.find(record), std::string::npos) << report.text;
@@ -404,14 +409,14 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
                     // new set whole when it undid the save, and its message names the record.
                     const std::vector<std::string> aside = setAsideFiles();
                     size_t newFilesAside = 0, written = 0;
-                    for (size_t i = 0; i < 4; i++) written += target.before[i] != target.after[i] ? 1 : 0;
+                    for (size_t i = 0; i < 4; i++) written += target.before[i] != target.after[i] ? 1u : 0u;
                     for (const std::string& name : aside) {
                         const size_t i = extensionIndexOf(name);
                         ASSERT_LT(i, 4u) << name;
                         const bool unfinished = name.find(".unfinished-") != std::string::npos;
                         EXPECT_EQ(readFile("missions/" + name), unfinished ? target.after[i] : target.before[i])
                             << name;
-                        newFilesAside += unfinished ? 1 : 0;
+                        newFilesAside += unfinished ? 1u : 0u;
                         std::filesystem::remove("missions/" + name);
                     }
                     if (undone) {
@@ -430,6 +435,12 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
             EXPECT_TRUE(finished) << "every call was interrupted once";
             putMissionFiles(target.name, target.before);
         }
+    for (auto met : {std::pair{Meanwhile::nothing, SettleResult::settled},
+                     {Meanwhile::recordDamaged, SettleResult::rolledBack},
+                     {Meanwhile::filesRestored, SettleResult::setAside},
+                     {Meanwhile::recordForged, SettleResult::refused},
+                     {Meanwhile::renameRefused, SettleResult::rolledBack}})
+        EXPECT_TRUE(seen.count(met)) << int(met.first) << " " << int(met.second);
 }
 
 } // namespace
