@@ -82,16 +82,22 @@ bool keepUnsavedWork() {
     return writeRecoveryIfChanged();
 }
 
-// While another program saves in the folder of a load or a save, the window keeps answering, and Esc
-// or a quit signal gives the wait up: the save fails and the work stays. The end's own recovery copy
-// only waits, and a display that is gone is not touched.
+// While another program saves in the folder of a load or a save, the window keeps answering: Esc
+// gives the wait up as it leaves the prompt, and so does a quit signal; the save fails and the work
+// stays. The end's own recovery copy only waits, and a display that is gone is not touched.
 bool answerWhileFolderBusy() {
     if (ending.finalWriteOpen || displayGone()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return false;
     }
     waitFrame();
-    return quitRequested() || input.keyState[keyEsc] != 0;
+    // The key-down or its character, whichever is still there: a quick press may be let go within a frame.
+    if (input.keyState[keyEsc] || input.typedChar == 27) {
+        input.keyState[keyEsc] = 0;
+        input.typedChar = 0;
+        return true;
+    }
+    return quitRequested();
 }
 
 } // namespace

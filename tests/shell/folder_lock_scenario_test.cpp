@@ -1,6 +1,7 @@
 // F12 while another program saves in missions/ (its save lock really held, by another open file of the
 // folder): the editor keeps answering, Esc or a quit signal gives the save up at once, the save fails
-// saying why, and quitting keeps the work in the recovery folder.
+// saying why, and quitting (a second Esc, or the signal) keeps the work in the recovery folder.
+#include "mission/mission.h"
 #include "mission/mission_files.h"
 #include "platform/ending.h"
 #include "platform/window.h"
@@ -28,6 +29,8 @@ TEST_F(FolderLockScenario, ASaveWaitingForAnotherProgramAnswersEscAndQuitSignals
         SCOPED_TRACE(bySignal ? "SIGTERM" : "Esc");
         resetEditorAndHost();
         fs::remove_all("recovery");
+        resetMission();
+        const int32_t startColumn = mission.parameters.startX;
         // Started without a mission; the start column raised (F8, X), then F12 and the name NEW.
         pressKey(3, keyF8);
         pressKey(5, keyX);
@@ -35,10 +38,13 @@ TEST_F(FolderLockScenario, ASaveWaitingForAnotherProgramAnswersEscAndQuitSignals
         const char* name = "NEW\r";
         for (int32_t i = 0; name[i]; i++) typeChar(9 + 2 * i, uint8_t(name[i]));
         const int32_t given = 9 + 2 * 4 + 10; // a while into the wait
-        if (bySignal)
+        if (bySignal) {
             simQuitSignalAt(msAtFrame(given), SIGTERM);
-        else
-            pressKey(given, keyEsc);
+        } else {
+            pressKey(given, keyEsc);  // gives the save up, as it leaves the prompt
+            pressKey(given + 4, keyX); // the editor answers: the start column goes up once more
+            quitAtFrame(given + 20);   // and Esc again quits
+        }
 
         const int holder = ::open("missions", O_RDONLY | O_DIRECTORY);
         ASSERT_GE(holder, 0);
@@ -49,7 +55,8 @@ TEST_F(FolderLockScenario, ASaveWaitingForAnotherProgramAnswersEscAndQuitSignals
         platformExitHook();
         ::close(holder);
 
-        EXPECT_LT(simNow(), msAtFrame(given) + 1000) << "answered within a second";
+        EXPECT_LT(simNow(), msAtFrame(given + 20) + 1000) << "answered within a second";
+        EXPECT_EQ(mission.parameters.startX, startColumn + (bySignal ? 1 : 2));
         EXPECT_NE(said.find("qarn-editor: missions/NEW was not saved: another program is saving in this folder"),
                   std::string::npos)
             << said;
