@@ -89,8 +89,8 @@ bool processRuns(long process) {
     return process > 0 && (::kill(pid_t(process), 0) == 0 || errno != ESRCH);
 }
 
-constexpr AtomicFileCalls realCalls = {createNewFile, writeToFile,      flushFile,          closeFile,
-                                       renameFile,    flushFolderEntries, linkFile,         unlinkFile,
+constexpr AtomicFileCalls realCalls = {createNewFile, writeToFile,        flushFile,          closeFile,
+                                       renameFile,    flushFolderEntries, linkFile,           unlinkFile,
                                        fileStatus,    lockFolderAtOnce,   unlockFolderHandle, processRuns};
 
 constexpr int32_t filesTogetherLimit = commitEntryLimit;
@@ -270,7 +270,8 @@ bool lockFolder(FolderLock* lock, const std::string& folder) {
     for (;;) {
         lock->handle = atomicFileCalls.lockFolder(folder.c_str());
         if (lock->handle >= 0 || errno != EWOULDBLOCK) return true;
-        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(folderLockWaitMs)) return false;
+        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(folderLockWaitMs))
+            return false;
         if (lockWaitHook) {
             if (lockWaitHook()) return false;
         } else {
@@ -290,9 +291,9 @@ constexpr const char* folderBusyText = "another program is saving in this folder
 
 // The set of files being settled, in the locked folder.
 struct SettleSet {
-    std::string folder;      // canonical host folder
-    std::string shownFolder; // as the caller named it ("missions"), "" for the current one
-    std::string stem;        // of the record: ".STEM.commit"
+    std::string folder;                    // canonical host folder
+    std::string shownFolder;               // as the caller named it ("missions"), "" for the current one
+    std::string stem;                      // of the record: ".STEM.commit"
     std::string names[filesTogetherLimit]; // the set's file names ("DEMO.map", ...)
     std::string own[filesTogetherLimit];   // what each resolves to now, relative to the folder
     int32_t count;
@@ -337,19 +338,21 @@ std::string moveAside(const SettleSet& set, const std::string& from, const std::
     return "";
 }
 
-SettleReport stuckRecord(const SettleSet& set, const std::string& record, const std::string& what, int error) {
-    return {SettleResult::stuck,
-            shown(set, record) + ": an interrupted save of " + set.stem + " can be neither finished nor undone (" +
-                what + ": " + std::strerror(error) +
-                "); nothing more was changed, and its files may be a mix of old and new ones: mend that, then load " +
-                set.stem + " again"};
+SettleReport stuckRecord(const SettleSet& set, const std::string& record, const std::string& what,
+                         int error) {
+    return {SettleResult::stuck, shown(set, record) + ": an interrupted save of " + set.stem +
+                                     " can be neither finished nor undone (" + what + ": " +
+                                     std::strerror(error) +
+                                     "); nothing more was changed, and its files may be a mix of old and new "
+                                     "ones: mend that, then load " +
+                                     set.stem + " again"};
 }
 
 // Undoes what the record's entries did, the last first: the new files (those still waiting, and those
 // already in place) go to visible names, the old files back in place. Entries of a damaged record
 // come from the names in the folder; their `after` is not needed.
-SettleReport rollBack(const SettleSet& set, const std::string& record, const CommitEntry* entries, int32_t count,
-                      const std::string& why) {
+SettleReport rollBack(const SettleSet& set, const std::string& record, const CommitEntry* entries,
+                      int32_t count, const std::string& why) {
     std::string aside;
     for (int32_t i = count - 1; i >= 0; i--) {
         const CommitEntry& e = entries[i];
@@ -357,7 +360,8 @@ SettleReport rollBack(const SettleSet& set, const std::string& record, const Com
         const FileState temporary = e.temporary.empty() ? FileState{} : stateOf(hostOf(set, e.temporary));
         const FileState old = e.old.empty() ? FileState{} : stateOf(hostOf(set, e.old));
         if (temporary.exists) {
-            const std::string name = moveAside(set, e.temporary, setAsideName(e.temporary, temporaryMark, "unfinished"));
+            const std::string name =
+                moveAside(set, e.temporary, setAsideName(e.temporary, temporaryMark, "unfinished"));
             if (name.empty()) return stuckRecord(set, record, shown(set, e.temporary), errno);
             aside = listed(aside, shown(set, name));
         }
@@ -369,20 +373,23 @@ SettleReport rollBack(const SettleSet& set, const std::string& record, const Com
             if (name.empty()) return stuckRecord(set, record, shown(set, e.target), errno);
             aside = listed(aside, shown(set, name));
         } else if (!targetOld && !e.before.exists &&
-                   atomicFileCalls.unlink(hostOf(set, e.target).c_str()) != 0) { // a second name of one set aside
+                   atomicFileCalls.unlink(hostOf(set, e.target).c_str()) !=
+                       0) { // a second name of one set aside
             return stuckRecord(set, record, shown(set, e.target), errno);
         }
         if (!old.exists) continue;
-        const int put = e.before.exists && !sameIdentity(stateOf(hostOf(set, e.target)), old)
-                            ? atomicFileCalls.rename(hostOf(set, e.old).c_str(), hostOf(set, e.target).c_str())
-                            : atomicFileCalls.unlink(hostOf(set, e.old).c_str());
+        const int put =
+            e.before.exists && !sameIdentity(stateOf(hostOf(set, e.target)), old)
+                ? atomicFileCalls.rename(hostOf(set, e.old).c_str(), hostOf(set, e.target).c_str())
+                : atomicFileCalls.unlink(hostOf(set, e.old).c_str());
         if (put != 0) return stuckRecord(set, record, shown(set, e.target), errno);
     }
     atomicFileCalls.flushFolder(set.folder.c_str());
     atomicFileCalls.unlink(hostOf(set, record).c_str());
-    return {SettleResult::rolledBack, shown(set, record) + ", the record of an interrupted save of " + set.stem +
-                                          ", " + why + ": the save was undone, the old files are back in place" +
-                                          (aside.empty() ? "" : ", and the new ones it was writing are now " + aside)};
+    return {SettleResult::rolledBack,
+            shown(set, record) + ", the record of an interrupted save of " + set.stem + ", " + why +
+                ": the save was undone, the old files are back in place" +
+                (aside.empty() ? "" : ", and the new ones it was writing are now " + aside)};
 }
 
 // A record whose checksum or form does not hold: which files were its own is told by their names. When
@@ -396,19 +403,24 @@ SettleReport settleDamagedRecord(const SettleSet& set, const std::string& record
     for (int32_t i = 0; i < set.count; i++) {
         CommitEntry e = {set.own[i], "", "", {}, {}};
         const std::string folder = folderOf(hostOf(set, set.own[i]));
-        const std::string prefix = set.own[i].find('/') == std::string::npos ? "" : folderOf(set.own[i]) + "/";
+        const std::string prefix =
+            set.own[i].find('/') == std::string::npos ? "" : folderOf(set.own[i]) + "/";
         int32_t found = 0;
         for (const std::string& entry : folderEntries(folder)) {
             const std::string name = prefix + entry;
             for (const char* mark : {temporaryMark, keptMark, absentMark}) {
                 const long process = writerOfNameBeside(name, e.target, mark);
                 if (process < 0) continue;
-                if ((writer >= 0 && process != writer) || (mark == temporaryMark ? !e.temporary.empty() : !e.old.empty()))
-                    return {SettleResult::stuck,
-                            shown(set, record) + ", the record of an interrupted save of " + set.stem +
-                                ", is damaged, and which files beside it are its own cannot be told; nothing was "
-                                "changed: look at the files beside it whose names hold \".saving-\" or \".kept-\", "
-                                "then remove " + shown(set, record)};
+                if ((writer >= 0 && process != writer) ||
+                    (mark == temporaryMark ? !e.temporary.empty() : !e.old.empty()))
+                    return {
+                        SettleResult::stuck,
+                        shown(set, record) + ", the record of an interrupted save of " + set.stem +
+                            ", is damaged, and which files beside it are its own cannot be told; nothing was "
+                            "changed: look at the files beside it whose names hold \".saving-\" or "
+                            "\".kept-\", "
+                            "then remove " +
+                            shown(set, record)};
                 writer = process;
                 found++;
                 if (mark == temporaryMark) {
@@ -441,7 +453,8 @@ SettleReport setAsideRecord(const SettleSet& set, const std::string& record, con
     for (int32_t i = 0; i < count; i++) {
         const CommitEntry& e = entries[i];
         if (stateOf(hostOf(set, e.temporary)).exists) {
-            const std::string name = moveAside(set, e.temporary, setAsideName(e.temporary, temporaryMark, "unfinished"));
+            const std::string name =
+                moveAside(set, e.temporary, setAsideName(e.temporary, temporaryMark, "unfinished"));
             if (name.empty()) return stuckRecord(set, record, shown(set, e.temporary), errno);
             unfinished = listed(unfinished, shown(set, name));
         }
@@ -457,8 +470,9 @@ SettleReport setAsideRecord(const SettleSet& set, const std::string& record, con
     }
     atomicFileCalls.flushFolder(set.folder.c_str());
     atomicFileCalls.unlink(hostOf(set, record).c_str());
-    std::string text = shown(set, record) + ": an interrupted save of " + set.stem + " was not finished, as " +
-                       changed + " changed since it began; its record is set aside and the files stay as they are";
+    std::string text = shown(set, record) + ": an interrupted save of " + set.stem +
+                       " was not finished, as " + changed +
+                       " changed since it began; its record is set aside and the files stay as they are";
     if (!unfinished.empty()) text += "; the new files it was writing are " + unfinished;
     if (!before.empty()) text += "; the files as they were when it began are " + before;
     return {SettleResult::setAside, text};
@@ -487,10 +501,12 @@ SettleReport settleRecord(const SettleSet& set, const std::string& record) {
     if (!readCommitRecord(text, entries, &count)) return settleDamagedRecord(set, record);
     std::string stranger;
     if (!recordNamesOwnFiles(entries, count, set.own, set.count, &stranger))
-        return {SettleResult::refused,
-                shown(set, record) + " is not the record of a save of " + set.stem + ": it names " + stranger +
-                    "; nothing was renamed or removed. If you did not expect it (a mission folder received from "
-                    "someone else), remove " + shown(set, record)};
+        return {
+            SettleResult::refused,
+            shown(set, record) + " is not the record of a save of " + set.stem + ": it names " + stranger +
+                "; nothing was renamed or removed. If you did not expect it (a mission folder received from "
+                "someone else), remove " +
+                shown(set, record)};
     FileState temporaries[filesTogetherLimit];
     std::string changed;
     for (int32_t i = 0; i < count; i++) {
@@ -504,8 +520,8 @@ SettleReport settleRecord(const SettleSet& set, const std::string& record) {
         if (!temporaries[i].exists) continue; // renamed already
         const std::string temporary = hostOf(set, entries[i].temporary);
         if (atomicFileCalls.rename(temporary.c_str(), hostOf(set, entries[i].target).c_str()) != 0) {
-            const std::string why = "could not be finished (" + shown(set, entries[i].target) + ": " +
-                                    std::strerror(errno) + ")";
+            const std::string why =
+                "could not be finished (" + shown(set, entries[i].target) + ": " + std::strerror(errno) + ")";
             return rollBack(set, record, entries, count, why);
         }
         // A temporary that is a second name of its target (put back by an undo) stays after the rename.
@@ -570,7 +586,7 @@ std::string shownFolderOf(const char* editorPath) {
 struct Staged {
     Target target;
     std::string temporary;
-    std::string old;     // the old file's kept name, or the marker that there was none; "" when not made
+    std::string old;      // the old file's kept name, or the marker that there was none; "" when not made
     bool oldKept = false; // old is the kept old file (not a marker)
 };
 
@@ -635,8 +651,9 @@ int32_t commitTogether(Staged* staged, int32_t count, const std::string& record,
     CommitEntry entries[filesTogetherLimit];
     for (int32_t i = 0; i < count; i++) {
         const Staged& s = staged[i];
-        entries[i] = {relativeTo(folder, s.target.path), relativeTo(folder, s.temporary), relativeTo(folder, s.old),
-                      s.oldKept ? stateOf(s.old) : FileState{}, stateOf(s.temporary)};
+        entries[i] = {relativeTo(folder, s.target.path), relativeTo(folder, s.temporary),
+                      relativeTo(folder, s.old), s.oldKept ? stateOf(s.old) : FileState{},
+                      stateOf(s.temporary)};
         if (!entries[i].after.exists || (s.oldKept && !entries[i].before.exists)) {
             *outcome = failedAt(ReplaceProblem::writeFailed, i, errno);
             removeStaged(staged, count);
@@ -801,22 +818,26 @@ std::string replaceProblemText(const ReplaceOutcome& outcome) {
     case ReplaceProblem::writeFailed:
         return (outcome.file >= 0 ? file : "the commit record") + " could not be written" + why;
     case ReplaceProblem::renameFailed:
-        return file + " could not be put in place" + why + (outcome.earlier.empty() ? "" : "; " + outcome.earlier);
+        return file + " could not be put in place" + why +
+               (outcome.earlier.empty() ? "" : "; " + outcome.earlier);
     case ReplaceProblem::unfinished:
         return file + " could not be put in place" + why +
-               (outcome.earlier.empty() ? "; the next load or save of these files finishes putting the new ones in place"
-                                        : "; " + outcome.earlier);
+               (outcome.earlier.empty()
+                    ? "; the next load or save of these files finishes putting the new ones in place"
+                    : "; " + outcome.earlier);
     case ReplaceProblem::earlierUnfinished:
     case ReplaceProblem::earlierRefused:
-        return outcome.earlier.empty() ? "an earlier save of these files was interrupted and cannot be finished" + why
-                                       : outcome.earlier;
+        return outcome.earlier.empty()
+                   ? "an earlier save of these files was interrupted and cannot be finished" + why
+                   : outcome.earlier;
     case ReplaceProblem::folderBusy:
         return folderBusyText;
     }
     return "";
 }
 
-bool settleFiles(const char* base, const char* const* extensions, int32_t extensionCount, SettleReport* report) {
+bool settleFiles(const char* base, const char* const* extensions, int32_t extensionCount,
+                 SettleReport* report) {
     SettleReport ignored;
     if (!report) report = &ignored;
     *report = {SettleResult::settled, ""};

@@ -69,16 +69,16 @@ enum class ReplaceProblem : int32_t {
 
 struct ReplaceOutcome {
     ReplaceProblem problem;
-    int32_t file;     // the file concerned (an index into the files), -1 for none
-    int error;        // errno of the call that failed, 0 for none
-    std::string path; // the file concerned as the caller named it, with "/" for "\"; "" for none
+    int32_t file;        // the file concerned (an index into the files), -1 for none
+    int error;           // errno of the call that failed, 0 for none
+    std::string path;    // the file concerned as the caller named it, with "/" for "\"; "" for none
     std::string earlier; // what became of an earlier interrupted replacement of the files, "" for nothing
 };
 
 // Replaces the files as one piece of work: first any earlier replacement of them that a crash left
-// unfinished is settled as settleFiles does and their leftover temporary files removed; then every new file is written
-// and flushed to a temporary file, and only when all of them are on the disk are they renamed over the
-// old files. Gives the number of files not replaced: 0 when all were, count when none was (a refused
+// unfinished is settled as settleFiles does and their leftover temporary files removed; then every new file
+// is written and flushed to a temporary file, and only when all of them are on the disk are they renamed over
+// the old files. Gives the number of files not replaced: 0 when all were, count when none was (a refused
 // file, a failed write or rename); outcome, when given, says why and which file.
 int32_t replaceFilesTogether(const NewFile* files, int32_t count, ReplaceOutcome* outcome = nullptr);
 

@@ -59,7 +59,8 @@ std::string namePart(const std::string& path) {
 }
 
 bool equalNames(const std::string& a, const std::string& b, bool ignoringCase) {
-    return a.size() == b.size() && (ignoringCase ? ::strncasecmp(a.c_str(), b.c_str(), a.size()) == 0 : a == b);
+    return a.size() == b.size() &&
+           (ignoringCase ? ::strncasecmp(a.c_str(), b.c_str(), a.size()) == 0 : a == b);
 }
 
 } // namespace
@@ -123,7 +124,8 @@ bool readCommitRecord(const std::string& text, CommitEntry* entries, int32_t* co
         e.target = fields[0];
         e.temporary = fields[1];
         e.old = fields[2];
-        if (!readState(fields[3], &e.before) || !readState(fields[4], &e.after) || !e.after.exists) return false;
+        if (!readState(fields[3], &e.before) || !readState(fields[4], &e.after) || !e.after.exists)
+            return false;
     }
     if (at != body) return false;
     *count = int32_t(number);
@@ -141,12 +143,14 @@ std::string nameBeside(const std::string& target, const char* mark, long process
     return name;
 }
 
-long writerOfNameBeside(const std::string& name, const std::string& target, const char* mark, bool ignoringCase) {
+long writerOfNameBeside(const std::string& name, const std::string& target, const char* mark,
+                        bool ignoringCase) {
     std::string start = folderPart(target);
     start += '.';
     start += namePart(target);
     start += mark;
-    if (name.size() <= start.size() || !equalNames(name.substr(0, start.size()), start, ignoringCase)) return -1;
+    if (name.size() <= start.size() || !equalNames(name.substr(0, start.size()), start, ignoringCase))
+        return -1;
     size_t at = start.size();
     uint64_t process = 0, counter = 0;
     if (!readNumber(name, &at, &process) || at >= name.size() || name[at++] != '-' ||
@@ -197,5 +201,6 @@ bool recordNamesOwnFiles(const CommitEntry* entries, int32_t count, const std::s
 bool targetAsLeft(const CommitEntry& entry, const FileState& targetNow, const FileState& temporaryNow) {
     if (!temporaryNow.exists) return sameFileState(targetNow, entry.after); // renamed already
     if (!entry.before.exists ? !targetNow.exists : sameFileState(targetNow, entry.before)) return true;
-    return targetNow.exists && targetNow.identity == temporaryNow.identity && targetNow.device == temporaryNow.device;
+    return targetNow.exists && targetNow.identity == temporaryNow.identity &&
+           targetNow.device == temporaryNow.device;
 }

@@ -80,7 +80,8 @@ bool nameRefused(const char* name, const char* whatWasNot) {
 
 // Says which block set a load took when the mission's own could not be had.
 void reportBlockSet(const char* base, const MissionLoadReport& report) {
-    if (!report.earlierSave.text.empty()) std::fprintf(stderr, "qarn-editor: %s\n", report.earlierSave.text.c_str());
+    if (!report.earlierSave.text.empty())
+        std::fprintf(stderr, "qarn-editor: %s\n", report.earlierSave.text.c_str());
     if (report.blockSetLoaded && !report.blockSetNamedTried) return;
     const std::string own = shownPath(std::string(base) + ".blk");
     const std::string tried = shownPath(report.blockSetPath);
@@ -112,8 +113,8 @@ bool loadNamedMission(bool* busy) {
     bool loaded = loadMissionFiles(mission.missionName, &report);
     *busy = report.earlierSave.result == SettleResult::busy;
     if (*busy) {
-        std::fprintf(stderr, "qarn-editor: %s was not loaded: %s\n", shownPath(missionBase(mission.missionName)).c_str(),
-                     report.earlierSave.text.c_str());
+        std::fprintf(stderr, "qarn-editor: %s was not loaded: %s\n",
+                     shownPath(missionBase(mission.missionName)).c_str(), report.earlierSave.text.c_str());
         return false;
     }
     reportBlockSet(missionBase(mission.missionName).c_str(), report);

@@ -229,10 +229,10 @@ void putMissionFiles(const char* name, const std::vector<std::string>& files) {
 // What happens to the folder between a killed save and the next load.
 enum class Meanwhile {
     nothing,
-    recordDamaged,  // the commit record loses its last byte
-    filesRestored,  // the designer puts the old files back from a backup (new files, as git writes them)
-    recordForged,   // the record is made to name another mission's file (as a received folder could)
-    renameRefused,  // the load cannot rename a new file over its target
+    recordDamaged, // the commit record loses its last byte
+    filesRestored, // the designer puts the old files back from a backup (new files, as git writes them)
+    recordForged,  // the record is made to name another mission's file (as a received folder could)
+    renameRefused, // the load cannot rename a new file over its target
 };
 
 // The files a settle set aside under visible names ("T.map.unfinished-123-4", "T.map.before-123-5").
@@ -297,8 +297,9 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
         for (bool kill : {false, true}) {
             bool finished = false;
             for (int32_t at = 1; !finished && at < 200; at++)
-                for (Meanwhile meanwhile : {Meanwhile::nothing, Meanwhile::recordDamaged, Meanwhile::filesRestored,
-                                            Meanwhile::recordForged, Meanwhile::renameRefused}) {
+                for (Meanwhile meanwhile :
+                     {Meanwhile::nothing, Meanwhile::recordDamaged, Meanwhile::filesRestored,
+                      Meanwhile::recordForged, Meanwhile::renameRefused}) {
                     if (meanwhile != Meanwhile::nothing && (!kill || finished)) break;
                     if (meanwhile == Meanwhile::filesRestored && target.before == noFiles) continue;
                     SCOPED_TRACE(testing::Message() << target.name << (kill ? ": killed" : ": failing")
@@ -344,7 +345,8 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
                     const bool recordLeft = std::filesystem::exists(record);
                     CommitEntry entries[commitEntryLimit];
                     int32_t entryCount = 0;
-                    const bool recordWhole = recordLeft && readCommitRecord(readFile(record), entries, &entryCount);
+                    const bool recordWhole =
+                        recordLeft && readCommitRecord(readFile(record), entries, &entryCount);
                     std::map<std::string, std::string> untouched;
                     if (meanwhile == Meanwhile::recordDamaged && recordLeft) {
                         const std::string text = readFile(record);
@@ -382,7 +384,8 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
                         EXPECT_NE(report.text.find(record), std::string::npos) << report.text;
                         EXPECT_NE(report.text.find("OTHER.map"), std::string::npos) << report.text;
                         std::map<std::string, std::string> now;
-                        for (const std::string& name : filesIn("missions")) now[name] = readFile("missions/" + name);
+                        for (const std::string& name : filesIn("missions"))
+                            now[name] = readFile("missions/" + name);
                         EXPECT_EQ(now, untouched) << "nothing renamed or removed";
                         // The designer removes the record; the next load clears what the killed save left.
                         std::filesystem::remove(record);
@@ -398,7 +401,8 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
                         EXPECT_NE(report.result, SettleResult::rolledBack);
                     } else if (meanwhile == Meanwhile::renameRefused && undone) {
                         EXPECT_EQ(settled, target.before);
-                        EXPECT_NE(report.text.find("could not be finished"), std::string::npos) << report.text;
+                        EXPECT_NE(report.text.find("could not be finished"), std::string::npos)
+                            << report.text;
                     } else {
                         EXPECT_TRUE(settled == target.before || settled == target.after);
                         if (finished) {
@@ -414,7 +418,8 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
                         const size_t i = extensionIndexOf(name);
                         ASSERT_LT(i, 4u) << name;
                         const bool unfinished = name.find(".unfinished-") != std::string::npos;
-                        EXPECT_EQ(readFile("missions/" + name), unfinished ? target.after[i] : target.before[i])
+                        EXPECT_EQ(readFile("missions/" + name),
+                                  unfinished ? target.after[i] : target.before[i])
                             << name;
                         newFilesAside += unfinished ? 1u : 0u;
                         std::filesystem::remove("missions/" + name);

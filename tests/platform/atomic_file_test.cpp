@@ -143,11 +143,15 @@ TEST(AtomicFile, ARecordNamingFilesNotOfItsOwnMakingIsRefused) {
         const char* stranger;
     } cases[] = {
         {"another mission's file", {"MINE.map", "x.saving-1", ".MINE.map.kept-1-1", old, old}, "MINE.map"},
-        {"a file outside", {"../outside", "../.outside.saving-1-1", "../.outside.kept-1-1", old, old}, "../outside"},
+        {"a file outside",
+         {"../outside", "../.outside.saving-1-1", "../.outside.kept-1-1", old, old},
+         "../outside"},
         {"a temporary made for another file",
          {"GIFT.map", ".MINE.map.saving-1-1", ".GIFT.map.kept-1-1", old, old},
          ".MINE.map.saving-1-1"},
-        {"another mission's file as the old one", {"GIFT.map", ".GIFT.map.saving-1-1", "MINE.map", old, old}, "MINE.map"},
+        {"another mission's file as the old one",
+         {"GIFT.map", ".GIFT.map.saving-1-1", "MINE.map", old, old},
+         "MINE.map"},
     };
     auto everything = [] {
         std::map<std::string, std::string> files = {{"outside", readFile("outside")}};
@@ -170,7 +174,8 @@ TEST(AtomicFile, ARecordNamingFilesNotOfItsOwnMakingIsRefused) {
         SettleReport report;
         EXPECT_FALSE(settleFiles("missions\\GIFT", extensions, 4, &report));
         EXPECT_EQ(report.result, SettleResult::refused);
-        EXPECT_NE(report.text.find("missions/.GIFT.commit is not the record of a save of GIFT"), std::string::npos)
+        EXPECT_NE(report.text.find("missions/.GIFT.commit is not the record of a save of GIFT"),
+                  std::string::npos)
             << report.text;
         EXPECT_NE(report.text.find(std::string("it names ") + c.stranger), std::string::npos) << report.text;
         EXPECT_EQ(everything(), before);
@@ -242,9 +247,11 @@ TEST(AtomicFile, ALoadOrASaveGivesUpWhileAnotherProgramSavesInTheFolder) {
     EXPECT_EQ(replaceFilesTogether(files, 2, &outcome), 2);
     EXPECT_EQ(hookCalls, 3);
     EXPECT_EQ(outcome.problem, ReplaceProblem::folderBusy);
-    EXPECT_EQ(replaceProblemText(outcome), "another program is saving in this folder; try again when it is done");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("missions"), std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(replaceProblemText(outcome),
+              "another program is saving in this folder; try again when it is done");
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator("missions"), std::filesystem::directory_iterator()),
+        1);
     EXPECT_EQ(readFile("missions/A.map"), "old");
 
     ::close(holder);

@@ -41,7 +41,7 @@ TEST_F(FolderLockScenario, ASaveWaitingForAnotherProgramAnswersEscAndQuitSignals
         if (bySignal) {
             simQuitSignalAt(msAtFrame(given), SIGTERM);
         } else {
-            pressKey(given, keyEsc);  // gives the save up, as it leaves the prompt
+            pressKey(given, keyEsc);   // gives the save up, as it leaves the prompt
             pressKey(given + 4, keyX); // the editor answers: the start column goes up once more
             quitAtFrame(given + 20);   // and Esc again quits
         }
@@ -57,8 +57,9 @@ TEST_F(FolderLockScenario, ASaveWaitingForAnotherProgramAnswersEscAndQuitSignals
 
         EXPECT_LT(simNow(), msAtFrame(given + 20) + 1000) << "answered within a second";
         EXPECT_EQ(mission.parameters.startX, startColumn + (bySignal ? 1 : 2));
-        EXPECT_NE(said.find("qarn-editor: missions/NEW was not saved: another program is saving in this folder"),
-                  std::string::npos)
+        EXPECT_NE(
+            said.find("qarn-editor: missions/NEW was not saved: another program is saving in this folder"),
+            std::string::npos)
             << said;
         EXPECT_FALSE(fs::exists("missions/NEW.mis"));
         int32_t copies = 0;

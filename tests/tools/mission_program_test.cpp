@@ -148,9 +148,10 @@ TEST(MissionProgram, GivesUpOnAHeldFolderAndReportsARefusedRecord) {
     writeBytes("missions/.DEMO.commit", commitRecordText(&forged, 1));
     check = runProgram("check missions/DEMO");
     EXPECT_EQ(check.status, 2) << check.output;
-    EXPECT_NE(check.output.find("error: .DEMO.commit: missions/.DEMO.commit is not the record of a save of DEMO: "
-                                "it names MINE.map"),
-              std::string::npos)
+    EXPECT_NE(
+        check.output.find("error: .DEMO.commit: missions/.DEMO.commit is not the record of a save of DEMO: "
+                          "it names MINE.map"),
+        std::string::npos)
         << check.output;
     EXPECT_NE(check.output.find("[interrupted-save]"), std::string::npos) << check.output;
     EXPECT_TRUE(std::filesystem::exists("missions/.DEMO.commit"));
