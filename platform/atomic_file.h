@@ -90,8 +90,8 @@ enum class SettleResult : int32_t {
     settled,    // there was none, or it is finished: the new files are in place
     rolledBack, // its record was damaged or could not be finished: the old files are back in place, and
                 // the new ones set aside under visible names
-    setAside,   // a file changed since it began (restored from a backup, say): nothing was replaced, and
-                // its files are set aside under visible names
+    setAside,   // a file changed since it began (restored from a backup, say): nothing more is renamed
+                // over the files, and the unfinished save's files are set aside under visible names
     refused,    // its record names files that are not the set's own: nothing was renamed or removed
     stuck,      // it can be neither finished nor undone: the record stays, the files may be a mix
     busy,       // another program held the folder's save lock for the whole wait

@@ -1,8 +1,8 @@
 #include "platform/commit_record.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -59,8 +59,12 @@ std::string namePart(const std::string& path) {
 }
 
 bool equalNames(const std::string& a, const std::string& b, bool ignoringCase) {
-    return a.size() == b.size() &&
-           (ignoringCase ? ::strncasecmp(a.c_str(), b.c_str(), a.size()) == 0 : a == b);
+    if (a.size() != b.size()) return false;
+    if (!ignoringCase) return a == b;
+    for (size_t i = 0; i < a.size(); i++)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }
 
 } // namespace
