@@ -1,6 +1,7 @@
-// F12 while another program saves in missions/ (its save lock really held, by another open file of the
-// folder): the editor keeps answering, Esc or a quit signal gives the save up at once, the save fails
-// saying why, and quitting (a second Esc, or the signal) keeps the work in the recovery folder.
+// F12 or F11 while another program saves in missions/ (its save lock really held, by another open file
+// of the folder): the editor keeps answering, Esc or a quit signal gives the wait up at once, the save
+// or the load fails saying why, and quitting (a second Esc, or the signal) keeps the work in the
+// recovery folder.
 #include "mission/mission.h"
 #include "mission/mission_files.h"
 #include "platform/ending.h"
@@ -24,24 +25,37 @@ namespace fs = std::filesystem;
 
 class FolderLockScenario : public GameDataScenario {};
 
-TEST_F(FolderLockScenario, ASaveWaitingForAnotherProgramAnswersEscAndQuitSignalsAndKeepsTheWork) {
-    for (bool bySignal : {false, true}) {
-        SCOPED_TRACE(bySignal ? "SIGTERM" : "Esc");
+TEST_F(FolderLockScenario, ASaveOrALoadWaitingForAnotherProgramAnswersEscAndQuitSignalsAndKeepsTheWork) {
+    struct Case {
+        const char* what;
+        int32_t command;
+        const char* typed;
+        bool bySignal;
+        const char* said;
+        int32_t raised;     // how often the start column went up in the end
+        int32_t copies;     // recovery copies of the work (F11 keeps one before it loads)
+        const char* copyOf; // the name they are kept under
+    } cases[] = {
+        {"F12, then Esc", keyF12, "NEW\r", false, "missions/NEW was not saved", 2, 1, "NEW-"},
+        {"F12, then SIGTERM", keyF12, "NEW\r", true, "missions/NEW was not saved", 1, 1, "NEW-"},
+        {"F11, then SIGTERM", keyF11, "DEMO\r", true, "missions/DEMO was not loaded", 1, 2, "UNNAMED-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         resetEditorAndHost();
         fs::remove_all("recovery");
         resetMission();
         const int32_t startColumn = mission.parameters.startX;
-        // Started without a mission; the start column raised (F8, X), then F12 and the name NEW.
+        // Started without a mission; the start column raised (F8, X), then the command and the name.
         pressKey(3, keyF8);
         pressKey(5, keyX);
-        pressKey(7, keyF12);
-        const char* name = "NEW\r";
-        for (int32_t i = 0; name[i]; i++) typeChar(9 + 2 * i, uint8_t(name[i]));
-        const int32_t given = 9 + 2 * 4 + 10; // a while into the wait
-        if (bySignal) {
+        pressKey(7, c.command);
+        for (int32_t i = 0; c.typed[i]; i++) typeChar(9 + 2 * i, uint8_t(c.typed[i]));
+        const int32_t given = 9 + 2 * 5 + 10; // a while into the wait
+        if (c.bySignal) {
             simQuitSignalAt(msAtFrame(given), SIGTERM);
         } else {
-            pressKey(given, keyEsc);   // gives the save up, as it leaves the prompt
+            pressKey(given, keyEsc);   // gives the wait up, as it leaves the prompt
             pressKey(given + 4, keyX); // the editor answers: the start column goes up once more
             quitAtFrame(given + 20);   // and Esc again quits
         }
@@ -56,9 +70,9 @@ TEST_F(FolderLockScenario, ASaveWaitingForAnotherProgramAnswersEscAndQuitSignals
         ::close(holder);
 
         EXPECT_LT(simNow(), msAtFrame(given + 20) + 1000) << "answered within a second";
-        EXPECT_EQ(mission.parameters.startX, startColumn + (bySignal ? 1 : 2));
+        EXPECT_EQ(mission.parameters.startX, startColumn + c.raised) << "the work stays in the editor";
         EXPECT_NE(
-            said.find("qarn-editor: missions/NEW was not saved: another program is saving in this folder"),
+            said.find(std::string("qarn-editor: ") + c.said + ": another program is saving in this folder"),
             std::string::npos)
             << said;
         EXPECT_FALSE(fs::exists("missions/NEW.mis"));
@@ -69,9 +83,9 @@ TEST_F(FolderLockScenario, ASaveWaitingForAnotherProgramAnswersEscAndQuitSignals
             if (entry.path().extension() == ".mis") {
                 copies++;
                 EXPECT_EQ(readFile(entry.path().string()), inMemory.mission);
-                EXPECT_EQ(entry.path().filename().string().rfind("NEW-", 0), 0u);
+                EXPECT_EQ(entry.path().filename().string().rfind(c.copyOf, 0), 0u);
             }
-        EXPECT_EQ(copies, 1) << said;
+        EXPECT_EQ(copies, c.copies) << said;
     }
 }
 
