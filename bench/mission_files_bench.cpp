@@ -116,7 +116,9 @@ std::string largestMission(benchmark::State& state) {
     static BenchFolder folder; // removed at the end of the run
     static std::vector<int64_t> made;
     const uint32_t blockCount = uint32_t(state.range(0));
-    const std::string name = "B" + std::to_string(blockCount);
+    // Appended: "B" + a temporary string makes GCC 12 warn (-Wrestrict) in release builds.
+    std::string name = "B";
+    name += std::to_string(blockCount);
     if (std::find(made.begin(), made.end(), state.range(0)) == made.end()) {
         makeLargestMission(name, blockCount);
         made.push_back(state.range(0));

@@ -15,7 +15,7 @@ seconds=${1:-600}
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "usage: fuzz/run_fuzzers.sh [SECONDS [TARGET...]]" >&2; exit 2; }
 build="$PWD/build/fuzz" # absolute: a target may change its current folder
 all_targets=(mission_file_fuzz map_file_fuzz block_info_fuzz config_fuzz palette_fuzz sprite_bank_fuzz block_set_fuzz
-    mission_json_fuzz tiled_tmx_fuzz)
+    mission_json_fuzz tiled_tmx_fuzz commit_record_fuzz)
 targets=("${all_targets[@]}")
 if [ $# -gt 1 ]; then
     for named in "${@:2}"; do

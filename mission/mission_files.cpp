@@ -114,7 +114,8 @@ bool loadMissionFilesInto(Mission& m, const char* basePath, MissionLoadReport* r
     *report = {};
     // A save that a crash or a failure interrupted is finished before anything is read, so that the
     // load sees its whole new files rather than a mix.
-    report->saveUnfinished = !settleFiles(base.c_str(), missionExtensions, missionExtensionCount);
+    settleFiles(base.c_str(), missionExtensions, missionExtensionCount, &report->earlierSave);
+    if (report->earlierSave.result == SettleResult::busy) return false;
     resetMissionRecordKeepingCells(m); // the map reader clears every cell it does not fill
     readMapFile(m, (base + ".map").c_str(), &report->map);
 
@@ -185,7 +186,7 @@ int saveMissionFiles(const char* base, ReplaceOutcome* outcome) {
         size_t size = 0;
         const uint8_t* bytes = missionFileBytes(&size);
         if (!bytes) {
-            if (outcome) *outcome = {ReplaceProblem::writeFailed, -1, ENOMEM, ""};
+            if (outcome) *outcome = {ReplaceProblem::writeFailed, -1, ENOMEM, "", ""};
             return mission.blockInfo ? 3 : 2; // nothing written
         }
         const FilePiece missionFile = {bytes, size};

@@ -54,7 +54,7 @@ struct MissionLoadReport {
     bool missionOpened; // the ".mis" file exists
     bool missionRead;   // and was read whole
     MissionReadReport mission;
-    bool saveUnfinished; // an interrupted save of the mission was found and could not be finished
+    SettleReport earlierSave; // what became of an interrupted save of the mission found first
 };
 
 // Loads "missions\NAME.map", ".blk", ".inf" and ".mis" in that order into the mission: the layers are
@@ -63,8 +63,10 @@ struct MissionLoadReport {
 bool loadMissionFiles(const char* name, MissionLoadReport* report = nullptr);
 
 // loadMissionFiles for any mission record and the editor path base ("missions\DEMO"): the same steps
-// in the same order. First a save of the mission that a crash or a failure interrupted is finished
-// and its leftover temporary files removed. When base.blk cannot be opened, the block set the map
+// in the same order. First a save of the mission that a crash or a failure interrupted is settled
+// (platform/atomic_file: finished, undone or set aside) and its leftover temporary files removed;
+// while another program saves in the folder past the wait, nothing is read and m stays as it was
+// (report->earlierSave.result is busy). When base.blk cannot be opened, the block set the map
 // names (blockFileName, a plain name) is tried in the same folder, in any case, before the current one
 // is kept. The block set goes to the one blockSet, whose count becomes m's blockCount. With a report,
 // also records what each reader met.

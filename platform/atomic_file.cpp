@@ -3,7 +3,9 @@
 #include "platform/resource_file.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +14,9 @@
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -55,17 +59,48 @@ int unlinkFile(const char* path) {
     return ::unlink(path);
 }
 
-constexpr AtomicFileCalls realCalls = {createNewFile, writeToFile,        flushFile, closeFile,
-                                       renameFile,    flushFolderEntries, linkFile,  unlinkFile};
+int fileStatus(const char* path, FileState* state) {
+    struct stat info;
+    *state = {};
+    if (::lstat(path, &info) != 0) return -1;
+    *state = {true, uint64_t(info.st_size), int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+              uint64_t(info.st_dev), uint64_t(info.st_ino)};
+    return 0;
+}
 
-constexpr int32_t filesTogetherLimit = 8;
+int lockFolderAtOnce(const char* folder) {
+    int handle = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) return -1;
+    int result;
+    do result = ::flock(handle, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result == 0) return handle;
+    const int error = errno;
+    ::close(handle);
+    errno = error;
+    return -1;
+}
+
+void unlockFolderHandle(int handle) {
+    ::close(handle);
+}
+
+bool processRuns(long process) {
+    return process > 0 && (::kill(pid_t(process), 0) == 0 || errno != ESRCH);
+}
+
+constexpr AtomicFileCalls realCalls = {createNewFile, writeToFile,        flushFile,          closeFile,
+                                       renameFile,    flushFolderEntries, linkFile,           unlinkFile,
+                                       fileStatus,    lockFolderAtOnce,   unlockFolderHandle, processRuns};
+
+constexpr int32_t filesTogetherLimit = commitEntryLimit;
 constexpr int32_t temporaryNameAttempts = 100;
-constexpr const char* temporaryMark = ".saving-"; // ".NAME.saving-PID-N": a new file before its rename
-constexpr const char* keptMark = ".kept-";        // ".NAME.kept-PID-N": the old file until the commit ends
-constexpr const char* recordSuffix = ".commit";   // ".BASE.commit": the commit record
-constexpr const char* recordHeader = "qarn-commit 1\n";
-constexpr const char* recordEnd = "end\n";
 constexpr size_t recordLimit = 65536;
+constexpr int32_t lockWaitStepMs = 10;
+constexpr int64_t leftoverAgeLimitNs = int64_t(24) * 3600 * 1000000000; // a writer that old is gone
+
+LockWaitHook lockWaitHook = nullptr;
+int32_t openStreamedFiles = 0; // begun in this process and not yet committed or abandoned
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -79,7 +114,15 @@ std::string nameOf(const std::string& path) {
 }
 
 std::string joinPath(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
+    std::string path = folder == "/" ? "" : folder;
+    path += '/';
+    path += name;
+    return path;
+}
+
+// A path inside folder (canonical) relative to it.
+std::string relativeTo(const std::string& folder, const std::string& path) {
+    return path.empty() ? path : path.substr(folder == "/" ? 1 : folder.size() + 1);
 }
 
 bool canonical(const std::string& path, std::string* out) {
@@ -96,8 +139,33 @@ bool inside(const std::string& path, const std::string& folder) {
            path[folder.size()] == '/';
 }
 
-bool startsWithIgnoringCase(const char* text, const std::string& prefix) {
-    return ::strncasecmp(text, prefix.c_str(), prefix.size()) == 0;
+std::string shownPath(const char* editorPath) {
+    std::string shown = editorPath ? editorPath : "";
+    for (char& c : shown)
+        if (c == '\\') c = '/';
+    return shown;
+}
+
+// The entries of a folder, "." and ".." left out.
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    while (struct dirent* entry = ::readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.push_back(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+FileState stateOf(const std::string& path) {
+    FileState state = {};
+    if (atomicFileCalls.status(path.c_str(), &state) != 0) state = {};
+    return state;
+}
+
+bool sameIdentity(const FileState& a, const FileState& b) {
+    return a.exists && b.exists && a.identity == b.identity && a.device == b.device;
 }
 
 // ---- Where a new file goes
@@ -146,9 +214,7 @@ ReplaceProblem resolveTarget(const char* editorPath, Target* target) {
 // folder takes none. The counter keeps names apart within one process, the process id between processes.
 int createBeside(const std::string& path, const char* mark, std::string* made) {
     for (int32_t attempt = 0; attempt < temporaryNameAttempts; attempt++) {
-        char suffix[48];
-        std::snprintf(suffix, sizeof suffix, "%s%ld-%u", mark, long(::getpid()), temporaryNames.counter++);
-        *made = joinPath(folderOf(path), "." + nameOf(path) + suffix);
+        *made = nameBeside(path, mark, long(::getpid()), temporaryNames.counter++);
         int file = atomicFileCalls.create(made->c_str());
         if (file >= 0) return file;
         if (errno != EEXIST) return -1;
@@ -159,10 +225,7 @@ int createBeside(const std::string& path, const char* mark, std::string* made) {
 // A second name for the existing file at path, ".NAME.kept-PID-N" beside it; false when none can be made.
 bool linkBeside(const std::string& path, std::string* made) {
     for (int32_t attempt = 0; attempt < temporaryNameAttempts; attempt++) {
-        char suffix[48];
-        std::snprintf(suffix, sizeof suffix, "%s%ld-%u", keptMark, long(::getpid()),
-                      temporaryNames.counter++);
-        *made = joinPath(folderOf(path), "." + nameOf(path) + suffix);
+        *made = nameBeside(path, keptMark, long(::getpid()), temporaryNames.counter++);
         if (atomicFileCalls.link(path.c_str(), made->c_str()) == 0) return true;
         if (errno != EEXIST) return false;
     }
@@ -192,166 +255,329 @@ bool finishWriting(int handle, const NewFile& file) {
     if (!written) errno = error;
     return written && closed;
 }
-
 // ---- The folder lock: one piece of work on a folder's files at a time, between processes too
 
 struct FolderLock {
     int handle = -1;
 };
 
-void lockFolder(FolderLock* lock, const std::string& folder) {
-    lock->handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (lock->handle < 0) return; // unlocked work is still whole; only two at once could meet
-    while (::flock(lock->handle, LOCK_EX) != 0 && errno == EINTR) {
+// Takes the folder's lock, waiting at most folderLockWaitMs while another program saves there; false
+// when it stayed held or the hook gave up. A folder that takes no lock at all is worked on without one:
+// the work is still whole, only two at once could meet.
+bool lockFolder(FolderLock* lock, const std::string& folder) {
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        lock->handle = atomicFileCalls.lockFolder(folder.c_str());
+        if (lock->handle >= 0 || errno != EWOULDBLOCK) return true;
+        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(folderLockWaitMs))
+            return false;
+        if (lockWaitHook) {
+            if (lockWaitHook()) return false;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(lockWaitStepMs));
+        }
     }
 }
 
 void unlockFolder(FolderLock* lock) {
-    if (lock->handle >= 0) ::close(lock->handle);
+    if (lock->handle >= 0) atomicFileCalls.unlockFolder(lock->handle);
     lock->handle = -1;
 }
 
-// ---- The commit record
+constexpr const char* folderBusyText = "another program is saving in this folder; try again when it is done";
 
-// One file of a commit, its paths relative to the record's folder.
-struct CommitEntry {
-    std::string target, temporary, kept; // kept is "" when there was no old file
+// ---- Settling what an interrupted replacement left
+
+// The set of files being settled, in the locked folder.
+struct SettleSet {
+    std::string folder;                    // canonical host folder
+    std::string shownFolder;               // as the caller named it ("missions"), "" for the current one
+    std::string stem;                      // of the record: ".STEM.commit"
+    std::string names[filesTogetherLimit]; // the set's file names ("DEMO.map", ...)
+    std::string own[filesTogetherLimit];   // what each resolves to now, relative to the folder
+    int32_t count;
 };
 
-// A relative path that stays inside its folder: no leading '/', no empty, "." or ".." component.
-bool plainRelativePath(const std::string& path) {
-    if (path.empty() || path[0] == '/') return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        std::string component = path.substr(start, end - start);
-        if (component.empty() || component == "." || component == "..") return false;
-        start = end + 1;
-    }
-    return true;
+std::string shown(const SettleSet& set, const std::string& relative) {
+    return set.shownFolder.empty() ? relative : set.shownFolder + "/" + relative;
 }
 
-std::string recordText(const CommitEntry* entries, int32_t count) {
-    std::string text = recordHeader + std::to_string(count) + "\n";
-    for (int32_t i = 0; i < count; i++) {
-        for (const std::string* field : {&entries[i].target, &entries[i].temporary, &entries[i].kept}) {
-            text += *field;
-            text.push_back('\0');
+std::string hostOf(const SettleSet& set, const std::string& relative) {
+    return joinPath(set.folder, relative);
+}
+
+// The set's own files as they stand: each name in the case it has in the folder, and a link inside
+// the folder taken for the file it leads to, as a save takes it.
+void findOwnFiles(SettleSet* set, const std::vector<std::string>& entries) {
+    for (int32_t i = 0; i < set->count; i++) {
+        set->own[i] = set->names[i];
+        for (const std::string& entry : entries)
+            if (::strcasecmp(entry.c_str(), set->names[i].c_str()) == 0) set->own[i] = entry;
+        struct stat info;
+        std::string resolved;
+        const std::string path = hostOf(*set, set->own[i]);
+        if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && canonical(path, &resolved) &&
+            inside(resolved, set->folder))
+            set->own[i] = relativeTo(set->folder, resolved);
+    }
+}
+
+std::string listed(const std::string& list, const std::string& item) {
+    return list.empty() ? item : list + ", " + item;
+}
+
+// Renames a file of an interrupted replacement to a visible name that nothing has yet ("-2", "-3", ...
+// added when needed); the name it got, "" when it could not be moved.
+std::string moveAside(const SettleSet& set, const std::string& from, const std::string& to) {
+    for (int32_t n = 1; n < temporaryNameAttempts; n++) {
+        const std::string name = n == 1 ? to : to + "-" + std::to_string(n);
+        if (stateOf(hostOf(set, name)).exists) continue;
+        return atomicFileCalls.rename(hostOf(set, from).c_str(), hostOf(set, name).c_str()) == 0 ? name : "";
+    }
+    return "";
+}
+
+SettleReport stuckRecord(const SettleSet& set, const std::string& record, const std::string& what,
+                         int error) {
+    return {SettleResult::stuck, shown(set, record) + ": an interrupted save of " + set.stem +
+                                     " can be neither finished nor undone (" + what + ": " +
+                                     std::strerror(error) +
+                                     "); nothing more was changed, and its files may be a mix of old and new "
+                                     "ones: mend that, then load " +
+                                     set.stem + " again"};
+}
+
+// Undoes what the record's entries did, the last first: the new files (those still waiting, and those
+// already in place) go to visible names, the old files back in place. Entries of a damaged record
+// come from the names in the folder; their `after` is not needed.
+SettleReport rollBack(const SettleSet& set, const std::string& record, const CommitEntry* entries,
+                      int32_t count, const std::string& why) {
+    std::string aside;
+    for (int32_t i = count - 1; i >= 0; i--) {
+        const CommitEntry& e = entries[i];
+        const FileState target = stateOf(hostOf(set, e.target));
+        const FileState temporary = e.temporary.empty() ? FileState{} : stateOf(hostOf(set, e.temporary));
+        const FileState old = e.old.empty() ? FileState{} : stateOf(hostOf(set, e.old));
+        if (temporary.exists) {
+            const std::string name =
+                moveAside(set, e.temporary, setAsideName(e.temporary, temporaryMark, "unfinished"));
+            if (name.empty()) return stuckRecord(set, record, shown(set, e.temporary), errno);
+            aside = listed(aside, shown(set, name));
         }
+        // A kept old file that is gone was put back already (an undo under way).
+        const bool targetOld = e.before.exists ? !old.exists || sameIdentity(target, old) : !target.exists;
+        if (!targetOld && target.exists && !sameIdentity(target, temporary)) {
+            const char* oldMark = e.before.exists ? keptMark : absentMark;
+            const std::string name = moveAside(set, e.target, setAsideName(e.old, oldMark, "unfinished"));
+            if (name.empty()) return stuckRecord(set, record, shown(set, e.target), errno);
+            aside = listed(aside, shown(set, name));
+        } else if (!targetOld && !e.before.exists &&
+                   atomicFileCalls.unlink(hostOf(set, e.target).c_str()) !=
+                       0) { // a second name of one set aside
+            return stuckRecord(set, record, shown(set, e.target), errno);
+        }
+        if (!old.exists) continue;
+        const int put =
+            e.before.exists && !sameIdentity(stateOf(hostOf(set, e.target)), old)
+                ? atomicFileCalls.rename(hostOf(set, e.old).c_str(), hostOf(set, e.target).c_str())
+                : atomicFileCalls.unlink(hostOf(set, e.old).c_str());
+        if (put != 0) return stuckRecord(set, record, shown(set, e.target), errno);
     }
-    return text + recordEnd;
+    atomicFileCalls.flushFolder(set.folder.c_str());
+    atomicFileCalls.unlink(hostOf(set, record).c_str());
+    return {SettleResult::rolledBack,
+            shown(set, record) + ", the record of an interrupted save of " + set.stem + ", " + why +
+                ": the save was undone, the old files are back in place" +
+                (aside.empty() ? "" : ", and the new ones it was writing are now " + aside)};
 }
 
-// Reads a record back. False for a record that is incomplete (a crash while it was written, before any
-// rename) or that names anything but our own files inside folder.
-bool readRecord(const std::string& path, const std::string& folder, CommitEntry* entries, int32_t* count) {
-    int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (handle < 0) return false;
+// A record whose checksum or form does not hold: which files were its own is told by their names. When
+// every new file still waits under its temporary name, none was renamed (a crash while the record was
+// written), and it is dropped like unfinished work; otherwise the old files are put back.
+SettleReport settleDamagedRecord(const SettleSet& set, const std::string& record) {
+    CommitEntry entries[filesTogetherLimit];
+    int32_t count = 0;
+    long writer = -1;
+    bool renamed = false;
+    for (int32_t i = 0; i < set.count; i++) {
+        CommitEntry e = {set.own[i], "", "", {}, {}};
+        const std::string folder = folderOf(hostOf(set, set.own[i]));
+        const std::string prefix =
+            set.own[i].find('/') == std::string::npos ? "" : folderOf(set.own[i]) + "/";
+        int32_t found = 0;
+        for (const std::string& entry : folderEntries(folder)) {
+            const std::string name = prefix + entry;
+            for (const char* mark : {temporaryMark, keptMark, absentMark}) {
+                const long process = writerOfNameBeside(name, e.target, mark);
+                if (process < 0) continue;
+                if ((writer >= 0 && process != writer) ||
+                    (mark == temporaryMark ? !e.temporary.empty() : !e.old.empty()))
+                    return {
+                        SettleResult::stuck,
+                        shown(set, record) + ", the record of an interrupted save of " + set.stem +
+                            ", is damaged, and which files beside it are its own cannot be told; nothing was "
+                            "changed: look at the files beside it whose names hold \".saving-\" or "
+                            "\".kept-\", "
+                            "then remove " +
+                            shown(set, record)};
+                writer = process;
+                found++;
+                if (mark == temporaryMark) {
+                    e.temporary = name;
+                } else {
+                    e.old = name;
+                    e.before.exists = mark == keptMark;
+                }
+            }
+        }
+        if (found == 0) continue;
+        // A rename takes the temporary name away; an undo gives it back as a second name of its target.
+        const FileState temporary = e.temporary.empty() ? FileState{} : stateOf(hostOf(set, e.temporary));
+        if (!e.old.empty() && (!temporary.exists || sameIdentity(temporary, stateOf(hostOf(set, e.target)))))
+            renamed = true;
+        entries[count++] = e;
+    }
+    if (!renamed) {
+        atomicFileCalls.unlink(hostOf(set, record).c_str());
+        return {SettleResult::settled, ""};
+    }
+    return rollBack(set, record, entries, count, "is damaged");
+}
+
+// A target changed since the replacement began: nothing is renamed over it. The new files that still
+// wait, and old files kept that are not their target any more, go to visible names.
+SettleReport setAsideRecord(const SettleSet& set, const std::string& record, const CommitEntry* entries,
+                            int32_t count, const std::string& changed) {
+    std::string unfinished, before;
+    for (int32_t i = 0; i < count; i++) {
+        const CommitEntry& e = entries[i];
+        if (stateOf(hostOf(set, e.temporary)).exists) {
+            const std::string name =
+                moveAside(set, e.temporary, setAsideName(e.temporary, temporaryMark, "unfinished"));
+            if (name.empty()) return stuckRecord(set, record, shown(set, e.temporary), errno);
+            unfinished = listed(unfinished, shown(set, name));
+        }
+        const FileState old = stateOf(hostOf(set, e.old));
+        if (!old.exists) continue;
+        if (!e.before.exists || sameIdentity(old, stateOf(hostOf(set, e.target)))) {
+            atomicFileCalls.unlink(hostOf(set, e.old).c_str()); // an empty marker, or a second name
+            continue;
+        }
+        const std::string name = moveAside(set, e.old, setAsideName(e.old, keptMark, "before"));
+        if (name.empty()) return stuckRecord(set, record, shown(set, e.old), errno);
+        before = listed(before, shown(set, name));
+    }
+    atomicFileCalls.flushFolder(set.folder.c_str());
+    atomicFileCalls.unlink(hostOf(set, record).c_str());
+    std::string text = shown(set, record) + ": an interrupted save of " + set.stem +
+                       " was not finished, as " + changed +
+                       " changed since it began; its record is set aside and the files stay as they are";
+    if (!unfinished.empty()) text += "; the new files it was writing are " + unfinished;
+    if (!before.empty()) text += "; the files as they were when it began are " + before;
+    return {SettleResult::setAside, text};
+}
+
+// Finishes, undoes or sets aside the replacement a record describes, or refuses a record that is not
+// the set's own.
+SettleReport settleRecord(const SettleSet& set, const std::string& record) {
+    const int handle = ::open(hostOf(set, record).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (handle < 0) return stuckRecord(set, record, shown(set, record), errno);
     std::string text(recordLimit + 1, '\0');
     size_t got = 0;
+    int error = 0;
     while (got < text.size()) {
         ssize_t n = ::read(handle, &text[got], text.size() - got);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
         if (n <= 0) break;
         got += size_t(n);
     }
     ::close(handle);
+    if (error != 0) return stuckRecord(set, record, shown(set, record), error);
     text.resize(got);
-    const size_t headerLength = std::strlen(recordHeader), endLength = std::strlen(recordEnd);
-    if (got > recordLimit || text.compare(0, headerLength, recordHeader) != 0 ||
-        got < headerLength + endLength || text.compare(got - endLength, endLength, recordEnd) != 0)
-        return false;
-    size_t at = headerLength;
-    size_t line = text.find('\n', at);
-    if (line == std::string::npos) return false;
-    const std::string number = text.substr(at, line - at);
-    if (number.empty() || number.size() > 2 || number.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    *count = std::atoi(number.c_str());
-    if (*count < 1 || *count > filesTogetherLimit) return false;
-    at = line + 1;
-    for (int32_t i = 0; i < *count; i++) {
-        for (std::string* field : {&entries[i].target, &entries[i].temporary, &entries[i].kept}) {
-            size_t end = text.find('\0', at);
-            if (end == std::string::npos) return false;
-            *field = text.substr(at, end - at);
-            at = end + 1;
-        }
-        const CommitEntry& e = entries[i];
-        if (!plainRelativePath(e.target) || !plainRelativePath(e.temporary) ||
-            nameOf(e.temporary).find(temporaryMark) == std::string::npos ||
-            (!e.kept.empty() &&
-             (!plainRelativePath(e.kept) || nameOf(e.kept).find(keptMark) == std::string::npos)))
-            return false;
-        // Every folder it names is really inside the record's folder (no link leads out of it).
-        for (const std::string* p : {&e.target, &e.temporary, &e.kept}) {
-            if (p->empty()) continue;
-            std::string real;
-            const std::string parent = folderOf(joinPath(folder, *p));
-            if (!canonical(parent, &real) || (real != folder && !inside(real, folder))) return false;
-        }
-    }
-    return at + endLength == got;
-}
-
-// Finishes the commit a record describes: every new file still waiting under its temporary name is
-// renamed over its target (all of them were whole on the disk before the record was written), then the
-// old files' second names and the record go. False when a rename fails: the record stays for next time.
-bool finishRecord(const std::string& record, const std::string& folder) {
     CommitEntry entries[filesTogetherLimit];
     int32_t count = 0;
-    if (!readRecord(record, folder, entries, &count)) {
-        // Written only in part, so no rename had begun: the old files are whole. Or not ours to follow.
-        atomicFileCalls.unlink(record.c_str());
-        return true;
-    }
-    struct stat info;
+    if (!readCommitRecord(text, entries, &count)) return settleDamagedRecord(set, record);
+    std::string stranger;
+    if (!recordNamesOwnFiles(entries, count, set.own, set.count, &stranger))
+        return {
+            SettleResult::refused,
+            shown(set, record) + " is not the record of a save of " + set.stem + ": it names " + stranger +
+                "; nothing was renamed or removed. If you did not expect it (a mission folder received from "
+                "someone else), remove " +
+                shown(set, record)};
+    FileState temporaries[filesTogetherLimit];
+    std::string changed;
     for (int32_t i = 0; i < count; i++) {
-        const std::string temporary = joinPath(folder, entries[i].temporary);
-        if (::lstat(temporary.c_str(), &info) != 0) continue; // renamed already
-        if (atomicFileCalls.rename(temporary.c_str(), joinPath(folder, entries[i].target).c_str()) != 0)
-            return false;
+        temporaries[i] = stateOf(hostOf(set, entries[i].temporary));
+        if (!targetAsLeft(entries[i], stateOf(hostOf(set, entries[i].target)), temporaries[i]))
+            changed = listed(changed, shown(set, entries[i].target));
+    }
+    if (!changed.empty()) return setAsideRecord(set, record, entries, count, changed);
+    // Every new file was whole on the disk before the record was written: each one still waiting goes in.
+    for (int32_t i = 0; i < count; i++) {
+        if (!temporaries[i].exists) continue; // renamed already
+        const std::string temporary = hostOf(set, entries[i].temporary);
+        if (atomicFileCalls.rename(temporary.c_str(), hostOf(set, entries[i].target).c_str()) != 0) {
+            const std::string why =
+                "could not be finished (" + shown(set, entries[i].target) + ": " + std::strerror(errno) + ")";
+            return rollBack(set, record, entries, count, why);
+        }
         // A temporary that is a second name of its target (put back by an undo) stays after the rename.
         atomicFileCalls.unlink(temporary.c_str());
     }
-    atomicFileCalls.flushFolder(folder.c_str());
-    for (int32_t i = 0; i < count; i++)
-        if (!entries[i].kept.empty()) atomicFileCalls.unlink(joinPath(folder, entries[i].kept).c_str());
-    atomicFileCalls.unlink(record.c_str());
-    return true;
+    atomicFileCalls.flushFolder(set.folder.c_str());
+    for (int32_t i = 0; i < count; i++) atomicFileCalls.unlink(hostOf(set, entries[i].old).c_str());
+    atomicFileCalls.unlink(hostOf(set, record).c_str());
+    return {SettleResult::settled, ""};
 }
 
-// In folder (canonical, locked): finishes the record ".STEM.commit" in any case, then removes every
-// temporary file and kept old file of the files named. False when the record cannot be finished: then
-// nothing is removed, as the record still needs them.
-bool settleFolder(const std::string& folder, const std::string& stem, const std::string* names,
-                  int32_t count) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return true;
-    const std::string recordName = "." + stem + recordSuffix;
-    std::string records[4];
-    int32_t recordCount = 0;
-    std::string leftovers[64];
-    int32_t leftoverCount = 0;
-    while (struct dirent* entry = ::readdir(dir)) {
-        if (::strcasecmp(entry->d_name, recordName.c_str()) == 0) {
-            if (recordCount < 4) records[recordCount++] = entry->d_name;
-            continue;
-        }
-        for (int32_t i = 0; i < count && leftoverCount < 64; i++)
-            if (startsWithIgnoringCase(entry->d_name, "." + names[i] + temporaryMark) ||
-                startsWithIgnoringCase(entry->d_name, "." + names[i] + keptMark)) {
-                leftovers[leftoverCount++] = entry->d_name;
-                break;
-            }
+// A leftover of a writer that is gone, or older than a day; this process's own are leftovers unless it
+// has a streamed file open, as its replacements end within the call that begins them. A file that is
+// still being written stays.
+bool staleLeftover(const std::string& path, long writer) {
+    const bool gone =
+        writer == long(::getpid()) ? openStreamedFiles == 0 : !atomicFileCalls.processExists(writer);
+    if (gone) return true;
+    const FileState state = stateOf(path);
+    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    return state.exists && now - state.modified > leftoverAgeLimitNs;
+}
+
+// In the locked folder: settles the record ".STEM.commit" (in any case), then removes the stale
+// temporary files, kept old files and markers of the set's files. A record refused or stuck keeps
+// everything.
+SettleReport settleFolder(SettleSet* set) {
+    const std::vector<std::string> entries = folderEntries(set->folder);
+    findOwnFiles(set, entries);
+    std::string recordName = ".";
+    recordName += set->stem;
+    recordName += recordSuffix;
+    SettleReport report = {SettleResult::settled, ""};
+    for (const std::string& entry : entries) {
+        if (::strcasecmp(entry.c_str(), recordName.c_str()) != 0) continue;
+        SettleReport one = settleRecord(*set, entry);
+        if (!one.text.empty()) report.text = report.text.empty() ? one.text : report.text + "; " + one.text;
+        if (one.result != SettleResult::settled) report.result = one.result;
+        if (one.result == SettleResult::refused || one.result == SettleResult::stuck) return report;
     }
-    ::closedir(dir);
-    for (int32_t i = 0; i < recordCount; i++)
-        if (!finishRecord(joinPath(folder, records[i]), folder)) return false;
-    for (int32_t i = 0; i < leftoverCount; i++)
-        atomicFileCalls.unlink(joinPath(folder, leftovers[i]).c_str());
-    return true;
+    for (const std::string& entry : folderEntries(set->folder))
+        for (int32_t i = 0; i < set->count; i++)
+            for (const char* mark : {temporaryMark, keptMark, absentMark}) {
+                const long writer = writerOfNameBeside(entry, set->names[i], mark, true);
+                if (writer >= 0 && staleLeftover(hostOf(*set, entry), writer))
+                    atomicFileCalls.unlink(hostOf(*set, entry).c_str());
+            }
+    return report;
+}
+
+// The folder part of an editor path as shown ("missions" of "missions\DEMO.map"), "" for none.
+std::string shownFolderOf(const char* editorPath) {
+    const std::string path = shownPath(editorPath);
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
 // ---- One replacement
@@ -359,18 +585,19 @@ bool settleFolder(const std::string& folder, const std::string& stem, const std:
 struct Staged {
     Target target;
     std::string temporary;
-    std::string kept; // the old file's second name, "" when there is none
+    std::string old;      // the old file's kept name, or the marker that there was none; "" when not made
+    bool oldKept = false; // old is the kept old file (not a marker)
 };
 
 void removeStaged(const Staged* staged, int32_t count) {
     for (int32_t i = 0; i < count; i++) {
         if (!staged[i].temporary.empty()) atomicFileCalls.unlink(staged[i].temporary.c_str());
-        if (!staged[i].kept.empty()) atomicFileCalls.unlink(staged[i].kept.c_str());
+        if (!staged[i].old.empty()) atomicFileCalls.unlink(staged[i].old.c_str());
     }
 }
 
 ReplaceOutcome failedAt(ReplaceProblem problem, int32_t file, int error) {
-    return {problem, file, error, ""};
+    return {problem, file, error, "", ""};
 }
 
 // Puts back the old files of the first `replaced` files after a failed rename, keeping the record's
@@ -381,10 +608,10 @@ bool undoRenames(Staged* staged, int32_t replaced, const std::string& record, in
     for (int32_t i = replaced - 1; i >= 0; i--) {
         Staged& s = staged[i];
         if (atomicFileCalls.link(s.target.path.c_str(), s.temporary.c_str()) != 0) return false;
-        int put = s.kept.empty() ? atomicFileCalls.unlink(s.target.path.c_str())
-                                 : atomicFileCalls.rename(s.kept.c_str(), s.target.path.c_str());
+        int put = s.oldKept ? atomicFileCalls.rename(s.old.c_str(), s.target.path.c_str())
+                            : atomicFileCalls.unlink(s.target.path.c_str());
         if (put != 0) return false;
-        s.kept.clear();
+        if (s.oldKept) s.old.clear();
     }
     if (atomicFileCalls.flushFolder(staged[0].target.folder.c_str()) != 0) return false;
     if (atomicFileCalls.unlink(record.c_str()) != 0) {
@@ -395,29 +622,44 @@ bool undoRenames(Staged* staged, int32_t replaced, const std::string& record, in
     return true;
 }
 
-int32_t commitTogether(Staged* staged, int32_t count, const std::string& record, ReplaceOutcome* outcome) {
-    // The old files stay reachable under a second name until the work is done.
+int32_t commitTogether(Staged* staged, int32_t count, const std::string& record, SettleSet* set,
+                       ReplaceOutcome* outcome) {
+    // The old files stay reachable under a second name until the work is done; a file that had none
+    // gets an empty marker saying so, so that even a damaged record can be undone.
     for (int32_t i = 0; i < count; i++) {
-        if (!staged[i].target.exists) continue;
-        std::string kept;
-        if (!linkBeside(staged[i].target.path, &kept)) {
+        Staged& s = staged[i];
+        bool made;
+        if (s.target.exists) {
+            made = linkBeside(s.target.path, &s.old);
+            s.oldKept = made;
+        } else {
+            int handle = createBeside(s.target.path, absentMark, &s.old);
+            made = handle >= 0 && atomicFileCalls.close(handle) == 0;
+            if (handle < 0) s.old.clear();
+        }
+        if (!made) {
+            *outcome = failedAt(ReplaceProblem::writeFailed, i, errno);
+            if (!s.oldKept) s.old.clear();
+            removeStaged(staged, count);
+            return count;
+        }
+    }
+    // The record: every new file is whole on the disk, so from here on a crash finishes the new set,
+    // unless a file changes before then.
+    const std::string& folder = staged[0].target.folder;
+    CommitEntry entries[filesTogetherLimit];
+    for (int32_t i = 0; i < count; i++) {
+        const Staged& s = staged[i];
+        entries[i] = {relativeTo(folder, s.target.path), relativeTo(folder, s.temporary),
+                      relativeTo(folder, s.old), s.oldKept ? stateOf(s.old) : FileState{},
+                      stateOf(s.temporary)};
+        if (!entries[i].after.exists || (s.oldKept && !entries[i].before.exists)) {
             *outcome = failedAt(ReplaceProblem::writeFailed, i, errno);
             removeStaged(staged, count);
             return count;
         }
-        staged[i].kept = kept;
     }
-    // The record: every new file is whole on the disk, so from here on a crash finishes the new set.
-    const std::string& folder = staged[0].target.folder;
-    CommitEntry entries[filesTogetherLimit];
-    for (int32_t i = 0; i < count; i++) {
-        auto relative = [&](const std::string& path) {
-            return path.empty() ? path : path.substr(folder == "/" ? 1 : folder.size() + 1);
-        };
-        entries[i] = {relative(staged[i].target.path), relative(staged[i].temporary),
-                      relative(staged[i].kept)};
-    }
-    const std::string text = recordText(entries, count);
+    const std::string text = commitRecordText(entries, count);
     const FilePiece piece = {text.data(), text.size()};
     const NewFile recordFile = {record.c_str(), &piece, 1};
     int handle = atomicFileCalls.create(record.c_str());
@@ -439,14 +681,17 @@ int32_t commitTogether(Staged* staged, int32_t count, const std::string& record,
             return count;
         }
         // The old files cannot be put back: the new ones, then, as a crash here would give.
-        if (finishRecord(record, folder)) return 0;
-        *outcome = failedAt(ReplaceProblem::unfinished, i, error);
+        SettleReport settled = settleRecord(*set, nameOf(record));
+        if (settled.result == SettleResult::settled) return 0;
+        *outcome = failedAt(settled.result == SettleResult::rolledBack ? ReplaceProblem::renameFailed
+                                                                       : ReplaceProblem::unfinished,
+                            i, error);
+        outcome->earlier = settled.text;
         return count;
     }
     atomicFileCalls.flushFolder(folder.c_str()); // the renames themselves, made lasting
     atomicFileCalls.unlink(record.c_str());
-    for (int32_t i = 0; i < count; i++)
-        if (!staged[i].kept.empty()) atomicFileCalls.unlink(staged[i].kept.c_str());
+    for (int32_t i = 0; i < count; i++) atomicFileCalls.unlink(staged[i].old.c_str());
     return 0;
 }
 
@@ -454,13 +699,6 @@ int32_t commitTogether(Staged* staged, int32_t count, const std::string& record,
 std::string stemOf(const std::string& name) {
     size_t dot = name.rfind('.');
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
-std::string shownPath(const char* editorPath) {
-    std::string shown = editorPath ? editorPath : "";
-    for (char& c : shown)
-        if (c == '\\') c = '/';
-    return shown;
 }
 
 } // namespace
@@ -471,23 +709,22 @@ void resetAtomicFileCalls() {
     atomicFileCalls = realCalls;
 }
 
-TemporaryNames temporaryNames;
-
-void resetTemporaryNames() {
-    temporaryNames = {};
+void setLockWaitHook(LockWaitHook hook) {
+    lockWaitHook = hook;
 }
 
 namespace {
 
 int32_t replaceTogether(const NewFile* files, int32_t count, ReplaceOutcome* outcome) {
-    *outcome = {ReplaceProblem::none, -1, 0, ""};
+    *outcome = failedAt(ReplaceProblem::none, -1, 0);
     if (count <= 0) return 0;
     if (count > filesTogetherLimit) {
         *outcome = failedAt(ReplaceProblem::writeFailed, -1, E2BIG);
         return count;
     }
     Staged staged[filesTogetherLimit];
-    std::string names[filesTogetherLimit];
+    SettleSet set;
+    set.count = count;
     for (int32_t i = 0; i < count; i++) {
         ReplaceProblem problem = resolveTarget(files[i].path, &staged[i].target);
         if (problem != ReplaceProblem::none) {
@@ -500,15 +737,23 @@ int32_t replaceTogether(const NewFile* files, int32_t count, ReplaceOutcome* out
             return count;
         }
         char host[4096];
-        names[i] = hostPathFor(files[i].path, host, sizeof host) ? nameOf(host) : "";
+        set.names[i] = hostPathFor(files[i].path, host, sizeof host) ? nameOf(host) : "";
     }
-    const std::string& folder = staged[0].target.folder;
-    const std::string stem = stemOf(names[0]);
+    set.folder = staged[0].target.folder;
+    set.shownFolder = shownFolderOf(files[0].path);
+    set.stem = stemOf(set.names[0]);
     FolderLock lock;
-    lockFolder(&lock, folder);
-    if (!settleFolder(folder, stem, names, count)) {
+    if (!lockFolder(&lock, set.folder)) {
+        *outcome = failedAt(ReplaceProblem::folderBusy, -1, 0);
+        return count;
+    }
+    const SettleReport earlier = settleFolder(&set);
+    if (earlier.result == SettleResult::refused || earlier.result == SettleResult::stuck) {
         unlockFolder(&lock);
-        *outcome = failedAt(ReplaceProblem::earlierUnfinished, -1, errno);
+        *outcome = failedAt(earlier.result == SettleResult::refused ? ReplaceProblem::earlierRefused
+                                                                    : ReplaceProblem::earlierUnfinished,
+                            -1, 0);
+        outcome->earlier = earlier.text;
         return count;
     }
     // Every new file to the disk first, each keeping the permissions its old file had.
@@ -520,6 +765,7 @@ int32_t replaceTogether(const NewFile* files, int32_t count, ReplaceOutcome* out
             if (handle < 0) staged[i].temporary.clear();
             removeStaged(staged, count);
             unlockFolder(&lock);
+            outcome->earlier = earlier.text;
             return count;
         }
     }
@@ -532,12 +778,16 @@ int32_t replaceTogether(const NewFile* files, int32_t count, ReplaceOutcome* out
             removeStaged(staged, 1);
             notReplaced = 1;
         } else {
-            atomicFileCalls.flushFolder(folder.c_str());
+            atomicFileCalls.flushFolder(set.folder.c_str());
         }
     } else {
-        notReplaced = commitTogether(staged, count, joinPath(folder, "." + stem + recordSuffix), outcome);
+        std::string recordName = ".";
+        recordName += set.stem;
+        recordName += recordSuffix;
+        notReplaced = commitTogether(staged, count, joinPath(set.folder, recordName), &set, outcome);
     }
     unlockFolder(&lock);
+    if (outcome->earlier.empty()) outcome->earlier = earlier.text;
     return notReplaced;
 }
 
@@ -567,29 +817,45 @@ std::string replaceProblemText(const ReplaceOutcome& outcome) {
     case ReplaceProblem::writeFailed:
         return (outcome.file >= 0 ? file : "the commit record") + " could not be written" + why;
     case ReplaceProblem::renameFailed:
-        return file + " could not be put in place" + why;
+        return file + " could not be put in place" + why +
+               (outcome.earlier.empty() ? "" : "; " + outcome.earlier);
     case ReplaceProblem::unfinished:
         return file + " could not be put in place" + why +
-               "; the next load or save of these files finishes putting the new ones in place";
+               (outcome.earlier.empty()
+                    ? "; the next load or save of these files finishes putting the new ones in place"
+                    : "; " + outcome.earlier);
     case ReplaceProblem::earlierUnfinished:
-        return "an earlier save of these files was interrupted and cannot be finished" + why;
+    case ReplaceProblem::earlierRefused:
+        return outcome.earlier.empty()
+                   ? "an earlier save of these files was interrupted and cannot be finished" + why
+                   : outcome.earlier;
+    case ReplaceProblem::folderBusy:
+        return folderBusyText;
     }
     return "";
 }
 
-bool settleFiles(const char* base, const char* const* extensions, int32_t extensionCount) {
+bool settleFiles(const char* base, const char* const* extensions, int32_t extensionCount,
+                 SettleReport* report) {
+    SettleReport ignored;
+    if (!report) report = &ignored;
+    *report = {SettleResult::settled, ""};
     char host[4096];
     if (!base || !hostPathFor(base, host, sizeof host) || extensionCount > filesTogetherLimit) return true;
-    std::string folder;
-    if (!canonical(folderOf(host), &folder)) return true; // no folder: nothing to settle
-    const std::string stem = nameOf(host);
-    std::string names[filesTogetherLimit];
-    for (int32_t i = 0; i < extensionCount; i++) names[i] = stem + extensions[i];
+    SettleSet set;
+    if (!canonical(folderOf(host), &set.folder)) return true; // no folder: nothing to settle
+    set.shownFolder = shownFolderOf(base);
+    set.stem = nameOf(host);
+    set.count = extensionCount;
+    for (int32_t i = 0; i < extensionCount; i++) set.names[i] = set.stem + extensions[i];
     FolderLock lock;
-    lockFolder(&lock, folder);
-    bool settled = settleFolder(folder, stem, names, extensionCount);
+    if (!lockFolder(&lock, set.folder)) {
+        *report = {SettleResult::busy, folderBusyText};
+        return false;
+    }
+    *report = settleFolder(&set);
     unlockFolder(&lock);
-    return settled;
+    return report->result != SettleResult::refused && report->result != SettleResult::stuck;
 }
 
 ReplaceProblem replaceableFile(const char* path) {
@@ -602,13 +868,21 @@ bool beginStreamedFile(StreamedFile* file, const char* path) {
     file->failed = false;
     Target target;
     if (resolveTarget(path, &target) != ReplaceProblem::none) return false;
-    // What an earlier write of this file left behind (a killed render, say) goes first.
+    // What an earlier write of this file left behind (a killed render, say) goes first, unless its writer
+    // is still at work: two writes of one file each keep their own temporary file.
     const std::string name = nameOf(target.path);
     if (target.path == joinPath(target.folder, name)) {
+        SettleSet set;
+        set.folder = target.folder;
+        set.shownFolder = shownFolderOf(path);
+        set.stem = stemOf(name);
+        set.names[0] = name;
+        set.count = 1;
         FolderLock lock;
-        lockFolder(&lock, target.folder);
-        settleFolder(target.folder, stemOf(name), &name, 1);
-        unlockFolder(&lock);
+        if (lockFolder(&lock, target.folder)) {
+            settleFolder(&set);
+            unlockFolder(&lock);
+        }
     }
     std::string temporary;
     int handle = createBeside(target.path, temporaryMark, &temporary);
@@ -622,6 +896,7 @@ bool beginStreamedFile(StreamedFile* file, const char* path) {
     std::snprintf(file->target, sizeof file->target, "%s", target.path.c_str());
     std::snprintf(file->temporary, sizeof file->temporary, "%s", temporary.c_str());
     file->handle = handle;
+    openStreamedFiles++;
     return true;
 }
 
@@ -636,6 +911,7 @@ bool commitStreamedFile(StreamedFile* file) {
     bool written = !file->failed && atomicFileCalls.flush(file->handle) == 0;
     bool closed = atomicFileCalls.close(file->handle) == 0;
     file->handle = -1;
+    openStreamedFiles--;
     if (written && closed && atomicFileCalls.rename(file->temporary, file->target) == 0) {
         atomicFileCalls.flushFolder(folderOf(file->target).c_str());
         return true;
@@ -649,4 +925,5 @@ void abandonStreamedFile(StreamedFile* file) {
     atomicFileCalls.close(file->handle);
     atomicFileCalls.unlink(file->temporary);
     file->handle = -1;
+    openStreamedFiles--;
 }

@@ -7,6 +7,9 @@
 // failure at any point the files are either all old or all new. Paths are the editor's own
 // ("missions\DEMO.map"); a file that exists under another case ("missions/demo.map") is the one
 // replaced, and a link is written through only when the file it leads to lies in the link's folder.
+// The record and its rules are platform/commit_record's; what lies here calls the system.
+#include "platform/commit_record.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,6 +25,12 @@ struct AtomicFileCalls {
     int (*flushFolder)(const char* folder);              // the folder's entries to the disk
     int (*link)(const char* existing, const char* name); // a second name for an existing file
     int (*unlink)(const char* path);
+    int (*status)(const char* path, FileState* state); // the entry itself, not what a link leads to
+    // Takes the folder's save lock without waiting: a handle, or -1 with errno EWOULDBLOCK while
+    // another holds it (any other errno: no lock can be had there).
+    int (*lockFolder)(const char* folder);
+    void (*unlockFolder)(int handle);
+    bool (*processExists)(long process); // true also when it cannot be told
 };
 
 extern AtomicFileCalls atomicFileCalls;
@@ -64,30 +73,63 @@ enum class ReplaceProblem : int32_t {
     unfinished,        // a rename failed and the old files could not be put back: the commit record
                        // stays, and the next load or save of these files puts the new ones in place
     earlierUnfinished, // an earlier replacement of these files is still unfinished and cannot be finished
+    earlierRefused,    // the commit record beside them is not of their replacement's making: it is left alone
+    folderBusy,        // another program held the folder's save lock for the whole wait, or the wait was
+                       // given up
 };
 
 struct ReplaceOutcome {
     ReplaceProblem problem;
-    int32_t file;     // the file concerned (an index into the files), -1 for none
-    int error;        // errno of the call that failed, 0 for none
-    std::string path; // the file concerned as the caller named it, with "/" for "\"; "" for none
+    int32_t file;        // the file concerned (an index into the files), -1 for none
+    int error;           // errno of the call that failed, 0 for none
+    std::string path;    // the file concerned as the caller named it, with "/" for "\"; "" for none
+    std::string earlier; // what became of an earlier interrupted replacement of the files, "" for nothing
 };
 
 // Replaces the files as one piece of work: first any earlier replacement of them that a crash left
-// unfinished is finished and their leftover temporary files removed; then every new file is written
-// and flushed to a temporary file, and only when all of them are on the disk are they renamed over the
-// old files. Gives the number of files not replaced: 0 when all were, count when none was (a refused
+// unfinished is settled as settleFiles does and their leftover temporary files removed; then every new file
+// is written and flushed to a temporary file, and only when all of them are on the disk are they renamed over
+// the old files. Gives the number of files not replaced: 0 when all were, count when none was (a refused
 // file, a failed write or rename); outcome, when given, says why and which file.
 int32_t replaceFilesTogether(const NewFile* files, int32_t count, ReplaceOutcome* outcome = nullptr);
 
 // The reason in words, naming the file ("missions/DEMO.inf is read-only"); "" when there was none.
 std::string replaceProblemText(const ReplaceOutcome& outcome);
 
+// What became of a replacement that a crash or a failure left unfinished.
+enum class SettleResult : int32_t {
+    settled,    // there was none, or it is finished: the new files are in place
+    rolledBack, // its record was damaged or could not be finished: the old files are back in place, and
+                // the new ones set aside under visible names
+    setAside,   // a file changed since it began (restored from a backup, say): nothing more is renamed
+                // over the files, and the unfinished save's files are set aside under visible names
+    refused,    // its record names files that are not the set's own: nothing was renamed or removed
+    stuck,      // it can be neither finished nor undone: the record stays, the files may be a mix
+    busy,       // another program held the folder's save lock for the whole wait
+};
+
+struct SettleReport {
+    SettleResult result;
+    std::string text; // in words, naming the record, where set-aside files went and what to do; "" when
+                      // nothing was found
+};
+
 // What a load does before it reads the files of the set base + each extension ("missions\DEMO",
 // ".map", ...): finishes a replacement of them that a crash or a failure left unfinished, so it sees
-// the whole new set, and removes their leftover temporary files. False when an unfinished
-// replacement was found and could not be finished (the files may then be a mix until it can).
-bool settleFiles(const char* base, const char* const* extensions, int32_t extensionCount);
+// the whole new set (or undoes or sets it aside, as report says), and removes their leftover
+// temporary files whose writer is gone. True when the files stand whole now; false when a record was
+// refused or is stuck, or the folder stayed busy.
+bool settleFiles(const char* base, const char* const* extensions, int32_t extensionCount,
+                 SettleReport* report = nullptr);
+
+// How long a load or a save waits for another program's save in the same folder before it gives up.
+constexpr int32_t folderLockWaitMs = 3000;
+
+// Called between tries while another program holds a folder's save lock: takes what the window sent
+// meanwhile, waits a few milliseconds, and says whether to give up at once (the user quits). Without
+// one, a wait only sleeps.
+using LockWaitHook = bool (*)();
+void setLockWaitHook(LockWaitHook hook);
 
 // Whether a file at the editor path could be replaced: not a link to outside its folder, not
 // read-only, a folder there. ReplaceProblem::none when it could (also when it does not exist yet).

@@ -84,11 +84,8 @@ bool nameRefused(const char* name, const char* whatWasNot) {
 
 // Says which block set a load took when the mission's own could not be had.
 void reportBlockSet(const char* base, const MissionLoadReport& report) {
-    if (report.saveUnfinished)
-        std::fprintf(stderr,
-                     "qarn-editor: an interrupted save of %s cannot be finished: its files may be a mix of "
-                     "old and new ones\n",
-                     shownPath(base).c_str());
+    if (!report.earlierSave.text.empty())
+        std::fprintf(stderr, "qarn-editor: %s\n", report.earlierSave.text.c_str());
     if (report.blockSetLoaded && !report.blockSetNamedTried) return;
     const std::string own = shownPath(std::string(base) + ".blk");
     const std::string tried = shownPath(report.blockSetPath);
@@ -114,9 +111,16 @@ void reportBlockSet(const char* base, const MissionLoadReport& report) {
         std::fprintf(stderr, "qarn-editor: %s; no block set is loaded\n", what.c_str());
 }
 
-bool loadNamedMission() {
+// False, with busy set, when another program saved in the folder for the whole wait: nothing was loaded.
+bool loadNamedMission(bool* busy) {
     MissionLoadReport report;
     bool loaded = loadMissionFiles(mission.missionName, &report);
+    *busy = report.earlierSave.result == SettleResult::busy;
+    if (*busy) {
+        std::fprintf(stderr, "qarn-editor: %s was not loaded: %s\n",
+                     shownPath(missionBase(mission.missionName)).c_str(), report.earlierSave.text.c_str());
+        return false;
+    }
     reportBlockSet(missionBase(mission.missionName).c_str(), report);
     reportLoadFindings(missionBase(mission.missionName).c_str(), report);
     return loaded;
@@ -186,7 +190,13 @@ void loadMission() {
     std::memcpy(previousName, commands.nameInForce, nameBytes);
     std::string recoveryCopy;
     const bool kept = writeRecoveryIfChanged(&recoveryCopy);
-    bool loaded = loadNamedMission();
+    bool busy = false;
+    bool loaded = loadNamedMission(&busy);
+    if (busy) {
+        std::memcpy(mission.missionName, previousName, nameBytes);
+        showTitleMessage("load failed: another program is saving in this folder");
+        return;
+    }
     if (loaded) centreViewOnStart();
     rememberMissionAsSaved();
     announceLoad(loaded, kept ? ""
@@ -207,6 +217,7 @@ void saveMission() {
     if (saveMissionFiles(base.c_str(), &outcome) == 0) {
         rememberMissionAsSaved();
         showTitleMessage("saved");
+        if (!outcome.earlier.empty()) std::fprintf(stderr, "qarn-editor: %s\n", outcome.earlier.c_str());
         return;
     }
     std::string reason = replaceProblemText(outcome);
@@ -240,10 +251,12 @@ bool loadStartMission(const char* name) {
     endSelections();
     std::memset(mission.missionName, 0, nameBytes);
     for (size_t i = 0; i < length; i++) mission.missionName[i] = char(upperCase(uint8_t(name[i])));
-    bool loaded = loadNamedMission();
+    bool busy = false;
+    bool loaded = loadNamedMission(&busy);
+    if (busy) std::memset(mission.missionName, 0, nameBytes); // an F12 must not put the empty mission there
     if (loaded)
         centreViewOnStart();
-    else
+    else if (!busy)
         std::fprintf(stderr, "qarn-editor: no mission %s in missions/ (its .mis file cannot be read)\n",
                      mission.missionName);
     rememberMissionAsSaved();

@@ -1,6 +1,8 @@
 #include "shell/startup.h"
 
+#include "editor/editor_state.h"
 #include "mission/mission.h"
+#include "platform/atomic_file.h"
 #include "platform/display.h"
 #include "platform/ending.h"
 #include "platform/input.h"
@@ -13,9 +15,11 @@
 #include "shell/main_loop.h"
 #include "shell/mission_commands.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 StartupConfig startupConfig;
 
@@ -85,10 +89,29 @@ bool keepUnsavedWork() {
     return writeRecoveryIfChanged();
 }
 
+// While another program saves in the folder of a load or a save, the window keeps answering: Esc
+// gives the wait up as it leaves the prompt, and so does a quit signal; the save fails and the work
+// stays. The end's own recovery copy only waits, and a display that is gone is not touched.
+bool answerWhileFolderBusy() {
+    if (ending.finalWriteOpen || displayGone()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return false;
+    }
+    waitFrame();
+    // The key-down or its character, whichever is still there: a quick press may be let go within a frame.
+    if (input.keyState[keyEsc] || input.typedChar == 27) {
+        input.keyState[keyEsc] = 0;
+        input.typedChar = 0;
+        return true;
+    }
+    return quitRequested();
+}
+
 } // namespace
 
 int startEditor(const char* startMission) {
     if (!initialise()) return exitStatusStartupFailed;
+    setLockWaitHook(answerWhileFolderBusy);
     std::memset(mission.missionName, 0, sizeof mission.missionName);
     resetMission();
     if (startMission)

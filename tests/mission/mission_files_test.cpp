@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -197,6 +198,10 @@ constexpr AtomicFileCalls faultyCalls = {
         return faultNow("link") ? -1 : realCalls.link(existing, name);
     },
     [](const char* path) { return faultNow("unlink") ? -1 : realCalls.unlink(path); },
+    [](const char* path, FileState* state) { return realCalls.status(path, state); },
+    [](const char* folder) { return realCalls.lockFolder(folder); },
+    [](int handle) { realCalls.unlockFolder(handle); },
+    [](long process) { return realCalls.processExists(process); },
 };
 
 const char* const extensions[] = {".map", ".inf", ".mis", ".blk"};
@@ -221,9 +226,50 @@ void putMissionFiles(const char* name, const std::vector<std::string>& files) {
     }
 }
 
+// What happens to the folder between a killed save and the next load.
+enum class Meanwhile {
+    nothing,
+    recordDamaged, // the commit record loses its last byte
+    filesRestored, // the designer puts the old files back from a backup (new files, as git writes them)
+    recordForged,  // the record is made to name another mission's file (as a received folder could)
+    renameRefused, // the load cannot rename a new file over its target
+};
+
+// The files a settle set aside under visible names ("T.map.unfinished-123-4", "T.map.before-123-5").
+std::vector<std::string> setAsideFiles() {
+    std::vector<std::string> names;
+    for (const std::string& name : filesIn("missions"))
+        if (name.find(".unfinished-") != std::string::npos || name.find(".before-") != std::string::npos)
+            names.push_back(name);
+    return names;
+}
+
+// The index in extensions of a file name's extension ("T.map.unfinished-1-2" -> 0).
+size_t extensionIndexOf(const std::string& name) {
+    for (size_t i = 0; i < 4; i++)
+        if (name.find(extensions[i]) != std::string::npos) return i;
+    return 4;
+}
+
+// A commit record with its first target renamed, its checksum made whole again: a forgery a
+// checksum cannot catch.
+void forgeRecord(const std::string& path, const std::string& target, const std::string& forged) {
+    std::string text = readFile(path);
+    const size_t at = text.find('\n' + target + '\0');
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + 1, target.size(), forged);
+    text.resize(text.size() - 13); // "crc XXXXXXXX\n"
+    char sum[16];
+    std::snprintf(sum, sizeof sum, "crc %08x\n", checksum32(text.data(), text.size()));
+    writeBytes(path, text + sum);
+}
+
 // A save that fails at any call (a write, a flush, a link, a rename, ...) or is killed there leaves the
 // old set or the new set whole, and what it says is true; the next load leaves no temporary file. Over
-// an existing mission, and under a new name, where no block set is written.
+// an existing mission, and under a new name, where no block set is written. After a kill, the next load
+// also meets a damaged record (it undoes the save: the old set, the new files set aside), files restored
+// since (the record is set aside, the restored files stay), a forged record (refused: nothing renamed or
+// removed) and a rename that fails (undone, as for a damaged record).
 TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
     ASSERT_FALSE(loadMissionFiles("T"));
     ASSERT_EQ(saveMissionFiles("missions\\T"), 0);
@@ -238,6 +284,7 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
     ASSERT_EQ(newSet[3], "") << "a save writes no block set";
     std::vector<std::string> newT = newSet;
     newT[3] = oldT[3];
+    writeBytes("missions/OTHER.map", "another mission's map");
     const std::set<std::string> listing = filesIn("missions");
     realCalls = atomicFileCalls;
 
@@ -245,66 +292,161 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
         const char* name;
         std::vector<std::string> before, after;
     } targets[] = {{"T", oldT, newT}, {"NEW", noFiles, newSet}};
+    std::set<std::pair<Meanwhile, SettleResult>> seen; // so that no case passes without being met
     for (const Target& target : targets)
         for (bool kill : {false, true}) {
             bool finished = false;
-            for (int32_t at = 1; !finished && at < 200; at++) {
-                SCOPED_TRACE(testing::Message()
-                             << target.name << (kill ? ": killed" : ": failing") << " at call " << at);
-                putMissionFiles(target.name, target.before);
-                fault = {at, kill, 0, ""};
-                const std::string base = std::string("missions\\") + target.name;
-                ReplaceOutcome outcome = {};
-                int failed = -1;
-                if (kill) {
-                    pid_t child = ::fork();
-                    ASSERT_GE(child, 0);
-                    if (child == 0) {
-                        atomicFileCalls = faultyCalls;
-                        ::_exit(saveMissionFiles(base.c_str()) == 0 ? 0 : 1);
-                    }
-                    int status = 0;
-                    ASSERT_EQ(::waitpid(child, &status, 0), child);
-                    finished = WIFEXITED(status);
-                    if (finished) {
-                        EXPECT_EQ(WEXITSTATUS(status), 0);
-                    }
-                } else {
-                    atomicFileCalls = faultyCalls;
-                    failed = saveMissionFiles(base.c_str(), &outcome);
-                    atomicFileCalls = realCalls;
-                    finished = fault.calls < at;
-                    SCOPED_TRACE(fault.failedCall);
-                    // What it says is true: all replaced, or none.
-                    const std::vector<std::string> now = missionFilesOf(target.name);
-                    if (outcome.problem == ReplaceProblem::unfinished) {
-                        EXPECT_NE(replaceProblemText(outcome).find("finishes"), std::string::npos);
-                    } else if (failed == 0) {
-                        EXPECT_EQ(now, target.after);
+            for (int32_t at = 1; !finished && at < 200; at++)
+                for (Meanwhile meanwhile :
+                     {Meanwhile::nothing, Meanwhile::recordDamaged, Meanwhile::filesRestored,
+                      Meanwhile::recordForged, Meanwhile::renameRefused}) {
+                    if (meanwhile != Meanwhile::nothing && (!kill || finished)) break;
+                    if (meanwhile == Meanwhile::filesRestored && target.before == noFiles) continue;
+                    SCOPED_TRACE(testing::Message() << target.name << (kill ? ": killed" : ": failing")
+                                                    << " at call " << at << ", then " << int(meanwhile));
+                    putMissionFiles(target.name, target.before);
+                    fault = {at, kill, 0, ""};
+                    const std::string base = std::string("missions\\") + target.name;
+                    const std::string record = std::string("missions/.") + target.name + ".commit";
+                    ReplaceOutcome outcome = {};
+                    int failed = -1;
+                    if (kill) {
+                        pid_t child = ::fork();
+                        ASSERT_GE(child, 0);
+                        if (child == 0) {
+                            atomicFileCalls = faultyCalls;
+                            ::_exit(saveMissionFiles(base.c_str()) == 0 ? 0 : 1);
+                        }
+                        int status = 0;
+                        ASSERT_EQ(::waitpid(child, &status, 0), child);
+                        finished = WIFEXITED(status);
+                        if (finished) {
+                            EXPECT_EQ(WEXITSTATUS(status), 0);
+                        }
                     } else {
-                        EXPECT_NE(outcome.problem, ReplaceProblem::none);
-                        EXPECT_FALSE(replaceProblemText(outcome).empty());
-                        EXPECT_EQ(now, target.before);
+                        atomicFileCalls = faultyCalls;
+                        failed = saveMissionFiles(base.c_str(), &outcome);
+                        atomicFileCalls = realCalls;
+                        finished = fault.calls < at;
+                        SCOPED_TRACE(fault.failedCall);
+                        // What it says is true: all replaced, or none.
+                        const std::vector<std::string> now = missionFilesOf(target.name);
+                        if (outcome.problem == ReplaceProblem::unfinished) {
+                            EXPECT_NE(replaceProblemText(outcome).find("finishes"), std::string::npos);
+                        } else if (failed == 0) {
+                            EXPECT_EQ(now, target.after);
+                        } else {
+                            EXPECT_NE(outcome.problem, ReplaceProblem::none);
+                            EXPECT_FALSE(replaceProblemText(outcome).empty());
+                            EXPECT_EQ(now, target.before);
+                        }
                     }
+
+                    const bool recordLeft = std::filesystem::exists(record);
+                    CommitEntry entries[commitEntryLimit];
+                    int32_t entryCount = 0;
+                    const bool recordWhole =
+                        recordLeft && readCommitRecord(readFile(record), entries, &entryCount);
+                    std::map<std::string, std::string> untouched;
+                    if (meanwhile == Meanwhile::recordDamaged && recordLeft) {
+                        const std::string text = readFile(record);
+                        writeBytes(record, text.substr(0, text.size() - 1));
+                    } else if (meanwhile == Meanwhile::filesRestored) {
+                        for (size_t i = 0; i < 4; i++) {
+                            writeBytes("missions/restored", target.before[i]);
+                            std::filesystem::rename("missions/restored",
+                                                    std::string("missions/") + target.name + extensions[i]);
+                        }
+                    } else if (meanwhile == Meanwhile::recordForged && recordWhole) {
+                        forgeRecord(record, std::string(target.name) + ".map", "OTHER.map");
+                        for (const std::string& name : filesIn("missions"))
+                            untouched[name] = readFile("missions/" + name);
+                    } else if (meanwhile == Meanwhile::renameRefused) {
+                        // Only a rename over a target fails: setting files aside still works.
+                        atomicFileCalls.rename = [](const char* from, const char* to) {
+                            if (std::strstr(from, ".saving-") && !std::strstr(to, ".unfinished-")) {
+                                errno = EIO;
+                                return -1;
+                            }
+                            return realCalls.rename(from, to);
+                        };
+                    }
+
+                    // The next load settles the interrupted work first: a whole set, no temporary file.
+                    SettleReport report;
+                    const bool whole = settleFiles(base.c_str(), extensions, 4, &report);
+                    atomicFileCalls = realCalls;
+                    const std::vector<std::string> settled = missionFilesOf(target.name);
+                    seen.insert({meanwhile, report.result});
+                    if (meanwhile == Meanwhile::recordForged && recordWhole) {
+                        EXPECT_FALSE(whole);
+                        EXPECT_EQ(report.result, SettleResult::refused);
+                        EXPECT_NE(report.text.find(record), std::string::npos) << report.text;
+                        EXPECT_NE(report.text.find("OTHER.map"), std::string::npos) << report.text;
+                        std::map<std::string, std::string> now;
+                        for (const std::string& name : filesIn("missions"))
+                            now[name] = readFile("missions/" + name);
+                        EXPECT_EQ(now, untouched) << "nothing renamed or removed";
+                        // The designer removes the record; the next load clears what the killed save left.
+                        std::filesystem::remove(record);
+                        ASSERT_TRUE(settleFiles(base.c_str(), extensions, 4));
+                        continue;
+                    }
+                    ASSERT_TRUE(whole) << report.text;
+                    const bool undone = report.result == SettleResult::rolledBack;
+                    if (meanwhile == Meanwhile::recordDamaged && recordLeft) {
+                        EXPECT_EQ(settled, target.before) << "a damaged record undoes the save";
+                    } else if (meanwhile == Meanwhile::filesRestored) {
+                        EXPECT_EQ(settled, target.before) << "restored files are never rolled over";
+                        EXPECT_NE(report.result, SettleResult::rolledBack);
+                    } else if (meanwhile == Meanwhile::renameRefused && undone) {
+                        EXPECT_EQ(settled, target.before);
+                        EXPECT_NE(report.text.find("could not be finished"), std::string::npos)
+                            << report.text;
+                    } else {
+                        EXPECT_TRUE(settled == target.before || settled == target.after);
+                        if (finished) {
+                            EXPECT_EQ(settled, target.after);
+                        }
+                    }
+                    // Nothing that could still make a whole set is lost: what a settle set aside is the
+                    // new set whole when it undid the save, and its message names the record.
+                    const std::vector<std::string> aside = setAsideFiles();
+                    size_t newFilesAside = 0, written = 0;
+                    for (size_t i = 0; i < 4; i++) written += target.before[i] != target.after[i] ? 1u : 0u;
+                    for (const std::string& name : aside) {
+                        const size_t i = extensionIndexOf(name);
+                        ASSERT_LT(i, 4u) << name;
+                        const bool unfinished = name.find(".unfinished-") != std::string::npos;
+                        EXPECT_EQ(readFile("missions/" + name),
+                                  unfinished ? target.after[i] : target.before[i])
+                            << name;
+                        newFilesAside += unfinished ? 1u : 0u;
+                        std::filesystem::remove("missions/" + name);
+                    }
+                    if (undone) {
+                        EXPECT_EQ(newFilesAside, written);
+                    }
+                    if (!aside.empty()) {
+                        EXPECT_NE(report.text.find(record), std::string::npos) << report.text;
+                        EXPECT_NE(report.text.find(aside[0]), std::string::npos) << report.text;
+                    }
+                    std::set<std::string> expected = listing;
+                    if (settled == target.after && target.before == noFiles)
+                        for (size_t i = 0; i < target.after.size(); i++)
+                            if (!target.after[i].empty())
+                                expected.insert(std::string(target.name) + extensions[i]);
+                    EXPECT_EQ(filesIn("missions"), expected);
                 }
-                // The next load finishes or drops the interrupted work first: the whole old or new set,
-                // and no temporary file.
-                ASSERT_TRUE(settleFiles(base.c_str(), extensions, 4));
-                const std::vector<std::string> settled = missionFilesOf(target.name);
-                EXPECT_TRUE(settled == target.before || settled == target.after);
-                if (finished) {
-                    EXPECT_EQ(settled, target.after);
-                }
-                std::set<std::string> expected = listing;
-                if (settled == target.after && target.before == noFiles)
-                    for (size_t i = 0; i < target.after.size(); i++)
-                        if (!target.after[i].empty())
-                            expected.insert(std::string(target.name) + extensions[i]);
-                EXPECT_EQ(filesIn("missions"), expected);
-            }
             EXPECT_TRUE(finished) << "every call was interrupted once";
             putMissionFiles(target.name, target.before);
         }
+    for (auto met : {std::pair{Meanwhile::nothing, SettleResult::settled},
+                     {Meanwhile::recordDamaged, SettleResult::rolledBack},
+                     {Meanwhile::filesRestored, SettleResult::setAside},
+                     {Meanwhile::recordForged, SettleResult::refused},
+                     {Meanwhile::renameRefused, SettleResult::rolledBack}})
+        EXPECT_TRUE(seen.count(met)) << int(met.first) << " " << int(met.second);
 }
 
 } // namespace

@@ -7,11 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,25 +128,136 @@ TEST(AtomicFile, AStreamedFileReplacesTheOldOneOnlyWhenCommitted) {
     EXPECT_FALSE(beginStreamedFile(&file, "no-such-folder/big.png"));
 }
 
-// A commit record is only followed inside its own folder and only for files of our own naming: one in
-// a mission folder received from someone else, naming a file outside, is dropped and renames nothing.
-// A temporary file that a killed save left is removed by the next load.
-TEST(AtomicFile, ACommitRecordIsFollowedOnlyInsideItsFolder) {
+// A commit record in a mission folder received from someone else names only its own mission's files
+// and the temporary and kept files made beside them; anything else (another mission's file, a file
+// outside, a temporary or a kept file not made for its target) refuses the whole record, with a
+// message naming it, and nothing is renamed or removed, by a load or by a save.
+TEST(AtomicFile, ARecordNamingFilesNotOfItsOwnMakingIsRefused) {
     WorkingFolder folder;
     resetAtomicFileCalls();
     std::filesystem::create_directories("missions");
-    writeBytes("outside", "keep me");
-    writeBytes("missions/.X.map.saving-1-1", "planted");
-    writeBytes("missions/.DEMO.map.saving-7-3", "left by a killed save");
-    const std::string hostile =
-        std::string("qarn-commit 1\n1\n") + "../outside" + '\0' + ".X.map.saving-1-1" + '\0' + '\0' + "end\n";
-    writeBytes("missions/.DEMO.commit", hostile);
+    const FileState old = {true, 3, 1, 1, 1};
+    struct Case {
+        const char* what;
+        CommitEntry entry;
+        const char* stranger;
+    } cases[] = {
+        {"another mission's file", {"MINE.map", "x.saving-1", ".MINE.map.kept-1-1", old, old}, "MINE.map"},
+        {"a file outside",
+         {"../outside", "../.outside.saving-1-1", "../.outside.kept-1-1", old, old},
+         "../outside"},
+        {"a temporary made for another file",
+         {"GIFT.map", ".MINE.map.saving-1-1", ".GIFT.map.kept-1-1", old, old},
+         ".MINE.map.saving-1-1"},
+        {"another mission's file as the old one",
+         {"GIFT.map", ".GIFT.map.saving-1-1", "MINE.map", old, old},
+         "MINE.map"},
+    };
+    auto everything = [] {
+        std::map<std::string, std::string> files = {{"outside", readFile("outside")}};
+        for (const auto& entry : std::filesystem::directory_iterator("missions"))
+            files[entry.path().string()] = readFile(entry.path().string());
+        return files;
+    };
     const char* const extensions[] = {".map", ".inf", ".mis", ".blk"};
-    EXPECT_TRUE(settleFiles("missions\\DEMO", extensions, 4));
-    EXPECT_EQ(readFile("outside"), "keep me");
-    EXPECT_EQ(readFile("missions/.X.map.saving-1-1"), "planted");
-    EXPECT_FALSE(std::filesystem::exists("missions/.DEMO.commit"));
-    EXPECT_FALSE(std::filesystem::exists("missions/.DEMO.map.saving-7-3"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("missions");
+        std::filesystem::create_directories("missions");
+        writeBytes("outside", "theirs");
+        for (const char* name : {"GIFT.map", "GIFT.inf", "GIFT.mis", "MINE.map", "x.saving-1",
+                                 ".MINE.map.saving-1-1", ".GIFT.map.saving-1-1", ".GIFT.map.kept-1-1"})
+            writeBytes(std::string("missions/") + name, name);
+        writeBytes("missions/.GIFT.commit", commitRecordText(&c.entry, 1));
+        const auto before = everything();
+
+        SettleReport report;
+        EXPECT_FALSE(settleFiles("missions\\GIFT", extensions, 4, &report));
+        EXPECT_EQ(report.result, SettleResult::refused);
+        EXPECT_NE(report.text.find("missions/.GIFT.commit is not the record of a save of GIFT"),
+                  std::string::npos)
+            << report.text;
+        EXPECT_NE(report.text.find(std::string("it names ") + c.stranger), std::string::npos) << report.text;
+        EXPECT_EQ(everything(), before);
+
+        const FilePiece piece = {"new", 3};
+        const NewFile files[] = {{"missions\\GIFT.map", &piece, 1}, {"missions\\GIFT.mis", &piece, 1}};
+        ReplaceOutcome outcome;
+        EXPECT_EQ(replaceFilesTogether(files, 2, &outcome), 2);
+        EXPECT_EQ(outcome.problem, ReplaceProblem::earlierRefused);
+        EXPECT_EQ(replaceProblemText(outcome), report.text);
+        EXPECT_EQ(everything(), before);
+    }
+}
+
+// Two programs writing one file (two renders to one output) each keep their own temporary file, and
+// both finish. What is left beside a file is removed only when its writer is gone or it is older
+// than a day.
+TEST(AtomicFile, TwoWritesOfOneFileEachKeepTheirOwnTemporaryFile) {
+    WorkingFolder folder;
+    resetAtomicFileCalls();
+    writeBytes("out.png", "old");
+    StreamedFile first, second;
+    ASSERT_TRUE(beginStreamedFile(&first, "out.png"));
+    ASSERT_TRUE(writeStreamedFile(&first, "first", 5));
+    ASSERT_TRUE(beginStreamedFile(&second, "out.png"));
+    ASSERT_TRUE(writeStreamedFile(&second, "second", 6));
+    EXPECT_TRUE(commitStreamedFile(&first));
+    EXPECT_EQ(readFile("out.png"), "first");
+    EXPECT_TRUE(commitStreamedFile(&second));
+    EXPECT_EQ(readFile("out.png"), "second");
+
+    pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string live = ".out.png.saving-" + std::to_string(::getppid());
+    writeBytes(".out.png.saving-" + std::to_string(gone) + "-1", "gone writer");
+    writeBytes(live + "-1", "live writer");
+    writeBytes(live + "-2", "live writer, two days ago");
+    std::filesystem::last_write_time(live + "-2",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
+    ASSERT_TRUE(beginStreamedFile(&first, "out.png"));
+    abandonStreamedFile(&first);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"out.png", live + "-1"}));
+}
+
+// While another program holds the folder's save lock, a load or a save waits a bounded time (or until
+// the editor's hook gives up, as Esc does) and then fails, saying why; nothing is written.
+TEST(AtomicFile, ALoadOrASaveGivesUpWhileAnotherProgramSavesInTheFolder) {
+    WorkingFolder folder;
+    resetAtomicFileCalls();
+    std::filesystem::create_directories("missions");
+    writeBytes("missions/A.map", "old");
+    const int holder = ::open("missions", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const char* const extensions[] = {".map", ".mis"};
+    SettleReport report;
+    EXPECT_FALSE(settleFiles("missions\\A", extensions, 2, &report));
+    EXPECT_EQ(report.result, SettleResult::busy);
+
+    static int32_t hookCalls = 0;
+    setLockWaitHook([] { return ++hookCalls == 3; });
+    const FilePiece piece = {"new", 3};
+    const NewFile files[] = {{"missions\\A.map", &piece, 1}, {"missions\\A.mis", &piece, 1}};
+    ReplaceOutcome outcome;
+    EXPECT_EQ(replaceFilesTogether(files, 2, &outcome), 2);
+    EXPECT_EQ(hookCalls, 3);
+    EXPECT_EQ(outcome.problem, ReplaceProblem::folderBusy);
+    EXPECT_EQ(replaceProblemText(outcome),
+              "another program is saving in this folder; try again when it is done");
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator("missions"), std::filesystem::directory_iterator()),
+        1);
+    EXPECT_EQ(readFile("missions/A.map"), "old");
+
+    ::close(holder);
+    EXPECT_EQ(replaceFilesTogether(files, 2), 0);
+    EXPECT_EQ(hookCalls, 3);
+    setLockWaitHook(nullptr);
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 // The qarn-mission program as a designer runs it: its exit statuses and its word on wrong arguments.
+#include "platform/atomic_file.h"
 #include "tests/tools/mission_tool_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,8 +19,8 @@ struct ProgramRun {
     std::string output; // standard output and error together
 };
 
-ProgramRun runProgram(const std::string& arguments) {
-    const std::string command = std::string(QARN_MISSION_PROGRAM) + " " + arguments + " 2>&1";
+ProgramRun runProgram(const std::string& arguments, const std::string& prefix = "") {
+    const std::string command = prefix + QARN_MISSION_PROGRAM + " " + arguments + " 2>&1";
     ProgramRun run = {-1, ""};
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -133,6 +137,44 @@ TEST(MissionProgram, NeverOverwritesItsInputsOrReadOnlyFiles) {
         EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
         EXPECT_EQ(folderContents(), before);
     }
+}
+
+// While another program holds the folder's save lock, load and check wait a bounded time and then give
+// up, saying why; a commit record that is not the mission's own is reported by check, not followed.
+TEST(MissionProgram, GivesUpOnAHeldFolderAndReportsARefusedRecord) {
+    resetEditorAndHost();
+    WorkingFolder folder;
+    ASSERT_TRUE(writeGameData(folder.path(), false, 0));
+    ASSERT_EQ(runProgram("dump missions/DEMO -o demo.json").status, 0);
+    const std::string demo = fileBytes("missions/DEMO.mis");
+
+    const int holder = ::open("missions", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    // timeout: a program that waits for ever fails here rather than hanging the tests.
+    ProgramRun load = runProgram("load demo.json missions/DEMO", "timeout 60 ");
+    EXPECT_EQ(load.status, 1) << load.output;
+    EXPECT_NE(load.output.find("another program is saving in this folder"), std::string::npos) << load.output;
+    ProgramRun check = runProgram("check missions/DEMO", "timeout 60 ");
+    EXPECT_EQ(check.status, 2) << check.output;
+    EXPECT_NE(check.output.find("missions/DEMO was not read: another program is saving in this folder"),
+              std::string::npos)
+        << check.output;
+    ::close(holder);
+    EXPECT_EQ(fileBytes("missions/DEMO.mis"), demo);
+
+    const FileState old = {true, 3, 1, 1, 1};
+    const CommitEntry forged = {"MINE.map", ".MINE.map.saving-1-1", ".MINE.map.kept-1-1", old, old};
+    writeBytes("missions/.DEMO.commit", commitRecordText(&forged, 1));
+    check = runProgram("check missions/DEMO");
+    EXPECT_EQ(check.status, 2) << check.output;
+    EXPECT_NE(
+        check.output.find("error: .DEMO.commit: missions/.DEMO.commit is not the record of a save of DEMO: "
+                          "it names MINE.map"),
+        std::string::npos)
+        << check.output;
+    EXPECT_NE(check.output.find("[interrupted-save]"), std::string::npos) << check.output;
+    EXPECT_TRUE(std::filesystem::exists("missions/.DEMO.commit"));
 }
 
 } // namespace

@@ -135,7 +135,7 @@ bool callFails() {
 }
 
 AtomicFileCalls faultyFileCalls() {
-    AtomicFileCalls calls;
+    AtomicFileCalls calls = realFileCalls; // the calls that only look stay real
     calls.create = [](const char* path) { return callFails() ? -1 : realFileCalls.create(path); };
     calls.write = [](int file, const void* bytes, size_t count) {
         return callFails() ? -1L : realFileCalls.write(file, bytes, count);

@@ -29,13 +29,25 @@ int runCheck(const std::string& path, bool json, std::FILE* out, std::FILE* err)
     if (!loadToolMission(path, &tool, &error)) {
         Finding f;
         f.severity = Severity::error;
-        f.code = "no-mission";
+        f.code = tool.load.earlierSave.result == SettleResult::busy ? "folder-busy" : "no-mission";
         f.file = lastComponent(path);
         f.message = error;
         findings.push_back(f);
     } else {
         findings = checkMission(tool);
         releaseToolMission(&tool);
+    }
+    // An interrupted save the load met: set aside or undone it is worth a look, refused or stuck it
+    // leaves the files in doubt.
+    const SettleReport& earlier = tool.load.earlierSave;
+    if (!earlier.text.empty() && earlier.result != SettleResult::busy) {
+        Finding f;
+        const bool doubt = earlier.result == SettleResult::refused || earlier.result == SettleResult::stuck;
+        f.severity = doubt ? Severity::error : Severity::warning;
+        f.code = "interrupted-save";
+        f.file = "." + tool.name + ".commit";
+        f.message = earlier.text;
+        findings.push_back(f);
     }
     int errors = 0, warnings = 0;
     for (const Finding& f : findings) (f.severity == Severity::error ? errors : warnings)++;

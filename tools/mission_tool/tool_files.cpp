@@ -134,7 +134,7 @@ bool outputsMayBeWritten(const std::vector<std::string>& outputs, const std::vec
         }
         const ReplaceProblem problem = replaceableFile(output.c_str());
         if (problem != ReplaceProblem::none) {
-            ReplaceOutcome outcome = {problem, 0, 0, output};
+            ReplaceOutcome outcome = {problem, 0, 0, output, ""};
             std::fprintf(err, "qarn-mission: %s; nothing was written\n", replaceProblemText(outcome).c_str());
             return false;
         }

@@ -63,6 +63,7 @@ std::string dataFolderFor(const std::string& base, const std::string& dataOption
 
 bool loadToolMission(const std::string& base, ToolMission* out, std::string* error) {
     out->mission = nullptr;
+    out->load = {};
     out->base = base;
     out->name = lastComponent(base);
     if (!fileExists(base + ".map") && !fileExists(base + ".mis")) {
@@ -75,6 +76,11 @@ bool loadToolMission(const std::string& base, ToolMission* out, std::string* err
         return false;
     }
     loadMissionFilesInto(*out->mission, base.c_str(), &out->load);
+    if (out->load.earlierSave.result == SettleResult::busy) {
+        *error = base + " was not read: " + out->load.earlierSave.text;
+        releaseToolMission(out);
+        return false;
+    }
     return true;
 }
 

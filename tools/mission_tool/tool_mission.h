@@ -19,8 +19,9 @@ Mission* newToolMission();
 void freeToolMission(Mission* m);
 
 // Loads the four files at base into a fresh record with the editor's own loader; the block set ends up
-// in the one blockSet. False (and the reason) only when there is no mission there at all: none of the
-// ".map", ".mis" files exists. Whatever else is wrong is in the report, for check to tell.
+// in the one blockSet. False (and the reason) only when there is no mission there at all (none of the
+// ".map", ".mis" files exists), or another program saved in its folder for the whole wait. Whatever
+// else is wrong is in the report, for check to tell.
 bool loadToolMission(const std::string& base, ToolMission* out, std::string* error);
 void releaseToolMission(ToolMission* tool);
 
