@@ -709,6 +709,12 @@ void resetAtomicFileCalls() {
     atomicFileCalls = realCalls;
 }
 
+TemporaryNames temporaryNames;
+
+void resetTemporaryNames() {
+    temporaryNames = {};
+}
+
 void setLockWaitHook(LockWaitHook hook) {
     lockWaitHook = hook;
 }
