@@ -5,6 +5,7 @@
 #include "mission/mission.h"
 #include "mission/mission_files.h"
 #include "platform/ending.h"
+#include "platform/scan_codes.h"
 #include "platform/window.h"
 #include "shell/startup.h"
 #include "tests/support/editor_fixtures.h"
