@@ -29,3 +29,8 @@ void removeEmptyFile(const char* path);
 // True when the editor path names any entry at all, in any case: a file, a folder, or a link even when
 // it leads nowhere.
 bool pathEntryExists(const char* path);
+
+// True when Windows can store a file of this name: none of < > " | ? * and no control character, and
+// not a device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9), in any case, with or without an
+// extension. Mission folders travel between systems, so every system keeps to it.
+bool nameStorableOnWindows(const char* name);
