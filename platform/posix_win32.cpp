@@ -33,6 +33,22 @@ char* realpath(const char* path, char* resolved) {
     return resolved;
 }
 
+char* mkdtemp(char* pattern) {
+    size_t length = std::strlen(pattern);
+    if (length < 6 || std::strcmp(pattern + length - 6, "XXXXXX") != 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    for (unsigned attempt = 0; attempt < 100; attempt++) {
+        unsigned value = unsigned(::GetTickCount()) * 2654435761u + unsigned(::GetCurrentProcessId()) + attempt * 7919u;
+        for (size_t i = length - 6; i < length; i++, value /= 36)
+            pattern[i] = "abcdefghijklmnopqrstuvwxyz0123456789"[value % 36];
+        if (::_mkdir(pattern) == 0) return pattern;
+        if (errno != EEXIST) return nullptr;
+    }
+    return nullptr;
+}
+
 int link(const char* existing, const char* name) {
     if (::CreateHardLinkA(name, existing, nullptr)) return 0;
     DWORD error = ::GetLastError();

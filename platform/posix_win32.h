@@ -69,6 +69,8 @@ inline int fchmod(int, int) {
 
 // The absolute path of an existing entry, with '/' between its parts as the callers compare them.
 char* realpath(const char* path, char* resolved);
+// A new folder named after the pattern, its trailing XXXXXX made unique; the pattern is changed to it.
+char* mkdtemp(char* pattern);
 // A second name for an existing file: a hard link.
 int link(const char* existing, const char* name);
 

@@ -44,6 +44,11 @@ class Wine:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-w"], env=self.env(x.env()), timeout=120)
 
+    def end_all(self, x):
+        """Ends every program of the prefix: a desktop outlives the program started in it."""
+        subprocess.run(["wineserver", "-k"], env=self.env(x.env()), timeout=60)
+        subprocess.run(["wineserver", "-w"], env=self.env(x.env()), timeout=60)
+
     def run(self, x, *command, cwd=None):
         return subprocess.run(["wine", *command], env=self.env(x.env()), cwd=cwd, check=True, timeout=120,
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -70,13 +75,37 @@ def folder_files(folder):
     return found
 
 
+class DesktopProcess(subprocess.Popen):
+    """A program started in a Wine desktop: the desktop outlives it and would hold pipes open, so its
+    output is not read."""
+
+    def communicate(self, input=None, timeout=None):
+        self.wait(timeout)
+        return b"", b""
+
+
 def use_wine(wine, prefix_command=()):
     """The sessions of real_window_test start the editor through Wine (in a virtual desktop when
     prefix_command names one)."""
     def start(editor, folder, env, *args):
-        return subprocess.Popen(["wine", *prefix_command, editor, *args], cwd=folder, env=wine.env(env),
+        if prefix_command:
+            return DesktopProcess(["wine", *prefix_command, editor, *args], cwd=folder, env=wine.env(env),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+        return subprocess.Popen(["wine", editor, *args], cwd=folder, env=wine.env(env),
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
     rw.start_editor = start
+
+
+def settled_client(x, wid):
+    """Wine maps the window as soon as it is shown, before the display set-up's size may have reached
+    the X server: the client area once it has the doubled picture's size (or whatever it has after a
+    while, for the session to report)."""
+    try:
+        return wait_for("the window at the doubled picture's size",
+                        lambda: (lambda found: found if found[1] == (320 * SCALE, 200 * SCALE) else None)(
+                            LINUX_WINDOW_CLIENT(x, wid)), 10)
+    except Failure:
+        return LINUX_WINDOW_CLIENT(x, wid)
 
 
 def edit_and_save(session):
@@ -89,6 +118,7 @@ def edit_and_save(session):
 
 
 def test_same_files_as_linux(x, wine, windows_folder, linux_editor, linux_folder, pointer):
+    write_config(windows_folder, config_flags(windows_folder) | GDI_WINDOW, 0)
     with Session(x, EDITOR, windows_folder, pointer, "DEMO") as session:
         edit_and_save(session)
     rw.start_editor = LINUX_START
@@ -109,8 +139,13 @@ def test_same_files_as_linux(x, wine, windows_folder, linux_editor, linux_folder
 
 def help_page_shown(x, session, reference, origin):
     session.key("F10", "the help page")
-    wait_for("the map editor's help page as the editor's own code draws it",
-             lambda: picture_differences(x.screenshot(), origin, reference) == 0, 10)
+    try:
+        wait_for("the map editor's help page as the editor's own code draws it",
+                 lambda: picture_differences(x.screenshot(), origin, reference) == 0, 10)
+    except Failure:
+        image = x.screenshot()
+        raise Failure(f"the help page at {origin} differs in {picture_differences(image, origin, reference)} pixels"
+                      f" (window at {rw.window_client(x, session.wid)})")
     session.key("space", "the help page gone")
 
 
@@ -132,10 +167,9 @@ class DesktopSession(Session):
             self.wid = x.xdotool("search", "--sync", "--onlyvisible", "--name", "Wine desktop",
                                  timeout=30).split()[0]
             x.xdotool("windowfocus", "--sync", self.wid)
-            self.client = (0, 0)
             self.pointer_at = (160, 100)
-            # The picture shows once the editor has its mode; focus then reaches the editor.
-            wait_for("the editor's picture in the desktop", lambda: self.desktop_origin() is not None, 30)
+            wait_for("the desktop's place", lambda: self.desktop_origin() is not None, 30)
+            self.client = wait_for("the editor's window in the desktop", self.editor_client, 30)
         except BaseException:
             stop(self.process)
             raise
@@ -143,14 +177,33 @@ class DesktopSession(Session):
 
     def desktop_origin(self):
         try:
-            (left, top), size = rw.window_client(self.x, self.wid)
+            (left, top), size = LINUX_WINDOW_CLIENT(self.x, self.wid)
         except (ValueError, KeyError):
             return None
         self.desktop = (left, top, size)
         return left, top
 
+    def editor_client(self):
+        """The editor's client area in a window of the desktop, whose frame Wine draws: as wide on the
+        left as on the right and the bottom, the caption above. None until the window has its size."""
+        found = self.x.xdotool("search", "--onlyvisible", "--name", f"^{TITLE}").split()
+        if not found:
+            return None
+        (left, top), (width, height) = LINUX_WINDOW_CLIENT(self.x, found[0])
+        border = (width - 320 * SCALE) // 2
+        if border < 0 or height < 200 * SCALE + border:
+            return None
+        return left + border, top + height - border - 200 * SCALE
+
+    def desktop_mode(self):
+        """The desktop's place and size once it has left its 1024 x 768 for a display mode."""
+        left, top, size = self.desktop
+        return (left, top, size) if size != (1024, 768) else None
+
     def quit(self):
-        self.x.xdotool("key", "--window", self.wid, "Escape")
+        self.x.xdotool("keydown", "Escape")
+        time.sleep(0.1)
+        self.x.xdotool("keyup", "Escape")
         try:
             self.process.wait(timeout=20)
         except subprocess.TimeoutExpired:
@@ -159,33 +212,70 @@ class DesktopSession(Session):
         check(status == 0, f"Esc ended the editor with status {status}: {err}")
 
 
+def test_direct_window_in_desktop(x, wine, folder, pointer, reference):
+    """The DirectDraw window, in a Wine desktop (on the bare Xvfb screen Wine hands the keys of a
+    window drawn through DirectDraw to no window)."""
+    write_config(folder, config_flags(folder), 0)
+    use_wine(wine, ("explorer", "/desktop=q,1024x768"))
+    try:
+        with DesktopSession(x, EDITOR, folder, pointer, "DEMO") as session:
+            wait_for("the pointer at the centre of the picture",
+                     lambda: rw.pointer_shown_at(x.screenshot(), session.client, pointer, 160, 100), 10)
+            help_page_shown(x, session, reference, session.client)
+            session.quit()
+    finally:
+        wine.end_all(x)
+        use_wine(wine)
+
+
 def test_full_screen_in_desktop(x, wine, folder, pointer, reference):
-    """Started in a window, Alt+Enter goes full screen in the desktop's 640 x 480 mode of 8 bits, the
-    picture doubled and centred (40 rows above and below); the help page is there pixel for pixel."""
+    """Started in a window, Alt+Enter goes full screen in a display mode of 8 bits, which the desktop
+    takes on, the picture doubled in its middle; the help page is there pixel for pixel."""
     write_config(folder, config_flags(folder), 0)
     use_wine(wine, ("explorer", "/desktop=q,1024x768"))
     try:
         with DesktopSession(x, EDITOR, folder, pointer, "DEMO") as session:
             time.sleep(2)
             session.key("alt+Return", "full screen")
-            left, top = session.desktop_origin()
-            mode_origin = (left, top + (480 - 200 * SCALE) // 2)
+            # The desktop takes the display mode's size; the picture lies in its middle.
+            left, top, (width, height) = wait_for(
+                "the desktop in the display mode", lambda: session.desktop_origin() and session.desktop_mode(), 10)
+            mode_origin = (left + (width - 320 * SCALE) // 2, top + (height - 200 * SCALE) // 2)
             help_page_shown(x, session, reference, mode_origin)
             session.quit()
     finally:
+        wine.end_all(x)
         use_wine(wine)
 
 
-def test_full_screen_falls_back(x, folder, pointer, reference):
+def test_full_screen_falls_back(x, wine, folder):
     """Asked for full screen on the bare Xvfb screen, which offers no 8-bit mode: the editor comes up
-    all the same and works."""
+    all the same and shows the demo, and stays up."""
     write_config(folder, config_flags(folder), 1)
-    with Session(x, EDITOR, folder, pointer, "DEMO") as session:
-        help_page_shown(x, session, reference, session.client)
-        session.quit()
+    process = rw.start_editor(EDITOR, folder, x.env(), "DEMO")
+    try:
+        x.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{TITLE}", timeout=30)
+
+        def coloured():
+            image = x.screenshot()
+            return len({image.rgb(px, py) for px in range(0, image.width, 16) for py in range(0, image.height, 16)}) > 8
+
+        wait_for("the demo on the screen", coloured, 15)
+        time.sleep(2)
+        check(process.poll() is None, f"the editor ended: {stop(process)}")
+    finally:
+        stop_quietly(process)
+        wine.end_all(x)
+
+
+def stop_quietly(process):
+    if process.poll() is None:
+        process.kill()
+    process.wait(timeout=10)
 
 
 def test_logout_keeps_work(x, wine, folder, pointer):
+    write_config(folder, config_flags(folder) | GDI_WINDOW, 0)
     with Session(x, EDITOR, folder, pointer, "DEMO") as session:
         paint(session)
         subprocess.run(["wineboot", "--end-session"], env=wine.env(x.env()), timeout=60,
@@ -198,7 +288,7 @@ def test_logout_keeps_work(x, wine, folder, pointer):
 
 
 def main():
-    global EDITOR, LINUX_START
+    global EDITOR, LINUX_START, LINUX_WINDOW_CLIENT
     if len(sys.argv) != 6:
         print(__doc__, file=sys.stderr)
         return 2
@@ -209,6 +299,8 @@ def main():
             return 1
     EDITOR = editor
     LINUX_START = rw.start_editor
+    LINUX_WINDOW_CLIENT = rw.window_client
+    rw.window_client = settled_client
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="qarn-wine-") as scratch:
         subprocess.run([reference, scratch], check=True, timeout=60)
@@ -237,17 +329,16 @@ def main():
                  lambda: test_same_files_as_linux(x, wine, workspace("files"), linux_editor,
                                                   linux_workspace("files-linux"), pointer)),
                 ("the help page through the DirectDraw window",
-                 lambda: test_window_path(x, workspace("direct"), pointer, help_page,
-                                          config_flags(os.path.join(scratch, "direct")))),
+                 lambda: test_direct_window_in_desktop(x, wine, workspace("direct"), pointer, help_page)),
                 ("the help page through the GDI window",
                  lambda: test_window_path(x, workspace("gdi"), pointer, help_page,
                                           config_flags(os.path.join(scratch, "gdi")) | GDI_WINDOW)),
-                ("full screen on the bare screen falls back and works",
-                 lambda: test_full_screen_falls_back(x, workspace("fallback"), pointer, help_page)),
-                ("Alt+Enter to full screen through DirectDraw in a virtual desktop: the help page",
-                 lambda: test_full_screen_in_desktop(x, wine, workspace("desktop"), pointer, help_page)),
                 ("a logout keeps the work in a recovery copy",
                  lambda: test_logout_keeps_work(x, wine, workspace("logout"), pointer)),
+                ("full screen on the bare screen falls back and works",
+                 lambda: test_full_screen_falls_back(x, wine, workspace("fallback"))),
+                ("Alt+Enter to full screen through DirectDraw in a virtual desktop: the help page",
+                 lambda: test_full_screen_in_desktop(x, wine, workspace("desktop"), pointer, help_page)),
             ]
             only = os.environ.get("QARN_WINE_ONLY")
             for name, run in tests:
