@@ -11,6 +11,7 @@ still works. A logout (wineboot --end-session) keeps the painted cell in a recov
 Only Python's standard library; Wine, Xvfb, xdotool and xwd do the rest.
 
 usage: wine_window_test.py EDITOR_EXE DATAKIT_EXE LINUX_EDITOR LINUX_DATAKIT REFERENCE
+WINEPREFIX, when it names a prefix made already, is used instead of a new one.
 """
 import os
 import shutil
@@ -34,12 +35,18 @@ class Wine:
     """One Wine prefix for the whole run (its set-up takes half a minute); programs run in it."""
 
     def __init__(self, folder):
-        self.prefix = os.path.join(folder, "prefix")
+        # A prefix made before (CTest's, for every Windows test of the run) is used as it is.
+        given = os.environ.get("WINEPREFIX")
+        self.made = bool(given) and os.path.isfile(os.path.join(given, "system.reg"))
+        self.prefix = given if self.made else os.path.join(folder, "prefix")
 
     def env(self, base):
         return dict(base, WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
 
     def boot(self, x):
+        if self.made:
+            self.end_all(x)
+            return
         subprocess.run(["wineboot", "-i"], env=self.env(x.env()), check=True, timeout=300,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-w"], env=self.env(x.env()), timeout=120)
