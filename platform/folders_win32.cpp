@@ -61,7 +61,8 @@ void removeEmptyFile(const char* path) {
     char host[4096];
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (hostPath(path, host, sizeof host) && ::GetFileAttributesExA(host, GetFileExInfoStandard, &data) &&
-        !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && data.nFileSizeLow == 0 && data.nFileSizeHigh == 0)
+        !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && data.nFileSizeLow == 0 &&
+        data.nFileSizeHigh == 0)
         ::DeleteFileA(host);
 }
 

@@ -68,8 +68,8 @@ HostSection* hostCreateSection(HostDeviceContext* context, int32_t width, int32_
     info.header.biClrUsed = 256;
     std::memcpy(info.colours, colourTableOf(colourTable), sizeof info.colours);
     void* bits = nullptr;
-    HBITMAP section = ::CreateDIBSection(contextOf(context), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                                        &bits, nullptr, 0);
+    HBITMAP section = ::CreateDIBSection(contextOf(context), reinterpret_cast<BITMAPINFO*>(&info),
+                                         DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!section) return nullptr;
     *pixels = static_cast<uint8_t*>(bits);
     return reinterpret_cast<HostSection*>(section);
@@ -103,7 +103,8 @@ void hostSetGdiPaletteEntries(HostGdiPalette* palette, const uint8_t entries[256
 void hostGetSystemPaletteEntries(HostDeviceContext* context, uint8_t entries[256][4]) {
     std::memset(entries, 0, sizeof(uint8_t[256][4]));
     if (context)
-        ::GetSystemPaletteEntries(contextOf(context), 0, 256, reinterpret_cast<PALETTEENTRY*>(&entries[0][0]));
+        ::GetSystemPaletteEntries(contextOf(context), 0, 256,
+                                  reinterpret_cast<PALETTEENTRY*>(&entries[0][0]));
 }
 
 void hostDeleteGdiPalette(HostGdiPalette* palette) {

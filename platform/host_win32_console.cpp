@@ -11,7 +11,8 @@ void win32RouteDiagnostics() {
     if (routed) return;
     routed = true;
     HANDLE given = ::GetStdHandle(STD_ERROR_HANDLE);
-    if (given != nullptr && given != INVALID_HANDLE_VALUE && ::GetFileType(given) != FILE_TYPE_UNKNOWN) return;
+    if (given != nullptr && given != INVALID_HANDLE_VALUE && ::GetFileType(given) != FILE_TYPE_UNKNOWN)
+        return;
     if (::AttachConsole(ATTACH_PARENT_PROCESS)) {
         if (std::freopen("CONOUT$", "w", stderr)) return;
     }

@@ -8,7 +8,8 @@
 namespace {
 
 // IID_IDirectDraw2, spelled out so that no GUID library is needed.
-constexpr GUID directDraw2Interface = {0xB3A6F3E0, 0x2B43, 0x11CF, {0xA2, 0xDE, 0x00, 0xAA, 0x00, 0xB9, 0x33, 0x56}};
+constexpr GUID directDraw2Interface = {
+    0xB3A6F3E0, 0x2B43, 0x11CF, {0xA2, 0xDE, 0x00, 0xAA, 0x00, 0xB9, 0x33, 0x56}};
 
 using DirectDrawCreateCall = HRESULT(WINAPI*)(GUID*, LPDIRECTDRAW*, IUnknown*);
 
@@ -88,7 +89,8 @@ bool hostCreateDriverObject() {
 bool hostQueryDriverInterface() {
     if (!direct.driver) return false;
     if (direct.driver2) return true;
-    return SUCCEEDED(direct.driver->QueryInterface(directDraw2Interface, reinterpret_cast<void**>(&direct.driver2)));
+    return SUCCEEDED(
+        direct.driver->QueryInterface(directDraw2Interface, reinterpret_cast<void**>(&direct.driver2)));
 }
 
 int32_t hostEnumDisplayModes(HostDisplayMode* modes, int32_t capacity) {
@@ -105,7 +107,8 @@ bool hostSetCooperativeLevel(bool exclusiveFullScreen) {
 }
 
 bool hostSetDisplayMode(uint32_t width, uint32_t height, uint32_t bitsPerPixel, uint32_t refreshRate) {
-    return direct.driver2 && SUCCEEDED(direct.driver2->SetDisplayMode(width, height, bitsPerPixel, refreshRate, 0));
+    return direct.driver2 &&
+           SUCCEEDED(direct.driver2->SetDisplayMode(width, height, bitsPerPixel, refreshRate, 0));
 }
 
 bool hostGetDisplayMode(HostDisplayFormat* format) {
@@ -172,8 +175,8 @@ bool hostAttachClipper(HostSurface* primary, HostClipper* clipper) {
 // All 256 entries are the editor's: without DDPCAPS_ALLOW256 the first and the last stay black and white.
 HostDevicePalette* hostCreateDevicePalette(const uint8_t entries[256][4]) {
     IDirectDrawPalette* palette = nullptr;
-    if (!direct.driver2 ||
-        FAILED(direct.driver2->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entriesOf(entries), &palette, nullptr)))
+    if (!direct.driver2 || FAILED(direct.driver2->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256,
+                                                                entriesOf(entries), &palette, nullptr)))
         return nullptr;
     return reinterpret_cast<HostDevicePalette*>(palette);
 }

@@ -40,7 +40,8 @@ char* mkdtemp(char* pattern) {
         return nullptr;
     }
     for (unsigned attempt = 0; attempt < 100; attempt++) {
-        unsigned value = unsigned(::GetTickCount()) * 2654435761u + unsigned(::GetCurrentProcessId()) + attempt * 7919u;
+        unsigned value =
+            unsigned(::GetTickCount()) * 2654435761u + unsigned(::GetCurrentProcessId()) + attempt * 7919u;
         for (size_t i = length - 6; i < length; i++, value /= 36)
             pattern[i] = "abcdefghijklmnopqrstuvwxyz0123456789"[value % 36];
         if (::_mkdir(pattern) == 0) return pattern;
@@ -52,7 +53,7 @@ char* mkdtemp(char* pattern) {
 int link(const char* existing, const char* name) {
     if (::CreateHardLinkA(name, existing, nullptr)) return 0;
     DWORD error = ::GetLastError();
-    errno = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS         ? EEXIST
+    errno = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS      ? EEXIST
             : error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT
                                                                              : EPERM;
     return -1;
