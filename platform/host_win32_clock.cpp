@@ -18,7 +18,13 @@ uint32_t hostMilliseconds() {
     return uint32_t(::timeGetTime());
 }
 
+// Sleeps until the counter reads at least one more than milliseconds past its reading at the call, as
+// the frame timer expects: Sleep(0) would return at once, and the timer would spin on the message
+// pump through the last fraction of every frame.
 void hostSleep(uint32_t milliseconds) {
     fineTimer();
-    ::Sleep(DWORD(milliseconds));
+    const uint32_t start = hostMilliseconds();
+    const uint32_t until = milliseconds + 1;
+    for (uint32_t passed = 0; passed < until; passed = hostMilliseconds() - start)
+        ::Sleep(DWORD(until - passed));
 }
