@@ -30,6 +30,7 @@ fi
 #   fuzz targets:     clang and its sanitizer and libFuzzer runtimes
 #   install tests:    pandoc (the man pages), dpkg-dev (dpkg-shlibdeps finds the package's
 #                     dependencies), desktop-file-utils (desktop-file-validate)
+#   Windows build:    g++-mingw-w64-x86-64, and wine and wine64 to run its tests (installed below)
 tools/ensure_packages.sh g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
     libpng-dev libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev tiled \
     python3 xvfb xauth xdotool x11-apps x11-utils xfonts-base twm x11-xkb-utils xkb-data clang libclang-rt-14-dev \
@@ -42,6 +43,15 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQARN_SANITIZE="$sanit
     -DQARN_WERROR="$werror" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"
+# The Windows build (mingw-w64), its tests under Wine, and qarn-editor.exe end to end against this
+# build's editor: in build/windows, with the normal build only.
+if [ "$sanitize" = OFF ]; then
+    tools/ensure_packages.sh g++-mingw-w64-x86-64 wine wine64
+    cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQARN_WERROR="$werror" -DQARN_LINUX_BUILD="$PWD/$build" >/dev/null
+    cmake --build build/windows -j"$(nproc)"
+    ctest --test-dir build/windows --output-on-failure -j"$(nproc)" "$@"
+fi
 if [ "$sanitize" = OFF ] && [ $# -eq 0 ]; then
     fuzz/run_fuzzers.sh 5
 fi

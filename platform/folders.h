@@ -39,3 +39,8 @@ bool folderEntries(const char* path, std::vector<std::string>* names);
 // Removes the file at the editor path only when it is a regular file (never a folder, nor what a link
 // leads to); true when it was removed.
 bool removeRegularFile(const char* path);
+
+// True when Windows can store a file of this name: none of < > " | ? * and no control character, and
+// not a device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9), in any case, with or without an
+// extension. Mission folders travel between systems, so every system keeps to it.
+bool nameStorableOnWindows(const char* name);

@@ -232,7 +232,7 @@ void saveMission() {
 }
 
 bool missionNameStaysInside(const char* name) {
-    return plainFileName(name);
+    return plainFileName(name) && nameStorableOnWindows(name);
 }
 
 bool loadStartMission(const char* name) {

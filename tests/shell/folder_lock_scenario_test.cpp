@@ -5,6 +5,7 @@
 #include "mission/mission.h"
 #include "mission/mission_files.h"
 #include "platform/ending.h"
+#include "platform/scan_codes.h"
 #include "platform/window.h"
 #include "shell/startup.h"
 #include "tests/support/editor_fixtures.h"
@@ -36,8 +37,9 @@ TEST_F(FolderLockScenario, ASaveOrALoadWaitingForAnotherProgramAnswersEscAndQuit
         int32_t copies;     // recovery copies of the work (F11 keeps one before it loads)
         const char* copyOf; // the name they are kept under
     } cases[] = {
-        {"F12, then Esc", keyF12, "NEW\r", false, "missions/NEW was not saved", 2, 1, "NEW-"},
-        {"F12, then SIGTERM", keyF12, "NEW\r", true, "missions/NEW was not saved", 1, 1, "NEW-"},
+        // A save that failed leaves the mission in force as it was: its copy keeps that name.
+        {"F12, then Esc", keyF12, "NEW\r", false, "missions/NEW was not saved", 2, 1, "UNNAMED-"},
+        {"F12, then SIGTERM", keyF12, "NEW\r", true, "missions/NEW was not saved", 1, 1, "UNNAMED-"},
         {"F11, then SIGTERM", keyF11, "DEMO\r", true, "missions/DEMO was not loaded", 1, 2, "UNNAMED-"},
     };
     for (const Case& c : cases) {

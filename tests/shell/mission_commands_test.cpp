@@ -627,6 +627,10 @@ TEST_F(MissionCommands, SavesThatWouldWriteOutsideOrOverReadOnlyFilesAreRefused)
         {"..\\..\\Z", "\"..\\..\\Z\" is no mission name"},
         {"C:X", "\"C:X\" is no mission name"},
         {"A..B", "\"A..B\" is no mission name"},
+        // Names Windows cannot store: a device, a device with an extension, a reserved sign.
+        {"CON", "\"CON\" is no mission name"},
+        {"COM9.X", "\"COM9.X\" is no mission name"},
+        {"A?B", "\"A?B\" is no mission name"},
         {"LINKED",
          "missions/LINKED was not saved: missions/LINKED.inf is a link to a file outside its folder"},
         {"LOCKED",

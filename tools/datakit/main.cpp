@@ -3,7 +3,9 @@
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/icon_art.h"
 #include "tools/datakit/palette_indices.h"
+#if QARN_DATAKIT_ICON
 #include "tools/png/indexed_png.h"
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +22,13 @@ int usage() {
     return 2;
 }
 
+// The icon is a PNG, so a build without libpng (the Windows one) cannot write it.
 int writeIcon(const char* path, uint32_t size) {
+#if !QARN_DATAKIT_ICON
+    (void)size;
+    std::fprintf(stderr, "qarn-datakit: %s: this build writes no PNG pictures\n", path);
+    return 1;
+#else
     const Picture icon = iconPicture();
     std::vector<uint8_t> pixels;
     for (int16_t pixel : icon.pixels) pixels.push_back(uint8_t(pixel)); // every one opaque
@@ -32,6 +40,7 @@ int writeIcon(const char* path, uint32_t size) {
                            size / uint32_t(iconSize))
                ? 0
                : 1;
+#endif
 }
 
 } // namespace

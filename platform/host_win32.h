@@ -1,0 +1,46 @@
+#pragma once
+// The Windows host's own state, shared by its files (host_win32_*.cpp) and by nothing else: the rest
+// of the editor sees only the seam in platform/host.h. Each seam function is the Win32, GDI or
+// DirectDraw call it stands for.
+#include "platform/host.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdint>
+
+constexpr int32_t win32QueueCapacity = 64; // messages the window procedure received, not yet peeked
+
+struct Win32Host {
+    HWND window;
+    HINSTANCE instance;
+    HCURSOR arrow;
+    bool classRegistered;
+    // What the window procedure received (it runs inside PeekMessage and inside the calls that
+    // provoke messages, such as SetWindowPos), in order, for hostPeekMessage to hand out one at a time.
+    HostMessage queue[win32QueueCapacity];
+    int32_t queueHead, queueCount;
+    void (*quitHandler)(int signal);
+    void (*displayLossHandler)(const char* reason);
+};
+
+extern Win32Host win32Host;
+
+void win32Push(const HostMessage& message);
+bool win32Take(HostMessage* message);
+
+// The window procedure's part for the session's end (WM_QUERYENDSESSION, WM_ENDSESSION); true when
+// the message was one of them, with its result.
+bool win32SessionMessage(UINT message, WPARAM wParam, LRESULT* result);
+
+// Diagnostics: standard error goes to the console the editor was started from, or else to
+// qarn-editor.log in the working folder. Runs once, before main.
+void win32RouteDiagnostics();
+
+// The direct path's objects, all released (the window goes away).
+void win32ReleaseDirectObjects();

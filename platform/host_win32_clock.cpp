@@ -1,0 +1,30 @@
+// The Windows host: the millisecond counter and the sleep, with the timer's resolution at one
+// millisecond for the whole run, so that a Sleep ends when asked rather than at the next 15.6 ms tick.
+#include "platform/host_win32.h"
+
+#include <mmsystem.h>
+
+namespace {
+
+void fineTimer() {
+    static const bool set = ::timeBeginPeriod(1) == TIMERR_NOERROR;
+    (void)set;
+}
+
+} // namespace
+
+uint32_t hostMilliseconds() {
+    fineTimer();
+    return uint32_t(::timeGetTime());
+}
+
+// Sleeps until the counter reads at least one more than milliseconds past its reading at the call, as
+// the frame timer expects: Sleep(0) would return at once, and the timer would spin on the message
+// pump through the last fraction of every frame.
+void hostSleep(uint32_t milliseconds) {
+    fineTimer();
+    const uint32_t start = hostMilliseconds();
+    const uint32_t until = milliseconds + 1;
+    for (uint32_t passed = 0; passed < until; passed = hostMilliseconds() - start)
+        ::Sleep(DWORD(until - passed));
+}
