@@ -3,6 +3,7 @@
 // refuses and writing nothing.
 #include "platform/atomic_file.h"
 #include "tests/tools/tiled_fixture.h"
+#include "tools/mission_tool/tiled_json.h"
 #include "tools/mission_tool/tiled_layer_data.h"
 #include "tools/mission_tool/tiled_mission_layout.h"
 #include "tools/mission_tool/tiled_tmx.h"
@@ -86,6 +87,39 @@ TEST(TiledLayout, FlagsAndBytesAsPropertyText) {
     EXPECT_EQ(back, every);
     EXPECT_EQ(tiledTextOfBytes("A\nB").find('\n'), std::string::npos); // a line break stays inside its line
     EXPECT_FALSE(tiledBytesOfText("\xE2\x82\xAC", &back));             // the euro sign is no byte
+}
+
+// A JSON map's lists of cells, gathered compactly as the parse reads them, in layers at any depth, and
+// each fault named.
+TEST(TiledJsonMaps, LayerCellsAndTheirFaults) {
+    auto mapWith = [](const std::string& data) {
+        return R"({"type": "map", "orientation": "orthogonal", "width": 3, "height": 1, "tilewidth": 16,
+            "tileheight": 16, "layers": [
+            {"type": "tilelayer", "name": "a", "width": 3, "height": 1, "data": )" +
+               data + R"(},
+            {"type": "group", "name": "g", "layers": [
+                {"type": "tilelayer", "name": "b", "width": 3, "height": 1, "data": [7, 8, 9]}]}]})";
+    };
+    TiledMap map;
+    std::string error;
+    ASSERT_TRUE(readJsonMap(mapWith("[1, 4294967295, 0]"), &map, &error)) << error;
+    EXPECT_EQ(map.layers[0].cells, (std::vector<uint32_t>{1, 4294967295u, 0}));
+    EXPECT_EQ(map.layers[1].layers[0].cells, (std::vector<uint32_t>{7, 8, 9}));
+    const struct {
+        const char* data;
+        const char* problem;
+    } faults[] = {{"[1, \"x\", 2]", "layer \"a\": cell 1: \"x\" is not a global tile id"},
+                  {"[1, [2, 3], 3]", "layer \"a\": cell 1: a list is not a global tile id"},
+                  {"[1, {\"gid\": 2}, [3]]", "layer \"a\": cell 1: an object is not a global tile id"},
+                  {"[1, -1, 2]", "layer \"a\": cell 1: -1 is not a global tile id"},
+                  {"[1, 2, 4294967296]", "layer \"a\": cell 2: 4294967296 is not a global tile id"},
+                  {"[1, 2]", "layer \"a\": the data holds 2 cells, not the layer's 3"},
+                  {"[1, 2, \"x\", 4]", "layer \"a\": the data holds 4 cells, not the layer's 3"}};
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.data);
+        EXPECT_FALSE(readJsonMap(mapWith(fault.data), &map, &error));
+        EXPECT_EQ(error, fault.problem);
+    }
 }
 
 class TiledMissions : public ::testing::Test {

@@ -130,9 +130,9 @@ bool largestWith(Fill fill, FileSizes* largest) {
     const uint64_t numberDigits = digits(objects + layerCount + 16), tileDigits = digits(blockSetCapacity);
     struct Growth {
         int32_t Counts::*count;
-        uint64_t full;   // the count at full size
-        uint64_t per;    // further numbers each one adds (object ids, or a lift's layer and floors)
-        bool tilesOnly;  // a block: only the tileset grows
+        uint64_t full;  // the count at full size
+        uint64_t per;   // further numbers each one adds (object ids, or a lift's layer and floors)
+        bool tilesOnly; // a block: only the tileset grows
     } growths[] = {{&Counts::exact, exactActorCapacity, 1, false},
                    {&Counts::random, randomLocationCapacity, 1, false},
                    {&Counts::stairs, stairsCapacity, 1, false},
@@ -149,7 +149,8 @@ bool largestWith(Fill fill, FileSizes* largest) {
         const uint64_t slack = g.per * (g.tilesOnly ? tileDigits : numberDigits);
         largest->tmxMap += further * (more.tmxMap - base.tmxMap + (g.tilesOnly ? 0 : slack));
         largest->jsonMap += further * (more.jsonMap - base.jsonMap + (g.tilesOnly ? 0 : slack));
-        largest->blocksTileset += further * (more.blocksTileset - base.blocksTileset + (g.tilesOnly ? slack : 0));
+        largest->blocksTileset +=
+            further * (more.blocksTileset - base.blocksTileset + (g.tilesOnly ? slack : 0));
     }
     // The layers: a further column adds a cell to every row, a further row a cell and a row's end.
     Counts wider = one, taller = one;
@@ -173,7 +174,8 @@ TiledExportSizes largestTiledExport() {
     if (largestWith(tmxFill, &tmx) && largestWith(jsonFill, &json)) {
         largest.tmxMap = std::max(tmx.tmxMap, json.tmxMap);
         largest.jsonMap = std::max(tmx.jsonMap, json.jsonMap);
-        largest.tileset = std::max({tmx.blocksTileset, tmx.actorsTileset, json.blocksTileset, json.actorsTileset});
+        largest.tileset =
+            std::max({tmx.blocksTileset, tmx.actorsTileset, json.blocksTileset, json.actorsTileset});
     }
     return largest;
 }
