@@ -117,7 +117,11 @@ bool readTilesetBody(TmxReader& r, const pugi::xml_node& node, TiledTileset* t) 
             return false;
     std::unordered_set<int32_t> ids;
     for (const TiledTile& tile : t->tiles) ids.insert(tile.id);
-    for (const pugi::xml_node& element : node.children("tile")) {
+    // Each tile's element goes once it is read, so that the tiles' properties replace their elements in
+    // memory rather than join them: a tileset of 65535 blocks holds a million properties.
+    pugi::xml_node parent = node;
+    for (pugi::xml_node element = parent.child("tile"), next; element; element = next) {
+        next = element.next_sibling("tile");
         TiledTile tile;
         if (!element.attribute("id")) return fail(r, where, "a tile has no id");
         if (!intAttribute(r, element, "id", where, 0, INT32_MAX, &tile.id)) return false;
@@ -129,6 +133,7 @@ bool readTilesetBody(TmxReader& r, const pugi::xml_node& node, TiledTileset* t) 
             !readImage(r, element, tileWhere, &tile.image))
             return false;
         t->tiles.push_back(std::move(tile));
+        parent.remove_child(element);
     }
     return true;
 }
