@@ -65,9 +65,8 @@ void measure(benchmark::State& state, const std::string& folder, const std::stri
             state.SkipWithError("qarn-mission import-tiled did not end as expected");
             return;
         }
-    state.counters["per_entry"] = benchmark::Counter(double(state.range(0)),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+    state.counters["per_entry"] = benchmark::Counter(
+        double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void importTiledProperties(benchmark::State& state) {
