@@ -15,7 +15,7 @@ seconds=${1:-600}
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "usage: fuzz/run_fuzzers.sh [SECONDS [TARGET...]]" >&2; exit 2; }
 build="$PWD/build/fuzz" # absolute: a target may change its current folder
 all_targets=(mission_file_fuzz map_file_fuzz block_info_fuzz config_fuzz palette_fuzz sprite_bank_fuzz block_set_fuzz
-    mission_json_fuzz tiled_tmx_fuzz commit_record_fuzz)
+    mission_json_fuzz tiled_tmx_fuzz tiled_json_fuzz commit_record_fuzz)
 targets=("${all_targets[@]}")
 if [ $# -gt 1 ]; then
     for named in "${@:2}"; do
@@ -47,15 +47,31 @@ ASAN_OPTIONS=detect_leaks=0 "$build/tools/mission_tool/qarn-mission" dump "$kit/
     -o "$corpus/mission_json_fuzz/DEMO.json"
 ASAN_OPTIONS=detect_leaks=0 "$build/tools/mission_tool/qarn-mission" dump "$kit/missions/DEMO.mis" \
     -o "$corpus/mission_json_fuzz/DEMO.mis.json"
-# The TMX of qarn-mission export-tiled: the demo, with its tilesets in their own files and, where Tiled
-# is installed, embedded by Tiled itself, so the import's mapping is reached too.
+# The maps of qarn-mission export-tiled, TMX and JSON: the demo followed by its tileset files, each after a
+# NUL byte (fuzz/tiled_map_files.h), and, where Tiled is installed, with tilesets embedded by Tiled itself
+# and with the tilesets as Tiled's JSON, so the import's mapping and every reader are reached.
 mkdir -p "$kit/tiled"
-ASAN_OPTIONS=detect_leaks=0 "$build/tools/mission_tool/qarn-mission" export-tiled "$kit/missions/DEMO" \
-    -o "$kit/tiled/DEMO.tmx"
-cp "$kit/tiled/DEMO.tmx" "$corpus/tiled_tmx_fuzz/"
+tool="$build/tools/mission_tool/qarn-mission"
+ASAN_OPTIONS=detect_leaks=0 "$tool" export-tiled "$kit/missions/DEMO" -o "$kit/tiled/DEMO.tmx"
+ASAN_OPTIONS=detect_leaks=0 "$tool" export-tiled "$kit/missions/DEMO" -o "$kit/tiled/DEMO.tmj"
+with_tilesets() { # MAP TILESET... > INPUT
+    cat "$1"
+    for tileset in "${@:2}"; do printf '\0' && cat "$tileset"; done
+}
+with_tilesets "$kit/tiled/DEMO.tmx" "$kit"/tiled/DEMO-{blocks,actors}.tsx >"$corpus/tiled_tmx_fuzz/DEMO.tmx"
+with_tilesets "$kit/tiled/DEMO.tmj" "$kit"/tiled/DEMO-{blocks,actors}.tsx >"$corpus/tiled_json_fuzz/DEMO.tmj"
 if command -v tiled >/dev/null; then
-    QT_QPA_PLATFORM=offscreen tiled --export-map --embed-tilesets tmx "$kit/tiled/DEMO.tmx" \
-        "$corpus/tiled_tmx_fuzz/DEMO-embedded.tmx" 2>/dev/null || true
+    export QT_QPA_PLATFORM=offscreen
+    tiled --export-map --embed-tilesets tmx "$kit/tiled/DEMO.tmx" "$corpus/tiled_tmx_fuzz/DEMO-embedded.tmx" \
+        2>/dev/null || true
+    tiled --export-map --embed-tilesets json "$kit/tiled/DEMO.tmx" "$corpus/tiled_json_fuzz/DEMO-embedded.tmj" \
+        2>/dev/null || true
+    for part in blocks actors; do
+        tiled --export-tileset json "$kit/tiled/DEMO-$part.tsx" "$kit/tiled/DEMO-$part.tsj" 2>/dev/null || true
+    done
+    sed 's/-\(blocks\|actors\)\.tsx/-\1.tsj/' "$kit/tiled/DEMO.tmj" >"$kit/tiled/DEMO-tsj.tmj"
+    with_tilesets "$kit/tiled/DEMO-tsj.tmj" "$kit"/tiled/DEMO-{blocks,actors}.tsj \
+        >"$corpus/tiled_json_fuzz/DEMO-tsj.tmj"
 fi
 
 status=0

@@ -93,9 +93,9 @@ int unlinkFile(const char* path) {
 // Size, write time and identity (volume and file index) of the entry itself, not what it leads to.
 int fileStatus(const char* path, FileState* state) {
     *state = {};
-    HANDLE handle = ::CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                  nullptr);
+    HANDLE handle =
+        ::CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         errno = errnoFor(::GetLastError());
         return -1;
@@ -111,7 +111,8 @@ int fileStatus(const char* path, FileState* state) {
     const uint64_t written =
         (uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
     *state = {true, (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow, int64_t(written) * 100,
-              uint64_t(info.dwVolumeSerialNumber), (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+              uint64_t(info.dwVolumeSerialNumber),
+              (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
     return 0;
 }
 
@@ -119,8 +120,8 @@ int fileStatus(const char* path, FileState* state) {
 int lockFolderAtOnce(const char* folder) {
     const std::string lockPath = std::string(folder) + "/.qarn-save.lock";
     HANDLE handle = ::CreateFileA(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_HIDDEN, nullptr);
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         errno = errnoFor(::GetLastError());
         return -1;

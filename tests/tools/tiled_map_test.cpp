@@ -3,6 +3,7 @@
 // refuses and writing nothing.
 #include "platform/atomic_file.h"
 #include "tests/tools/tiled_fixture.h"
+#include "tools/mission_tool/tiled_json.h"
 #include "tools/mission_tool/tiled_layer_data.h"
 #include "tools/mission_tool/tiled_mission_layout.h"
 #include "tools/mission_tool/tiled_tmx.h"
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include <zlib.h>
 
@@ -87,6 +89,39 @@ TEST(TiledLayout, FlagsAndBytesAsPropertyText) {
     EXPECT_FALSE(tiledBytesOfText("\xE2\x82\xAC", &back));             // the euro sign is no byte
 }
 
+// A JSON map's lists of cells, gathered compactly as the parse reads them, in layers at any depth, and
+// each fault named.
+TEST(TiledJsonMaps, LayerCellsAndTheirFaults) {
+    auto mapWith = [](const std::string& data) {
+        return R"({"type": "map", "orientation": "orthogonal", "width": 3, "height": 1, "tilewidth": 16,
+            "tileheight": 16, "layers": [
+            {"type": "tilelayer", "name": "a", "width": 3, "height": 1, "data": )" +
+               data + R"(},
+            {"type": "group", "name": "g", "layers": [
+                {"type": "tilelayer", "name": "b", "width": 3, "height": 1, "data": [7, 8, 9]}]}]})";
+    };
+    TiledMap map;
+    std::string error;
+    ASSERT_TRUE(readJsonMap(mapWith("[1, 4294967295, 0]"), &map, &error)) << error;
+    EXPECT_EQ(map.layers[0].cells, (std::vector<uint32_t>{1, 4294967295u, 0}));
+    EXPECT_EQ(map.layers[1].layers[0].cells, (std::vector<uint32_t>{7, 8, 9}));
+    const struct {
+        const char* data;
+        const char* problem;
+    } faults[] = {{"[1, \"x\", 2]", "layer \"a\": cell 1: \"x\" is not a global tile id"},
+                  {"[1, [2, 3], 3]", "layer \"a\": cell 1: a list is not a global tile id"},
+                  {"[1, {\"gid\": 2}, [3]]", "layer \"a\": cell 1: an object is not a global tile id"},
+                  {"[1, -1, 2]", "layer \"a\": cell 1: -1 is not a global tile id"},
+                  {"[1, 2, 4294967296]", "layer \"a\": cell 2: 4294967296 is not a global tile id"},
+                  {"[1, 2]", "layer \"a\": the data holds 2 cells, not the layer's 3"},
+                  {"[1, 2, \"x\", 4]", "layer \"a\": the data holds 4 cells, not the layer's 3"}};
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.data);
+        EXPECT_FALSE(readJsonMap(mapWith(fault.data), &map, &error));
+        EXPECT_EQ(error, fault.problem);
+    }
+}
+
 class TiledMissions : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -95,6 +130,21 @@ class TiledMissions : public ::testing::Test {
     }
     WorkingFolder folder;
 };
+
+// Reads a map, changes it, and writes it back with our own writer.
+void changeMap(const std::string& path, const std::function<void(TiledMap&)>& change) {
+    TiledMap map;
+    std::string error;
+    ASSERT_TRUE(readTmxMap(fileBytes(path), &map, &error)) << error;
+    change(map);
+    writeBytes(path, writeTmxMap(map));
+}
+
+TiledLayer& layerNamed(TiledMap& map, const std::string& name) {
+    for (TiledLayer& layer : map.layers)
+        if (layer.name == name) return layer;
+    return map.layers.front();
+}
 
 TEST_F(TiledMissions, ExportAndImportGiveTheSameFiles) {
     writeFullMission("FULL", 20);
@@ -109,6 +159,36 @@ TEST_F(TiledMissions, ExportAndImportGiveTheSameFiles) {
             ASSERT_EQ(imported.status, 0) << imported.err;
             EXPECT_EQ(missionBytes("missions/BACK"), missionBytes(std::string("missions/") + mission));
         }
+    // Tiled labels every named object on the map: none has a name, what the records hold is in properties.
+    TiledMap map;
+    std::string error;
+    ASSERT_TRUE(readTmxMap(fileBytes("tiled/DEMO.tmx"), &map, &error)) << error;
+    std::function<void(std::vector<TiledLayer>&)> everyObject = [&](std::vector<TiledLayer>& layers) {
+        for (TiledLayer& layer : layers) {
+            for (TiledObject& o : layer.objects) EXPECT_EQ(o.name, "") << layer.name << ", object " << o.id;
+            everyObject(layer.layers);
+        }
+    };
+    everyObject(map.layers);
+    // A map of an earlier export named closets and lift floors by the object's name: it reads the same.
+    changeMap("tiled/DEMO.tmx", [](TiledMap& m) {
+        std::function<void(std::vector<TiledLayer>&)> rename = [&](std::vector<TiledLayer>& layers) {
+            for (TiledLayer& layer : layers) {
+                for (TiledObject& o : layer.objects)
+                    for (size_t i = 0; i < o.properties.size(); i++)
+                        if (o.properties[i].name == "name" || o.properties[i].name == "floor") {
+                            o.name = o.properties[i].value;
+                            o.properties.erase(o.properties.begin() + std::ptrdiff_t(i));
+                            break;
+                        }
+                rename(layer.layers);
+            }
+        };
+        rename(m.layers);
+    });
+    CommandResult named = importTiled("tiled/DEMO.tmx", "missions/BACK");
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(missionBytes("missions/BACK"), missionBytes("missions/DEMO"));
     // The tilesets and pictures lie beside the map.
     for (const char* file : {"FULL-blocks.tsx", "FULL-blocks.png", "FULL-actors.tsx", "FULL-actors.png"})
         EXPECT_FALSE(fileBytes(std::string("tiled/") + file).empty()) << file;
@@ -193,21 +273,6 @@ TEST_F(TiledMissions, WhatAFailedImportSaysOfItsFilesIsTrue) {
     EXPECT_GT(saidUnfinished, 0) << "failing every call from a rename on leaves the files half put in place";
 }
 
-// Reads a map, changes it, and writes it back with our own writer.
-void changeMap(const std::string& path, const std::function<void(TiledMap&)>& change) {
-    TiledMap map;
-    std::string error;
-    ASSERT_TRUE(readTmxMap(fileBytes(path), &map, &error)) << error;
-    change(map);
-    writeBytes(path, writeTmxMap(map));
-}
-
-TiledLayer& layerNamed(TiledMap& map, const std::string& name) {
-    for (TiledLayer& layer : map.layers)
-        if (layer.name == name) return layer;
-    return map.layers.front();
-}
-
 TEST_F(TiledMissions, RefusalsNameTheElementAndWriteNothing) {
     std::filesystem::create_directories("tiled");
     ASSERT_EQ(exportTiled("missions/DEMO", "tiled/DEMO.tmx").status, 0);
@@ -276,10 +341,12 @@ TEST_F(TiledMissions, RefusalsNameTheElementAndWriteNothing) {
          "map: the property \"BOMBS HARD\" holds \"many\", not a whole number"},
         {"a closet name too long",
          [] {
-             changeMap("tiled/DEMO.tmx",
-                       [](TiledMap& m) { layerNamed(m, "closets").objects[0].name = "SIXTEEN LETTERS!"; });
+             changeMap("tiled/DEMO.tmx", [](TiledMap& m) {
+                 for (TiledProperty& p : layerNamed(m, "closets").objects[0].properties)
+                     if (p.name == "name") p.value = "SIXTEEN LETTERS!";
+             });
          },
-         "\"SIXTEEN LETTERS!\": its name is 16 characters long"},
+         "layer \"closets\", object 84: its name is 16 characters long"},
         {"a rotated actor",
          [] {
              changeMap("tiled/DEMO.tmx",
@@ -318,16 +385,16 @@ TEST_F(TiledMissions, RefusalsNameTheElementAndWriteNothing) {
     EXPECT_EQ(missionBytes("missions/DEMO"), before);
 }
 
-TEST_F(TiledMissions, ObjectsAddedOrOffTheGridAndValuesOutOfRange) {
+TEST_F(TiledMissions, ObjectsAddedAndValuesOutOfRange) {
     std::filesystem::create_directories("tiled");
     ASSERT_EQ(exportTiled("missions/DEMO", "tiled/DEMO.tmx").status, 0);
     changeMap("tiled/DEMO.tmx", [](TiledMap& m) {
-        // A copy of an actor, moved off the grid into cell (3, 4); a new random location from a tile alone.
+        // A copy of an actor moved to cell (3, 4); a new random location from a tile alone.
         TiledLayer& actors = layerNamed(m, "exact actors");
         TiledObject copy = actors.objects[0];
         copy.id = m.nextObjectId++;
-        copy.x = 3 * 16 + 11.5;
-        copy.y = 4 * 16 + 0.25;
+        copy.x = 3 * 16;
+        copy.y = 4 * 16;
         copy.properties.clear();
         actors.objects.push_back(copy);
         TiledObject added;
@@ -341,8 +408,12 @@ TEST_F(TiledMissions, ObjectsAddedOrOffTheGridAndValuesOutOfRange) {
     });
     CommandResult result = importTiled("tiled/DEMO.tmx", "missions/NEW");
     ASSERT_EQ(result.status, 0) << result.err;
-    // The value beyond the parameter page's range is written, and said as check says it.
-    EXPECT_NE(result.err.find("warning: NEW.mis, parameter BOMBS HARD: 99 is outside 0..64"),
+    // What check says of the mission written: the value beyond the parameter page's range, and the
+    // block set the editor will draw it with, the one its map names, as NEW has none of its own.
+    EXPECT_NE(result.err.find("error: NEW.mis, parameter BOMBS HARD: 99 is outside 0..64"), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("warning: NEW.blk: the mission's own block set is missing: the editor uses "
+                              "DEMO.BLK, the block set its map names"),
               std::string::npos)
         << result.err;
     ToolMission back;
@@ -365,6 +436,75 @@ TEST_F(TiledMissions, ObjectsAddedOrOffTheGridAndValuesOutOfRange) {
     releaseToolMission(&back);
     ToolMission release = demo;
     releaseToolMission(&release);
+}
+
+// Objects dragged off the grid in Tiled, as Tiled writes them (x="140"): each goes to the nearest cell,
+// the one that holds most of it, as Tiled shows it, and the import names each one it placed so.
+TEST_F(TiledMissions, ObjectsOffTheGridGoToTheNearestCellAndAreNamed) {
+    std::filesystem::create_directories("tiled");
+    ASSERT_EQ(exportTiled("missions/DEMO", "tiled/DEMO.tmx").status, 0);
+    // Pixels off an actor's corner, and the cells it moves by: 12 pixels (a drag of about a cell that
+    // Tiled saved at y = 140 from row 8) reach the next cell, 8 (halfway) go right and down.
+    const struct {
+        double dx, dy;
+        int32_t cellsX, cellsY;
+    } nudges[] = {{3, -5, 0, 0},  {-7, 7, 0, 0}, {12, -12, 1, -1},
+                  {-9, 9, -1, 1}, {8, -8, 1, 0}, {0, 0, 0, 0}};
+    const size_t count = sizeof nudges / sizeof nudges[0];
+    std::vector<TiledObject> nudged;
+    changeMap("tiled/DEMO.tmx", [&](TiledMap& m) {
+        std::vector<TiledObject>& actors = layerNamed(m, "exact actors").objects;
+        for (size_t i = 0; i < count; i++) {
+            actors[i].x += nudges[i].dx;
+            actors[i].y += nudges[i].dy;
+            nudged.push_back(actors[i]);
+        }
+        // A point and a rectangle too: the player's start and the server room's edges.
+        TiledObject& start = layerNamed(m, "player start").objects[0];
+        start.x += 11;
+        start.y -= 2;
+        TiledObject& room = layerNamed(m, "server room").objects[0];
+        room.x -= 5;
+        room.width += 16;
+    });
+    CommandResult result = importTiled("tiled/DEMO.tmx", "missions/NEW");
+    ASSERT_EQ(result.status, 0) << result.err;
+    ToolMission back, demo = loadDemo();
+    std::string error;
+    ASSERT_TRUE(loadToolMission("missions/NEW", &back, &error));
+    for (size_t i = 0; i < count; i++) {
+        SCOPED_TRACE(i);
+        const ExactActor& was = demo.mission->exactActors[i];
+        const ExactActor& now = back.mission->exactActors[i];
+        EXPECT_EQ(now.x, was.x + nudges[i].cellsX);
+        EXPECT_EQ(now.y, was.y + nudges[i].cellsY);
+        const std::string said = "qarn-mission: note: actor " + std::to_string(nudged[i].id) + ": (" +
+                                 tiledNumber(nudged[i].x) + ", " + tiledNumber(nudged[i].y) +
+                                 ") is not on the grid: placed in cell (" + std::to_string(now.x) + ", " +
+                                 std::to_string(now.y) + ")\n";
+        EXPECT_EQ(result.err.find(said) != std::string::npos, nudges[i].dx != 0) << said << result.err;
+    }
+    const MissionParameters& was = demo.mission->parameters;
+    const MissionParameters& now = back.mission->parameters;
+    EXPECT_EQ(now.startX, was.startX + 1);
+    EXPECT_EQ(now.startY, was.startY);
+    EXPECT_NE(result.err.find(") is not on the grid: placed in cell (" + std::to_string(now.startX) + ", " +
+                              std::to_string(now.startY) + ")"),
+              std::string::npos)
+        << result.err;
+    // The room's left edge, 5 pixels out, stays; its right edge, 11 pixels into the next cell, takes it.
+    EXPECT_EQ(now.serverRoomLeft, was.serverRoomLeft);
+    EXPECT_EQ(now.serverRoomRight, was.serverRoomRight + 1);
+    EXPECT_EQ(now.serverRoomTop, was.serverRoomTop);
+    EXPECT_EQ(now.serverRoomBottom, was.serverRoomBottom);
+    EXPECT_NE(result.err.find("is not on the grid: placed in cells (" + std::to_string(now.serverRoomLeft) +
+                              ", " + std::to_string(now.serverRoomTop) + ") to (" +
+                              std::to_string(now.serverRoomRight) + ", " +
+                              std::to_string(now.serverRoomBottom) + ")"),
+              std::string::npos)
+        << result.err;
+    releaseToolMission(&back);
+    releaseToolMission(&demo);
 }
 
 } // namespace

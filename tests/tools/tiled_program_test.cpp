@@ -138,9 +138,9 @@ TEST_F(TiledPrograms, EditsMadeInTiledComeBackAsThoseEdits) {
     ASSERT_TRUE(readTmxMap(fileBytes("tiled/edited.tmx"), &map, &error)) << error;
     for (TiledLayer& layer : map.layers) {
         if (layer.name == "layer 1") layer.cells[size_t(10) * size_t(layer.width) + 6] = 5; // a cell
-        if (layer.name == "exact actors") {                                                 // an actor moved
-            layer.objects[1].x += 3 * 16;
-            layer.objects[1].y += 16;
+        if (layer.name == "exact actors") { // an actor moved, a little off the grid, as designers drag
+            layer.objects[1].x += 3 * 16 + 5;
+            layer.objects[1].y += 16 - 6;
         }
         if (layer.name == "random locations") { // a location added from the actors tileset
             TiledObject added = layer.objects[0];
@@ -151,7 +151,9 @@ TEST_F(TiledPrograms, EditsMadeInTiledComeBackAsThoseEdits) {
             added.y = 20 * 16;
             layer.objects.push_back(added);
         }
-        if (layer.name == "closets") layer.objects[0].name = "RENAMED";
+        if (layer.name == "closets")
+            for (TiledProperty& p : layer.objects[0].properties)
+                if (p.name == "name") p.value = "RENAMED";
     }
     for (TiledProperty& p : map.properties)
         if (p.name == "RANDOM UZIS HARD") p.value = "9"; // a parameter
@@ -166,6 +168,7 @@ TEST_F(TiledPrograms, EditsMadeInTiledComeBackAsThoseEdits) {
     resave("tsx", "tiled/DEMO-blocks.tsx", "tiled/DEMO-blocks.tsx", "--export-tileset");
     CommandResult imported = importTiled("tiled/final.tmx", "missions/EDITED");
     ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_NE(imported.err.find("is not on the grid: placed in cell"), std::string::npos) << imported.err;
     writeBytes("missions/EDITED.blk", fileBytes("missions/DEMO.blk"));
 
     CommandResult diff = runCaptured([](std::FILE* out, std::FILE* err) {

@@ -12,18 +12,16 @@
 #include "tools/mission_tool/mission_checks.h"
 #include "tools/mission_tool/tiled_actor_sheet.h"
 #include "tools/mission_tool/tiled_export.h"
+#include "tools/mission_tool/tiled_file_limits.h"
 #include "tools/mission_tool/tiled_import.h"
 #include "tools/mission_tool/tiled_json.h"
 #include "tools/mission_tool/tiled_tmx.h"
 #include "tools/mission_tool/tool_files.h"
 #include "tools/mission_tool/tool_mission.h"
 
-#include <sys/stat.h>
-
 namespace {
 
-constexpr uint64_t tiledFileLimit = uint64_t(256) << 20; // more than the largest mission's map as CSV
-constexpr uint64_t sheetPixelLimit = uint64_t(1) << 26;  // as pack-blocks reads a sheet
+constexpr uint64_t sheetPixelLimit = uint64_t(1) << 26; // as pack-blocks reads a sheet
 
 struct OutputFile {
     std::string path, bytes;
@@ -45,12 +43,18 @@ bool writeOutputs(const std::vector<OutputFile>& outputs, const std::vector<std:
                                  outputs[0].path + " and the files beside it", err);
 }
 
-// A whole file, refused beyond the size any map of ours needs.
-bool readLimitedFile(const std::string& path, std::string* bytes) {
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || uint64_t(info.st_size) > tiledFileLimit)
-        return false;
-    return readWholeFile(path, bytes);
+// A whole map or tileset file; one larger than twice the largest of its kind that export-tiled writes
+// is no map of ours and is refused unread.
+bool readLimitedFile(const std::string& path, bool tileset, std::string* bytes, std::string* error) {
+    const uint64_t limit = tileset ? tiledTilesetFileLimit() : tiledMapFileLimit();
+    bool tooLarge = false;
+    if (readWholeFileUpTo(path, limit, bytes, &tooLarge)) return true;
+    // The map's own path begins the command's message already.
+    const std::string file = tileset ? path : "it";
+    *error = tooLarge ? file + " is larger than " + std::to_string(limit) + " bytes, twice the largest " +
+                            (tileset ? "tileset" : "map") + " export-tiled writes: it is not read"
+                      : "cannot read " + path;
+    return false;
 }
 
 std::string folderOf(const std::string& path) {
@@ -162,23 +166,18 @@ bool packTilesetPicture(const std::string& image, const std::string& data, const
     return true;
 }
 
-// What check says of the imported mission: its values outside the editor's ranges, its objects off
-// the map; reported, and written all the same.
-void reportChecks(Mission* m, const std::string& base, bool hasBlockInfo, std::FILE* err) {
-    ToolMission tool = {};
-    tool.mission = m;
-    tool.base = base;
-    tool.name = lastComponent(base);
-    tool.load.map.opened = true;
-    tool.load.map.endedEarlyLayer = -1;
-    tool.load.blockSetOpened = tool.load.blockSetLoaded = fileExists(base + ".blk");
-    tool.load.blockInfo.opened = hasBlockInfo;
-    tool.load.blockInfo.size = tool.load.blockInfo.expectedBytes =
-        blockInfoEntryCount(*m) * sizeof(BlockInfo);
-    tool.load.missionOpened = tool.load.missionRead = true;
+// What check says of the mission as written, loaded as the editor loads it: its values outside the
+// editor's ranges, its objects off the map, and the block set the editor will draw it with (its own, or
+// the one its map names). Reported; the files are written all the same.
+void reportChecks(const std::string& base, std::FILE* err) {
+    ToolMission tool;
+    std::string error;
+    if (!loadToolMission(base, &tool, &error)) return;
     for (const Finding& f : checkMission(tool))
-        std::fprintf(err, "warning: %s: %s [%s]\n", findingPlace(f).c_str(), f.message.c_str(),
-                     f.code.c_str());
+        std::fprintf(err, "%s: %s: %s [%s]\n", f.severity == Severity::error ? "error" : "warning",
+                     findingPlace(f).c_str(), f.message.c_str(), f.code.c_str());
+    releaseToolMission(&tool);
+    resetBlockSet();
 }
 
 } // namespace
@@ -282,7 +281,7 @@ int runImportTiled(const std::string& file, const std::string& base, bool blocks
             inputs.push_back(t.image.source[0] == '/' ? t.image.source : folderOf(file) + t.image.source);
     }
     const bool written = writeOutputs(outputs, inputs, err);
-    if (written) reportChecks(m, base, report.hasBlockInfo, err);
     freeToolMission(m);
+    if (written) reportChecks(base, err);
     return written ? exitDone : exitFailed;
 }

@@ -12,9 +12,6 @@
 
 namespace {
 
-// Tiled writes a position with six significant digits: cells whose pixels stay below a million survive.
-constexpr int32_t cellLimit = 999999 / tiledCellPixels;
-
 struct Exporter {
     const Mission& m;
     TiledMissionMap& out;
@@ -33,7 +30,7 @@ std::string cellText(int32_t x, int32_t y) {
 }
 
 bool cellFits(int32_t x, int32_t y) {
-    return x >= -cellLimit && x <= cellLimit && y >= -cellLimit && y <= cellLimit;
+    return x >= -tiledCellLimit && x <= tiledCellLimit && y >= -tiledCellLimit && y <= tiledCellLimit;
 }
 
 bool placeAt(Exporter& e, const std::string& record, int32_t x, int32_t y, TiledObject* o) {
@@ -61,11 +58,12 @@ TiledLayer& newLayer(Exporter& e, std::vector<TiledLayer>& layers, TiledLayerKin
     return layer;
 }
 
-TiledObject& newObject(Exporter& e, TiledLayer& layer, const std::string& name) {
+// A new object. It has no name: Tiled labels every named object on the map, so what a record holds
+// goes into properties, and an actor's type shows in its tile's class.
+TiledObject& newObject(Exporter& e, TiledLayer& layer) {
     layer.objects.emplace_back();
     TiledObject& o = layer.objects.back();
     o.id = e.nextObjectId++;
-    o.name = name;
     return o;
 }
 
@@ -157,7 +155,7 @@ bool addActorLayers(Exporter& e) {
     for (ActorType type : randomLocationGroupTypes)
         for (const RandomLocation& r : e.m.randomLocations) {
             if (r.type != type || (r.x == 0 && r.y == 0)) continue;
-            TiledObject& o = newObject(e, random, randomLocationName(type));
+            TiledObject& o = newObject(e, random);
             o.gid = actorGid(type, 0); // the random actor editor shows every location facing 0
             o.width = o.height = side;
             if (!placeAt(e, "random location " + std::to_string(++number), r.x, r.y, &o)) return false;
@@ -171,7 +169,7 @@ bool addActorLayers(Exporter& e) {
             return fail(e, record + " has the type " + std::to_string(a.type) +
                                ", outside the actor table (qarn-mission check tells)");
         const int32_t d = actorDirectionIndex(a.direction);
-        TiledObject& o = newObject(e, exact, actorTypeName(a.type));
+        TiledObject& o = newObject(e, exact);
         o.gid = actorGid(a.type, d);
         o.width = o.height = side;
         if (!placeAt(e, record, a.x, a.y, &o)) return false;
@@ -187,7 +185,7 @@ bool addStairs(Exporter& e) {
     for (const StairsRecord& s : e.m.stairs) {
         if (!stairsInUse(s)) continue;
         const std::string record = "stairs " + std::to_string(++number);
-        TiledObject& o = newObject(e, layer, record);
+        TiledObject& o = newObject(e, layer);
         if (!placeAt(e, record, s.startX, s.startY, &o)) return false;
         if (s.endX == 0 && s.endY == 0) {
             o.shape = TiledObjectShape::point; // incomplete: no end yet
@@ -215,9 +213,10 @@ bool addClosets(Exporter& e) {
     for (const NetworkCloset& c : e.m.closets) {
         if (!closetInUse(c)) continue;
         const std::string name(c.name, strnlen(c.name, size_t(closetNameBytes - 1)));
-        TiledObject& o = newObject(e, layer, tiledTextOfBytes(name));
+        TiledObject& o = newObject(e, layer);
         o.shape = TiledObjectShape::point;
         if (!placeAt(e, "network closet " + std::to_string(++number), c.x, c.y, &o)) return false;
+        addProperty(&o.properties, closetNameField.name, "string", tiledTextOfBytes(name));
         for (const IntegerField<NetworkCloset>& field : closetFields)
             if (!tiledClosetGeometry(field.member)) addInt(&o.properties, field.name, c.*field.member);
         for (int32_t k = 0; k < closetEquipmentSlots; k++)
@@ -238,10 +237,12 @@ bool addLifts(Exporter& e) {
         const int32_t floors = l.floorCount > liftFloorSlots ? liftFloorSlots : l.floorCount;
         if (floors < 0) return fail(e, record + " has " + std::to_string(l.floorCount) + " floors");
         for (int32_t k = 0; k < floors; k++) {
-            TiledObject& o = newObject(e, layer, std::to_string(int64_t(l.firstFloor) + k));
+            TiledObject& o = newObject(e, layer);
             o.shape = TiledObjectShape::point;
-            if (!placeAt(e, record + ", floor " + o.name, l.floorPositions[k].x, l.floorPositions[k].y, &o))
+            const std::string floor = std::to_string(int64_t(l.firstFloor) + k);
+            if (!placeAt(e, record + ", floor " + floor, l.floorPositions[k].x, l.floorPositions[k].y, &o))
                 return false;
+            addProperty(&o.properties, tiledLiftFloorProperty, "int", floor);
         }
     }
     return true;
@@ -250,13 +251,13 @@ bool addLifts(Exporter& e) {
 bool addStartAndServerRoom(Exporter& e) {
     const MissionParameters& p = e.m.parameters;
     TiledLayer& start = newLayer(e, e.out.map.layers, TiledLayerKind::objects, tiledStartLayer, "#00ff00");
-    TiledObject& qarn = newObject(e, start, "QARN START");
+    TiledObject& qarn = newObject(e, start);
     qarn.shape = TiledObjectShape::point;
     if (!placeAt(e, "the player's start", p.startX, p.startY, &qarn)) return false;
     addInt(&qarn.properties, tiledStartDirectionProperty(), p.startDirection);
     TiledLayer& room =
         newLayer(e, e.out.map.layers, TiledLayerKind::objects, tiledServerRoomLayer, "#ff0000");
-    TiledObject& rectangle = newObject(e, room, "SERVER ROOM");
+    TiledObject& rectangle = newObject(e, room);
     if (p.serverRoomRight < p.serverRoomLeft || p.serverRoomBottom < p.serverRoomTop)
         return fail(e, "the server room's corners " + cellText(p.serverRoomLeft, p.serverRoomTop) + " and " +
                            cellText(p.serverRoomRight, p.serverRoomBottom) +

@@ -13,6 +13,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -22,6 +25,10 @@ struct Importer {
     TiledImportReport& report;
     std::string error;
     const TiledTileset* blocks = nullptr;
+    // Hashed look-ups of the longer property lists and of the tilesets, made on first use, so that
+    // an import costs in proportion to the map's size however its properties and tiles are spread.
+    std::unordered_map<const TiledProperties*, std::unordered_map<std::string_view, size_t>> propertyIndex;
+    std::unordered_map<const TiledTileset*, std::unordered_map<int32_t, const TiledTile*>> tileIndex;
 };
 
 bool fail(Importer& im, const std::string& where, const std::string& problem) {
@@ -36,6 +43,36 @@ std::string layerWhere(const TiledLayer& layer) {
 std::string objectWhere(const TiledLayer& layer, const TiledObject& o) {
     return layerWhere(layer) + ", object " + std::to_string(o.id) +
            (o.name.empty() ? "" : " " + inQuotes(o.name));
+}
+
+// ---- Look-ups -------------------------------------------------------------------------------
+
+// The place of the property named in a list (its first, should a name come twice), or -1.
+int64_t propertyAt(Importer& im, const TiledProperties& list, const std::string& name) {
+    constexpr size_t scanned = 16; // a short list is quicker to scan than to index
+    if (list.size() <= scanned) {
+        for (size_t i = 0; i < list.size(); i++)
+            if (list[i].name == name) return int64_t(i);
+        return -1;
+    }
+    auto [entry, made] = im.propertyIndex.try_emplace(&list);
+    if (made)
+        for (size_t i = 0; i < list.size(); i++) entry->second.emplace(list[i].name, i);
+    const auto found = entry->second.find(name);
+    return found == entry->second.end() ? -1 : int64_t(found->second);
+}
+
+const TiledProperty* propertyNamed(Importer& im, const TiledProperties& list, const std::string& name) {
+    const int64_t at = propertyAt(im, list, name);
+    return at < 0 ? nullptr : &list[size_t(at)];
+}
+
+const TiledTile* tileOf(Importer& im, const TiledTileset& tileset, int32_t id) {
+    auto [entry, made] = im.tileIndex.try_emplace(&tileset);
+    if (made)
+        for (const TiledTile& tile : tileset.tiles) entry->second.emplace(tile.id, &tile);
+    const auto found = entry->second.find(id);
+    return found == entry->second.end() ? nullptr : found->second;
 }
 
 // ---- Values ----------------------------------------------------------------------------------
@@ -86,12 +123,12 @@ PropertyReader propertiesOf(Importer& im, const std::string& where, const TiledP
 }
 
 const TiledProperty* take(PropertyReader& r, const std::string& name) {
-    for (size_t i = 0; i < r.own.size(); i++)
-        if (r.own[i].name == name) {
-            r.taken[i] = true;
-            return &r.own[i];
-        }
-    return r.inherited ? findProperty(*r.inherited, name) : nullptr;
+    const int64_t at = propertyAt(r.im, r.own, name);
+    if (at >= 0) {
+        r.taken[size_t(at)] = true;
+        return &r.own[size_t(at)];
+    }
+    return r.inherited ? propertyNamed(r.im, *r.inherited, name) : nullptr;
 }
 
 // An integer property; fallback when missing, or refused when fallback is null.
@@ -120,16 +157,38 @@ bool noOthers(PropertyReader& r) {
 
 // ---- Positions -------------------------------------------------------------------------------
 
-// The cell a pixel lies in; false when that is beyond a 32-bit cell number.
-bool cellOf(double pixels, int32_t* cell) {
-    const double value = std::floor(pixels / tiledCellPixels);
+// An object stands at its cell's top-left corner. One a designer moved off the grid belongs to the
+// cell nearest its position, which holds most of it, as Tiled shows it (halfway goes right and down).
+// False when that is beyond a 32-bit cell number.
+bool nearestCell(double pixels, int32_t* cell) {
+    const double value = std::floor(pixels / tiledCellPixels + 0.5);
     if (!std::isfinite(value) || value < double(INT32_MIN) || value > double(INT32_MAX)) return false;
     *cell = int32_t(value);
     return true;
 }
 
-bool objectCell(Importer& im, const std::string& where, double x, double y, int32_t* cellX, int32_t* cellY) {
-    if (!cellOf(x, cellX) || !cellOf(y, cellY)) return fail(im, where, "its position lies beyond every cell");
+bool onGrid(double pixels, int32_t cell) {
+    return pixels == double(cell) * tiledCellPixels;
+}
+
+// What a note calls an object: its kind and its ID in Tiled ("actor 3").
+std::string objectName(const char* kind, const TiledObject& o) {
+    return std::string(kind) + " " + std::to_string(o.id);
+}
+
+std::string pairText(const std::string& x, const std::string& y) {
+    return "(" + x + ", " + y + ")";
+}
+
+// The cell of an object's point (x, y), said in a note when the point is off the grid.
+bool objectCell(Importer& im, const std::string& where, const std::string& name, double x, double y,
+                int32_t* cellX, int32_t* cellY) {
+    if (!nearestCell(x, cellX) || !nearestCell(y, cellY))
+        return fail(im, where, "its position lies beyond every cell");
+    if (!onGrid(x, *cellX) || !onGrid(y, *cellY))
+        im.report.notes.push_back(name + ": " + pairText(tiledNumber(x), tiledNumber(y)) +
+                                  " is not on the grid: placed in cell " +
+                                  pairText(std::to_string(*cellX), std::to_string(*cellY)));
     return true;
 }
 
@@ -221,8 +280,8 @@ bool actorTile(Importer& im, const std::string& where, const TiledObject& o,
     if (!o.gid) return fail(im, where, "it must be a tile object of the actors tileset");
     const uint32_t gid = o.gid & ~gidFlipBits;
     const TiledTileset* tileset = tilesetOfGid(im.map, gid);
-    const TiledTile* tile = tileset ? findTile(*tileset, int32_t(gid - tileset->firstGid)) : nullptr;
-    if (!tile || !findProperty(tile->properties, tiledActorTypeProperty))
+    const TiledTile* tile = tileset ? tileOf(im, *tileset, int32_t(gid - tileset->firstGid)) : nullptr;
+    if (!tile || !propertyNamed(im, tile->properties, tiledActorTypeProperty))
         return fail(im, where, "its tile (gid " + std::to_string(gid) + ") is not one of the actors tileset");
     *inherited = &tile->properties;
     return true;
@@ -241,14 +300,14 @@ bool readExactActors(Importer& im, const TiledLayer& layer) {
         const TiledProperties* tile;
         ExactActor& a = im.m.exactActors[slot++];
         if (!plainObject(im, where, o) || !actorTile(im, where, o, &tile) ||
-            !objectCell(im, where, o.x, o.y, &a.x, &a.y))
+            !objectCell(im, where, objectName("actor", o), o.x, o.y, &a.x, &a.y))
             return false;
         PropertyReader r = propertiesOf(im, where, o.properties, tile);
         if (!takeInt(r, tiledActorTypeProperty, &a.type) ||
             !takeInt(r, tiledActorDirectionProperty, &a.direction) || !noOthers(r))
             return false;
         if (a.type == 0) return fail(im, where, "type 0 is no actor");
-        const TiledProperty* shown = findProperty(*tile, tiledActorDirectionProperty);
+        const TiledProperty* shown = propertyNamed(im, *tile, tiledActorDirectionProperty);
         int64_t shownAngle;
         if (shown && intOfText(shown->value, &shownAngle) && shownAngle >= 0 && shownAngle < 1024 &&
             actorDirectionIndex(a.direction) != actorDirectionIndex(int32_t(shownAngle)))
@@ -271,7 +330,7 @@ bool readRandomLocations(Importer& im, const TiledLayer& layer) {
         const TiledProperties* tile;
         RandomLocation l = {};
         if (!plainObject(im, where, o) || !actorTile(im, where, o, &tile) ||
-            !objectCell(im, where, o.x, o.y, &l.x, &l.y))
+            !objectCell(im, where, objectName("random location", o), o.x, o.y, &l.x, &l.y))
             return false;
         PropertyReader r = propertiesOf(im, where, o.properties, tile);
         int32_t direction;
@@ -307,10 +366,12 @@ bool readStairs(Importer& im, const TiledLayer& layer) {
             return fail(
                 im, where,
                 "stairs are a line of two points from start to end, or a point while they have no end");
+        const std::string name = objectName("stairs", o);
         if (o.shape == TiledObjectShape::point) {
-            if (!objectCell(im, where, o.x, o.y, &s.startX, &s.startY)) return false;
-        } else if (!objectCell(im, where, o.x + o.points[0].x, o.y + o.points[0].y, &s.startX, &s.startY) ||
-                   !objectCell(im, where, o.x + o.points[1].x, o.y + o.points[1].y, &s.endX, &s.endY)) {
+            if (!objectCell(im, where, name, o.x, o.y, &s.startX, &s.startY)) return false;
+        } else if (!objectCell(im, where, name, o.x + o.points[0].x, o.y + o.points[0].y, &s.startX,
+                               &s.startY) ||
+                   !objectCell(im, where, name, o.x + o.points[1].x, o.y + o.points[1].y, &s.endX, &s.endY)) {
             return false;
         }
         const int32_t zero = 0;
@@ -339,9 +400,12 @@ bool readClosets(Importer& im, const TiledLayer& layer) {
         NetworkCloset& c = im.m.closets[slot++];
         std::string name;
         if (!plainObject(im, where, o) || !shapeIs(im, where, o, TiledObjectShape::point, "a point") ||
-            !objectCell(im, where, o.x, o.y, &c.x, &c.y))
+            !objectCell(im, where, objectName("closet", o), o.x, o.y, &c.x, &c.y))
             return false;
-        if (!tiledBytesOfText(o.name, &name) || name.find('\0') != std::string::npos)
+        PropertyReader r = propertiesOf(im, where, o.properties);
+        // The closet's name is its property; a map of an earlier export has it as the object's name.
+        const TiledProperty* named = take(r, closetNameField.name);
+        if (!tiledBytesOfText(named ? named->value : o.name, &name) || name.find('\0') != std::string::npos)
             return fail(im, where, "its name holds a character the game has no letter for");
         if (name.size() > size_t(closetNameBytes - 1))
             return fail(im, where,
@@ -349,7 +413,6 @@ bool readClosets(Importer& im, const TiledLayer& layer) {
                             " characters long; a closet's has at most 15");
         std::memcpy(c.name, name.data(), name.size());
         const int32_t zero = 0;
-        PropertyReader r = propertiesOf(im, where, o.properties);
         for (const IntegerField<NetworkCloset>& field : closetFields)
             if (!tiledClosetGeometry(field.member) && !takeInt(r, field.name, &(c.*field.member), &zero))
                 return false;
@@ -390,19 +453,25 @@ bool readLifts(Importer& im, const TiledLayer& group) {
             int64_t floor;
             if (!plainObject(im, at, o) || !shapeIs(im, at, o, TiledObjectShape::point, "a point"))
                 return false;
-            if (!intOfText(o.name, &floor) || floor - l.firstFloor < 0 ||
+            // The floor's number is its property; a map of an earlier export has it as the object's name.
+            PropertyReader floorReader = propertiesOf(im, at, o.properties);
+            const TiledProperty* numbered = take(floorReader, tiledLiftFloorProperty);
+            const std::string number = numbered ? numbered->value : o.name;
+            if (!intOfText(number, &floor) || floor - l.firstFloor < 0 ||
                 floor - l.firstFloor >= liftFloorSlots)
                 return fail(im, at,
-                            "a floor is named by its number, " + std::to_string(l.firstFloor) + " to " +
+                            std::string("a floor's property ") + inQuotes(tiledLiftFloorProperty) +
+                                " is its number, " + std::to_string(l.firstFloor) + " to " +
                                 std::to_string(int64_t(l.firstFloor) + liftFloorSlots - 1) +
                                 " (firstFloor and the next nine)");
             const size_t k = size_t(floor - l.firstFloor);
-            if (placed[k]) return fail(im, at, "the lift has floor " + o.name + " twice");
+            if (placed[k]) return fail(im, at, "the lift has floor " + number + " twice");
             placed[k] = true;
-            if (!objectCell(im, at, o.x, o.y, &l.floorPositions[k].x, &l.floorPositions[k].y)) return false;
+            if (!objectCell(im, at, objectName("lift floor", o), o.x, o.y, &l.floorPositions[k].x,
+                            &l.floorPositions[k].y))
+                return false;
             if (int32_t(k) + 1 > l.floorCount) l.floorCount = int32_t(k) + 1;
-            PropertyReader none = propertiesOf(im, at, o.properties);
-            if (!noOthers(none)) return false;
+            if (!noOthers(floorReader)) return false;
         }
     }
     return true;
@@ -424,7 +493,7 @@ bool readStart(Importer& im, const TiledLayer& layer) {
     MissionParameters& p = im.m.parameters;
     PropertyReader r = propertiesOf(im, where, o.properties);
     return plainObject(im, where, o) && shapeIs(im, where, o, TiledObjectShape::point, "a point") &&
-           objectCell(im, where, o.x, o.y, &p.startX, &p.startY) &&
+           objectCell(im, where, objectName("player start", o), o.x, o.y, &p.startX, &p.startY) &&
            takeInt(r, tiledStartDirectionProperty(), &p.startDirection) && noOthers(r);
 }
 
@@ -435,15 +504,40 @@ bool readServerRoom(Importer& im, const TiledLayer& layer) {
     MissionParameters& p = im.m.parameters;
     PropertyReader r = propertiesOf(im, where, o.properties);
     if (!plainObject(im, where, o) || !shapeIs(im, where, o, TiledObjectShape::rectangle, "a rectangle") ||
-        !noOthers(r) || !objectCell(im, where, o.x, o.y, &p.serverRoomLeft, &p.serverRoomTop))
+        !noOthers(r))
         return false;
     if (o.width <= 0 || o.height <= 0) return fail(im, where, "the rectangle has no area");
-    // The corner cells: the first and the last that the rectangle covers.
-    if (!objectCell(im, where,
-                    std::ceil((o.x + o.width) / tiledCellPixels) * tiledCellPixels - tiledCellPixels,
-                    std::ceil((o.y + o.height) / tiledCellPixels) * tiledCellPixels - tiledCellPixels,
-                    &p.serverRoomRight, &p.serverRoomBottom))
-        return false;
+    // Each edge goes to the nearest grid line; a room narrower than half a cell keeps the cell of its
+    // centre. The corners are the first and the last cell inside.
+    int32_t first[2], last[2];
+    const double from[2] = {o.x, o.y}, size[2] = {o.width, o.height};
+    bool onTheGrid = true;
+    for (int32_t axis = 0; axis < 2; axis++) {
+        int32_t start, end;
+        if (!nearestCell(from[axis], &start) || !nearestCell(from[axis] + size[axis], &end))
+            return fail(im, where, "its position lies beyond every cell");
+        onTheGrid = onTheGrid && onGrid(from[axis], start) && onGrid(from[axis] + size[axis], end);
+        if (end == start) {
+            const double centre = std::floor((from[axis] + size[axis] / 2) / tiledCellPixels);
+            if (centre < double(INT32_MIN) || centre > double(INT32_MAX))
+                return fail(im, where, "its position lies beyond every cell");
+            start = int32_t(centre);
+            end = start == INT32_MAX ? start : start + 1;
+        }
+        first[axis] = start;
+        last[axis] = end - 1;
+    }
+    p.serverRoomLeft = first[0];
+    p.serverRoomTop = first[1];
+    p.serverRoomRight = last[0];
+    p.serverRoomBottom = last[1];
+    if (!onTheGrid)
+        im.report.notes.push_back(objectName("server room", o) + ": " +
+                                  pairText(tiledNumber(o.x), tiledNumber(o.y)) + " to " +
+                                  pairText(tiledNumber(o.x + o.width), tiledNumber(o.y + o.height)) +
+                                  " is not on the grid: placed in cells " +
+                                  pairText(std::to_string(first[0]), std::to_string(first[1])) + " to " +
+                                  pairText(std::to_string(last[0]), std::to_string(last[1])));
     return true;
 }
 
@@ -561,12 +655,10 @@ bool readBlocksTileset(Importer& im, int32_t blockCount) {
 
 bool readTiledMapFile(const std::string& path, TiledFileReader read, TiledMap* map, std::string* error) {
     std::string text;
-    if (!read(path, &text)) {
-        *error = "cannot read " + path;
-        return false;
-    }
+    if (!read(path, false, &text, error)) return false;
     const bool json = hasExtension(path, ".tmj") || hasExtension(path, ".json");
-    if (!(json ? readJsonMap(text, map, error) : readTmxMap(text, map, error))) return false;
+    if (!(json ? readJsonMap(std::move(text), map, error) : readTmxMap(std::move(text), map, error)))
+        return false;
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     for (TiledTileset& t : map->tilesets) {
@@ -574,12 +666,10 @@ bool readTiledMapFile(const std::string& path, TiledFileReader read, TiledMap* m
         // Tiled names a tileset from the map's folder, or by its whole path when it lies elsewhere.
         const std::string file = t.source[0] == '/' ? t.source : folder + t.source;
         std::string bytes, problem;
-        if (!read(file, &bytes)) {
-            *error = "cannot read the tileset " + file;
-            return false;
-        }
+        if (!read(file, true, &bytes, error)) return false;
         const bool jsonTileset = hasExtension(t.source, ".tsj") || hasExtension(t.source, ".json");
-        if (!(jsonTileset ? readJsonTileset(bytes, &t, &problem) : readTsxTileset(bytes, &t, &problem))) {
+        if (!(jsonTileset ? readJsonTileset(bytes, &t, &problem)
+                          : readTsxTileset(std::move(bytes), &t, &problem))) {
             *error = file + ": " + problem;
             return false;
         }
@@ -593,7 +683,7 @@ bool readTiledMapFile(const std::string& path, TiledFileReader read, TiledMap* m
 
 bool missionOfTiledMap(const TiledMap& map, int32_t blockCount, Mission& m, TiledImportReport* report,
                        std::string* error) {
-    Importer im = {map, m, *report, {}};
+    Importer im = {map, m, *report, {}, nullptr, {}, {}};
     auto refuse = [&](const std::string& where, const std::string& problem) {
         fail(im, where, problem);
         *error = im.error;

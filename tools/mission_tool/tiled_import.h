@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-// Reads the file a tileset names (TSX or JSON), its path relative to the map's folder; false when it
-// cannot be read.
-using TiledFileReader = bool (*)(const std::string& path, std::string* bytes);
+// Reads the map file (tileset false) or the file a tileset names (TSX or JSON), its path relative to the
+// map's folder; false with the reason ("cannot read PATH") when it cannot be read or is not taken.
+using TiledFileReader = bool (*)(const std::string& path, bool tileset, std::string* bytes,
+                                 std::string* error);
 
 // Reads a map file (TMX, or the JSON map format for ".tmj" and ".json") with its external tilesets.
 // An external tileset's picture is then named relative to the map's folder. False with the reason.

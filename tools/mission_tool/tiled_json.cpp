@@ -6,8 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <unordered_set>
 
+// Read into a map of members, written in Tiled's order of members.
+using InJson = nlohmann::json;
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -24,15 +28,15 @@ bool fail(JsonMapReader& r, const std::string& where, const std::string& problem
     return false;
 }
 
-const Json* member(const Json& j, const char* name) {
+const InJson* member(const InJson& j, const char* name) {
     if (!j.is_object()) return nullptr;
     auto it = j.find(name);
     return it == j.end() ? nullptr : &*it;
 }
 
-bool intMember(JsonMapReader& r, const Json& j, const char* name, const std::string& where, int64_t low,
+bool intMember(JsonMapReader& r, const InJson& j, const char* name, const std::string& where, int64_t low,
                int64_t high, int32_t* out) {
-    const Json* value = member(j, name);
+    const InJson* value = member(j, name);
     if (!value) return true;
     double number = value->is_number() ? value->get<double>() : NAN;
     if (!value->is_number() || number != std::floor(number) || number < double(low) || number > double(high))
@@ -43,8 +47,8 @@ bool intMember(JsonMapReader& r, const Json& j, const char* name, const std::str
     return true;
 }
 
-bool gidMember(JsonMapReader& r, const Json& j, const char* name, const std::string& where, uint32_t* out) {
-    const Json* value = member(j, name);
+bool gidMember(JsonMapReader& r, const InJson& j, const char* name, const std::string& where, uint32_t* out) {
+    const InJson* value = member(j, name);
     if (!value) return true;
     if (!value->is_number_unsigned() || value->get<uint64_t>() > 0xFFFFFFFFull)
         return fail(r, where, std::string(name) + " " + value->dump() + " is not a global tile id");
@@ -52,8 +56,9 @@ bool gidMember(JsonMapReader& r, const Json& j, const char* name, const std::str
     return true;
 }
 
-bool numberMember(JsonMapReader& r, const Json& j, const char* name, const std::string& where, double* out) {
-    const Json* value = member(j, name);
+bool numberMember(JsonMapReader& r, const InJson& j, const char* name, const std::string& where,
+                  double* out) {
+    const InJson* value = member(j, name);
     if (!value) return true;
     if (!value->is_number() || !std::isfinite(value->get<double>()))
         return fail(r, where, std::string(name) + " " + value->dump() + " is not a number");
@@ -61,27 +66,30 @@ bool numberMember(JsonMapReader& r, const Json& j, const char* name, const std::
     return true;
 }
 
-std::string stringMember(const Json& j, const char* name) {
-    const Json* value = member(j, name);
+std::string stringMember(const InJson& j, const char* name) {
+    const InJson* value = member(j, name);
     return value && value->is_string() ? value->get<std::string>() : std::string();
 }
 
-bool boolMember(const Json& j, const char* name, bool fallback) {
-    const Json* value = member(j, name);
+bool boolMember(const InJson& j, const char* name, bool fallback) {
+    const InJson* value = member(j, name);
     return value && value->is_boolean() ? value->get<bool>() : fallback;
 }
 
-bool readProperties(JsonMapReader& r, const Json& owner, const std::string& where, TiledProperties* out) {
-    const Json* list = member(owner, "properties");
+bool readProperties(JsonMapReader& r, const InJson& owner, const std::string& where, TiledProperties* out) {
+    const InJson* list = member(owner, "properties");
     if (!list) return true;
     if (!list->is_array()) return fail(r, where, "properties is not a list");
-    for (const Json& p : *list) {
+    // Hashed, so that an owner of many properties costs in proportion to their number.
+    std::unordered_set<std::string> names;
+    for (const TiledProperty& p : *out) names.insert(p.name);
+    for (const InJson& p : *list) {
         if (!p.is_object() || !member(p, "name") || !p["name"].is_string())
             return fail(r, where, "a property has no name");
         TiledProperty property;
         property.name = p["name"].get<std::string>();
         property.type = member(p, "type") && p["type"].is_string() ? p["type"].get<std::string>() : "string";
-        const Json* value = member(p, "value");
+        const InJson* value = member(p, "value");
         if (!value)
             property.value.clear();
         else if (value->is_string())
@@ -94,20 +102,20 @@ bool readProperties(JsonMapReader& r, const Json& owner, const std::string& wher
             property.value = tiledNumber(value->get<double>());
         else
             property.value = value->dump();
-        if (findProperty(*out, property.name))
+        if (!names.insert(property.name).second)
             return fail(r, where, "the property " + inQuotes(property.name) + " is there twice");
         out->push_back(std::move(property));
     }
     return true;
 }
 
-bool readImage(JsonMapReader& r, const Json& j, const std::string& where, TiledImage* image) {
+bool readImage(JsonMapReader& r, const InJson& j, const std::string& where, TiledImage* image) {
     image->source = stringMember(j, "image");
     return intMember(r, j, "imagewidth", where, 0, INT32_MAX, &image->width) &&
            intMember(r, j, "imageheight", where, 0, INT32_MAX, &image->height);
 }
 
-bool readTilesetBody(JsonMapReader& r, const Json& j, TiledTileset* t) {
+bool readTilesetBody(JsonMapReader& r, const InJson& j, TiledTileset* t) {
     t->name = stringMember(j, "name");
     const std::string where = "tileset " + inQuotes(t->name.empty() ? t->source : t->name);
     if (!intMember(r, j, "tilewidth", where, 0, INT32_MAX, &t->tileWidth) ||
@@ -117,20 +125,22 @@ bool readTilesetBody(JsonMapReader& r, const Json& j, TiledTileset* t) {
         !readProperties(r, j, where, &t->properties) || !readImage(r, j, where, &t->image))
         return false;
     t->objectAlignment = stringMember(j, "objectalignment");
-    if (const Json* offset = member(j, "tileoffset"))
+    if (const InJson* offset = member(j, "tileoffset"))
         if (!intMember(r, *offset, "x", where + ", tileoffset", INT32_MIN, INT32_MAX, &t->offsetX) ||
             !intMember(r, *offset, "y", where + ", tileoffset", INT32_MIN, INT32_MAX, &t->offsetY))
             return false;
-    const Json* tiles = member(j, "tiles");
+    const InJson* tiles = member(j, "tiles");
     if (!tiles) return true;
     if (!tiles->is_array()) return fail(r, where, "tiles is not a list");
-    for (const Json& element : *tiles) {
+    std::unordered_set<int32_t> ids;
+    for (const TiledTile& tile : t->tiles) ids.insert(tile.id);
+    for (const InJson& element : *tiles) {
         TiledTile tile;
         if (!member(element, "id")) return fail(r, where, "a tile has no id");
         if (!intMember(r, element, "id", where, 0, INT32_MAX, &tile.id)) return false;
         const std::string tileWhere = where + ", tile " + std::to_string(tile.id);
         tile.type = member(element, "type") ? stringMember(element, "type") : stringMember(element, "class");
-        if (findTile(*t, tile.id)) return fail(r, tileWhere, "the tile is there twice");
+        if (!ids.insert(tile.id).second) return fail(r, tileWhere, "the tile is there twice");
         if (!readProperties(r, element, tileWhere, &tile.properties) ||
             !readImage(r, element, tileWhere, &tile.image))
             return false;
@@ -139,11 +149,11 @@ bool readTilesetBody(JsonMapReader& r, const Json& j, TiledTileset* t) {
     return true;
 }
 
-bool readPoints(JsonMapReader& r, const Json& list, const std::string& where,
+bool readPoints(JsonMapReader& r, const InJson& list, const std::string& where,
                 std::vector<TiledPoint>* points) {
     if (!list.is_array()) return fail(r, where, "the points are not a list");
     if (list.size() > 4096) return fail(r, where, "more than 4096 points");
-    for (const Json& p : list) {
+    for (const InJson& p : list) {
         TiledPoint point;
         if (!p.is_object() || !member(p, "x") || !member(p, "y"))
             return fail(r, where, "a point is not an object with x and y");
@@ -154,7 +164,7 @@ bool readPoints(JsonMapReader& r, const Json& list, const std::string& where,
     return true;
 }
 
-bool readObject(JsonMapReader& r, const Json& j, const std::string& layerWhere, TiledObject* o) {
+bool readObject(JsonMapReader& r, const InJson& j, const std::string& layerWhere, TiledObject* o) {
     if (!j.is_object()) return fail(r, layerWhere, "an object is not an object");
     if (!intMember(r, j, "id", layerWhere + ", an object", 0, INT32_MAX, &o->id)) return false;
     o->name = stringMember(j, "name");
@@ -174,36 +184,127 @@ bool readObject(JsonMapReader& r, const Json& j, const std::string& layerWhere, 
         o->shape = TiledObjectShape::ellipse;
     else if (member(j, "text"))
         o->shape = TiledObjectShape::text;
-    else if (const Json* line = member(j, "polyline")) {
+    else if (const InJson* line = member(j, "polyline")) {
         o->shape = TiledObjectShape::polyline;
         return readPoints(r, *line, where, &o->points);
-    } else if (const Json* polygon = member(j, "polygon")) {
+    } else if (const InJson* polygon = member(j, "polygon")) {
         o->shape = TiledObjectShape::polygon;
         return readPoints(r, *polygon, where, &o->points);
     }
     return true;
 }
 
-bool readTileData(JsonMapReader& r, const Json& j, const std::string& where, TiledLayer* layer) {
+// A layer's cells as the parse gathers them: the numbers of a layer's "data" list become one binary value
+// of 32-bit ids in the list's place, four bytes a cell where a JSON value each would take four times as
+// much. A list with an element that is no id becomes a binary value of the other subtype: the count of
+// its elements (8 bytes) and what is wrong with the first such element.
+constexpr uint8_t cellsSubtype = 0, badCellsSubtype = 1;
+
+struct CellGatherer {
+    struct Container {
+        bool array;
+        std::string name; // the member it is the value of; for an object, its member being read
+        bool cells;       // a layer's list of cells
+    };
+    std::vector<Container> open; // by depth
+    std::vector<uint8_t> ids;    // of the list of cells being read
+    uint64_t count = 0;
+    std::string problem;
+};
+
+void badCell(CellGatherer& g, const std::string& element) {
+    if (g.problem.empty())
+        g.problem = "cell " + std::to_string(g.count) + ": " + element + " is not a global tile id";
+    g.count++;
+}
+
+bool gatherCells(CellGatherer& g, int depth, InJson::parse_event_t event, InJson& parsed) {
+    using Event = InJson::parse_event_t;
+    const size_t at = size_t(depth);
+    // A container the parse dropped reports no end: its entry goes with the next event above it. What
+    // lies inside one is not kept anyway.
+    const size_t depthAbove = event == Event::object_end || event == Event::array_end ? at + 1 : at;
+    if (g.open.size() < depthAbove) return true;
+    g.open.resize(depthAbove);
+    const bool inCells = !g.open.empty() && g.open.back().cells;
+    switch (event) {
+    case Event::object_start:
+    case Event::array_start: {
+        if (inCells) {
+            badCell(g, event == Event::array_start ? "a list" : "an object");
+            return false;
+        }
+        CellGatherer::Container c = {event == Event::array_start, "", false};
+        if (at >= 1 && !g.open[at - 1].array) c.name = g.open[at - 1].name;
+        c.cells =
+            c.array && c.name == "data" && at >= 2 && g.open[at - 2].array && g.open[at - 2].name == "layers";
+        if (c.cells) {
+            g.ids.clear();
+            g.count = 0;
+            g.problem.clear();
+        }
+        g.open.push_back(std::move(c));
+        return true;
+    }
+    case Event::key:
+        if (at >= 1) g.open[at - 1].name = parsed.get<std::string>();
+        return true;
+    case Event::value:
+        if (!inCells) return true;
+        if (parsed.is_number_unsigned() && parsed.get<uint64_t>() <= 0xFFFFFFFFull) {
+            const uint32_t id = uint32_t(parsed.get<uint64_t>());
+            const auto* bytes = reinterpret_cast<const uint8_t*>(&id);
+            g.ids.insert(g.ids.end(), bytes, bytes + sizeof id);
+            g.count++;
+        } else {
+            badCell(g, parsed.dump());
+        }
+        return false;
+    case Event::object_end:
+    case Event::array_end:
+        if (inCells && g.open.size() == at + 1) {
+            if (g.problem.empty()) {
+                parsed = InJson::binary(std::move(g.ids), cellsSubtype);
+            } else {
+                std::vector<uint8_t> bad(sizeof g.count);
+                std::memcpy(bad.data(), &g.count, sizeof g.count);
+                bad.insert(bad.end(), g.problem.begin(), g.problem.end());
+                parsed = InJson::binary(std::move(bad), badCellsSubtype);
+            }
+            g.ids = {};
+        }
+        g.open.resize(at);
+        return true;
+    }
+    return true;
+}
+
+InJson parseMap(const std::string& text) {
+    CellGatherer gatherer;
+    return InJson::parse(text, [&gatherer](int depth, InJson::parse_event_t event, InJson& parsed) {
+        return gatherCells(gatherer, depth, event, parsed);
+    });
+}
+
+bool readTileData(JsonMapReader& r, const InJson& j, const std::string& where, TiledLayer* layer) {
     const size_t count = size_t(layer->width) * size_t(layer->height);
     if (member(j, "chunks")) return fail(r, where, "the layer is stored in chunks, as an infinite map");
-    const Json* data = member(j, "data");
+    const InJson* data = member(j, "data");
     if (!data) return fail(r, where, "the layer has no data");
     std::string problem;
-    if (data->is_array()) {
+    if (data->is_binary()) { // a list of ids, as the parse gathered it
         layer->encoding = TiledEncoding::csv;
-        if (data->size() != count)
+        const InJson::binary_t& bytes = data->get_binary();
+        const bool bad = bytes.subtype() == badCellsSubtype;
+        uint64_t listed = bytes.size() / sizeof(uint32_t);
+        if (bad) std::memcpy(&listed, bytes.data(), sizeof listed);
+        if (listed != count)
             return fail(r, where,
-                        "the data holds " + std::to_string(data->size()) + " cells, not the layer's " +
+                        "the data holds " + std::to_string(listed) + " cells, not the layer's " +
                             std::to_string(count));
+        if (bad) return fail(r, where, std::string(bytes.begin() + sizeof listed, bytes.end()));
         layer->cells.resize(count);
-        for (size_t i = 0; i < count; i++) {
-            const Json& cell = (*data)[i];
-            if (!cell.is_number_unsigned() || cell.get<uint64_t>() > 0xFFFFFFFFull)
-                return fail(r, where,
-                            "cell " + std::to_string(i) + ": " + cell.dump() + " is not a global tile id");
-            layer->cells[i] = uint32_t(cell.get<uint64_t>());
-        }
+        if (count) std::memcpy(layer->cells.data(), bytes.data(), count * sizeof(uint32_t));
         return true;
     }
     if (!data->is_string()) return fail(r, where, "the data is neither a list nor base64 text");
@@ -214,9 +315,9 @@ bool readTileData(JsonMapReader& r, const Json& j, const std::string& where, Til
     return true;
 }
 
-bool readLayers(JsonMapReader& r, const Json& list, int32_t depth, std::vector<TiledLayer>* layers);
+bool readLayers(JsonMapReader& r, const InJson& list, int32_t depth, std::vector<TiledLayer>* layers);
 
-bool readLayer(JsonMapReader& r, const Json& j, int32_t depth, TiledLayer* layer) {
+bool readLayer(JsonMapReader& r, const InJson& j, int32_t depth, TiledLayer* layer) {
     if (!j.is_object()) return fail(r, "layers", "a layer is not an object");
     const std::string type = stringMember(j, "type");
     layer->name = stringMember(j, "name");
@@ -255,10 +356,10 @@ bool readLayer(JsonMapReader& r, const Json& j, int32_t depth, TiledLayer* layer
         return readTileData(r, j, where, layer);
     case TiledLayerKind::objects: {
         layer->colour = stringMember(j, "color");
-        const Json* objects = member(j, "objects");
+        const InJson* objects = member(j, "objects");
         if (!objects) return true;
         if (!objects->is_array()) return fail(r, where, "objects is not a list");
-        for (const Json& object : *objects) {
+        for (const InJson& object : *objects) {
             layer->objects.emplace_back();
             if (!readObject(r, object, where, &layer->objects.back())) return false;
         }
@@ -266,7 +367,7 @@ bool readLayer(JsonMapReader& r, const Json& j, int32_t depth, TiledLayer* layer
     }
     case TiledLayerKind::group: {
         if (depth >= tiledGroupDepthLimit) return fail(r, where, "groups are nested too deep");
-        const Json* layers = member(j, "layers");
+        const InJson* layers = member(j, "layers");
         return !layers || readLayers(r, *layers, depth + 1, &layer->layers);
     }
     case TiledLayerKind::image:
@@ -275,16 +376,16 @@ bool readLayer(JsonMapReader& r, const Json& j, int32_t depth, TiledLayer* layer
     return true;
 }
 
-bool readLayers(JsonMapReader& r, const Json& list, int32_t depth, std::vector<TiledLayer>* layers) {
+bool readLayers(JsonMapReader& r, const InJson& list, int32_t depth, std::vector<TiledLayer>* layers) {
     if (!list.is_array()) return fail(r, "map", "layers is not a list");
-    for (const Json& j : list) {
+    for (const InJson& j : list) {
         layers->emplace_back();
         if (!readLayer(r, j, depth, &layers->back())) return false;
     }
     return true;
 }
 
-bool readMapBody(JsonMapReader& r, const Json& j, TiledMap* map) {
+bool readMapBody(JsonMapReader& r, const InJson& j, TiledMap* map) {
     if (!j.is_object()) return fail(r, "map", "the JSON is not an object");
     if (stringMember(j, "type") != "map") return fail(r, "map", "the JSON's type is not \"map\"");
     map->orientation = stringMember(j, "orientation");
@@ -300,10 +401,10 @@ bool readMapBody(JsonMapReader& r, const Json& j, TiledMap* map) {
         !readProperties(r, j, "map", &map->properties))
         return false;
     if (map->infinite) return fail(r, "map", "the map is infinite: ours have a fixed size");
-    if (const Json* tilesets = member(j, "tilesets")) {
+    if (const InJson* tilesets = member(j, "tilesets")) {
         if (!tilesets->is_array()) return fail(r, "map", "tilesets is not a list");
         if (tilesets->size() > tiledTilesetLimit) return fail(r, "map", "more than 64 tilesets");
-        for (const Json& element : *tilesets) {
+        for (const InJson& element : *tilesets) {
             TiledTileset tileset;
             if (!gidMember(r, element, "firstgid", "a tileset", &tileset.firstGid)) return false;
             if (tileset.firstGid == 0) return fail(r, "a tileset", "its firstgid is missing or 0");
@@ -312,7 +413,7 @@ bool readMapBody(JsonMapReader& r, const Json& j, TiledMap* map) {
             map->tilesets.push_back(std::move(tileset));
         }
     }
-    const Json* layers = member(j, "layers");
+    const InJson* layers = member(j, "layers");
     return !layers || readLayers(r, *layers, 0, &map->layers);
 }
 
@@ -457,11 +558,13 @@ Json layerJson(const TiledLayer& layer) {
 
 } // namespace
 
-bool readJsonMap(const std::string& text, TiledMap* map, std::string* error) {
+bool readJsonMap(std::string text, TiledMap* map, std::string* error) {
     *map = TiledMap();
     try {
         JsonMapReader r;
-        if (!readMapBody(r, Json::parse(text), map)) {
+        const InJson j = parseMap(text);
+        text = {}; // held no longer than the parse needs it
+        if (!readMapBody(r, j, map)) {
             *error = r.error;
             return false;
         }
@@ -477,7 +580,7 @@ bool readJsonMap(const std::string& text, TiledMap* map, std::string* error) {
 bool readJsonTileset(const std::string& text, TiledTileset* tileset, std::string* error) {
     try {
         JsonMapReader r;
-        const Json j = Json::parse(text);
+        const InJson j = InJson::parse(text);
         if (!j.is_object()) {
             *error = "the JSON is not an object";
             return false;

@@ -6,8 +6,9 @@
 
 #include <string>
 
-// Reads a map. External tilesets stay as their first gid and source.
-bool readJsonMap(const std::string& text, TiledMap* map, std::string* error);
+// Reads a map. External tilesets stay as their first gid and source. The text is let go once parsed
+// (move a large one in).
+bool readJsonMap(std::string text, TiledMap* map, std::string* error);
 // Reads a JSON tileset file into a tileset, keeping its first gid and source.
 bool readJsonTileset(const std::string& text, TiledTileset* tileset, std::string* error);
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 constexpr int32_t tiledCellPixels = 16; // a map cell, and a tile of the blocks tileset
+// Tiled writes a position with six significant digits: cells whose pixels stay below a million survive.
+constexpr int32_t tiledCellLimit = 999999 / tiledCellPixels;
 
 // The tile layers, bottom first, and the object layers over them.
 inline constexpr const char* tiledTileLayerNames[layerCount] = {"layer 1", "layer 2", "layer 3", "layer 4"};
@@ -83,6 +85,8 @@ inline bool tiledClosetGeometry(int32_t NetworkCloset::*member) {
 inline bool tiledLiftGeometry(int32_t Lift::*member) {
     return member == &Lift::floorCount; // the lift's points
 }
+// A lift's floor: a point with the floor's number as this property.
+constexpr const char* tiledLiftFloorProperty = "floor";
 // The property of equipment slot k (0..8): "equipment 1" to "equipment 9".
 std::string tiledEquipmentProperty(int32_t k);
 // The property of the player's start object: the start direction, by its name in the parameter table.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 
@@ -75,6 +76,9 @@ bool boolAttribute(const pugi::xml_node& node, const char* name, bool fallback) 
 
 bool readProperties(TmxReader& r, const pugi::xml_node& owner, const std::string& where,
                     TiledProperties* out) {
+    // Hashed, so that an owner of many properties costs in proportion to their number.
+    std::unordered_set<std::string> names;
+    for (const TiledProperty& p : *out) names.insert(p.name);
     for (const pugi::xml_node& list : owner.children("properties"))
         for (const pugi::xml_node& p : list.children("property")) {
             TiledProperty property;
@@ -82,7 +86,7 @@ bool readProperties(TmxReader& r, const pugi::xml_node& owner, const std::string
             property.type = p.attribute("type") ? p.attribute("type").value() : "string";
             // A value with line breaks is written as the element's text, any other as an attribute.
             property.value = p.attribute("value") ? p.attribute("value").value() : p.text().get();
-            if (findProperty(*out, property.name))
+            if (!names.insert(property.name).second)
                 return fail(r, where, "the property " + inQuotes(property.name) + " is there twice");
             out->push_back(std::move(property));
         }
@@ -111,18 +115,25 @@ bool readTilesetBody(TmxReader& r, const pugi::xml_node& node, TiledTileset* t) 
         if (!intAttribute(r, offset, "x", where + ", tileoffset", INT32_MIN, INT32_MAX, &t->offsetX) ||
             !intAttribute(r, offset, "y", where + ", tileoffset", INT32_MIN, INT32_MAX, &t->offsetY))
             return false;
-    for (const pugi::xml_node& element : node.children("tile")) {
+    std::unordered_set<int32_t> ids;
+    for (const TiledTile& tile : t->tiles) ids.insert(tile.id);
+    // Each tile's element goes once it is read, so that the tiles' properties replace their elements in
+    // memory rather than join them: a tileset of 65535 blocks holds a million properties.
+    pugi::xml_node parent = node;
+    for (pugi::xml_node element = parent.child("tile"), next; element; element = next) {
+        next = element.next_sibling("tile");
         TiledTile tile;
         if (!element.attribute("id")) return fail(r, where, "a tile has no id");
         if (!intAttribute(r, element, "id", where, 0, INT32_MAX, &tile.id)) return false;
         const std::string tileWhere = where + ", tile " + std::to_string(tile.id);
         tile.type = element.attribute("type") ? element.attribute("type").value()
                                               : element.attribute("class").value();
-        if (findTile(*t, tile.id)) return fail(r, tileWhere, "the tile is there twice");
+        if (!ids.insert(tile.id).second) return fail(r, tileWhere, "the tile is there twice");
         if (!readProperties(r, element, tileWhere, &tile.properties) ||
             !readImage(r, element, tileWhere, &tile.image))
             return false;
         t->tiles.push_back(std::move(tile));
+        parent.remove_child(element);
     }
     return true;
 }
@@ -266,10 +277,11 @@ bool readLayers(TmxReader& r, const pugi::xml_node& parent, int32_t depth, std::
     return true;
 }
 
-bool parseXml(const std::string& text, pugi::xml_document* document, std::string* error) {
+// Parses text in place: the document's names and values stay in it, so a large file is not held twice.
+bool parseXml(std::string& text, pugi::xml_document* document, std::string* error) {
     // Whitespace alone is kept where it is all of an element's text: a property's value may be just that.
-    const pugi::xml_parse_result parsed =
-        document->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    const pugi::xml_parse_result parsed = document->load_buffer_inplace(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!parsed) {
         *error =
             "not XML: " + std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
@@ -436,7 +448,7 @@ pugi::xml_document newDocument() {
 
 } // namespace
 
-bool readTmxMap(const std::string& text, TiledMap* map, std::string* error) {
+bool readTmxMap(std::string text, TiledMap* map, std::string* error) {
     *map = TiledMap();
     pugi::xml_document document;
     if (!parseXml(text, &document, error)) return false;
@@ -476,7 +488,7 @@ bool readTmxMap(const std::string& text, TiledMap* map, std::string* error) {
     return read;
 }
 
-bool readTsxTileset(const std::string& text, TiledTileset* tileset, std::string* error) {
+bool readTsxTileset(std::string text, TiledTileset* tileset, std::string* error) {
     pugi::xml_document document;
     if (!parseXml(text, &document, error)) return false;
     const pugi::xml_node node = document.child("tileset");

@@ -6,10 +6,11 @@
 
 #include <string>
 
-// Reads a map. External tilesets stay as their first gid and source, for readTsxTileset.
-bool readTmxMap(const std::string& text, TiledMap* map, std::string* error);
+// Reads a map. External tilesets stay as their first gid and source, for readTsxTileset. The text is
+// parsed where it lies (move a large one in).
+bool readTmxMap(std::string text, TiledMap* map, std::string* error);
 // Reads a TSX file into a tileset, keeping its first gid and source.
-bool readTsxTileset(const std::string& text, TiledTileset* tileset, std::string* error);
+bool readTsxTileset(std::string text, TiledTileset* tileset, std::string* error);
 
 // The TMX text of a map; its tileset entries with a source are written as references.
 std::string writeTmxMap(const TiledMap& map);

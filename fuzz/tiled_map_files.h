@@ -1,0 +1,35 @@
+#pragma once
+// The files of a Tiled map in one fuzz input: the map, then each tileset file it names, in the order
+// the import reads them, separated by NUL bytes (which no TMX or JSON text holds).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline std::vector<std::string>& tiledFuzzFiles() {
+    static std::vector<std::string> files;
+    return files;
+}
+
+inline void splitTiledFuzzInput(const uint8_t* data, size_t size) {
+    std::vector<std::string>& files = tiledFuzzFiles();
+    files.assign(1, std::string());
+    for (size_t i = 0; i < size; i++) {
+        if (data[i] == 0)
+            files.emplace_back();
+        else
+            files.back().push_back(char(data[i]));
+    }
+}
+
+// The reader import-tiled is given: the map first, then the next file for each tileset.
+inline bool readTiledFuzzFile(const std::string& path, bool tileset, std::string* bytes, std::string* error) {
+    static size_t next = 0;
+    if (!tileset) next = 0;
+    const std::vector<std::string>& files = tiledFuzzFiles();
+    if (next >= files.size()) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    *bytes = files[next++];
+    return true;
+}
