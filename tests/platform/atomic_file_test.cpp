@@ -15,9 +15,11 @@
 #include <map>
 #include <set>
 #include <string>
-#include <sys/file.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/file.h>
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 namespace {
@@ -193,6 +195,8 @@ TEST(AtomicFile, ARecordNamingFilesNotOfItsOwnMakingIsRefused) {
 // Two programs writing one file (two renders to one output) each keep their own temporary file, and
 // both finish. What is left beside a file is removed only when its writer is gone or it is older
 // than a day.
+// A writer process that is gone and a lock held by another open file: POSIX processes and locks.
+#ifndef _WIN32
 TEST(AtomicFile, TwoWritesOfOneFileEachKeepTheirOwnTemporaryFile) {
     WorkingFolder folder;
     resetAtomicFileCalls();
@@ -259,5 +263,6 @@ TEST(AtomicFile, ALoadOrASaveGivesUpWhileAnotherProgramSavesInTheFolder) {
     EXPECT_EQ(hookCalls, 3);
     setLockWaitHook(nullptr);
 }
+#endif
 
 } // namespace
