@@ -192,11 +192,13 @@ TEST(AtomicFile, ARecordNamingFilesNotOfItsOwnMakingIsRefused) {
     }
 }
 
+// The two cases below need a writer process that is gone and a lock held by another open file:
+// POSIX processes and locks.
+#ifndef _WIN32
+
 // Two programs writing one file (two renders to one output) each keep their own temporary file, and
 // both finish. What is left beside a file is removed only when its writer is gone or it is older
 // than a day.
-// A writer process that is gone and a lock held by another open file: POSIX processes and locks.
-#ifndef _WIN32
 TEST(AtomicFile, TwoWritesOfOneFileEachKeepTheirOwnTemporaryFile) {
     WorkingFolder folder;
     resetAtomicFileCalls();
