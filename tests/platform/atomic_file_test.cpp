@@ -15,9 +15,11 @@
 #include <map>
 #include <set>
 #include <string>
-#include <sys/file.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/file.h>
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 namespace {
@@ -190,6 +192,10 @@ TEST(AtomicFile, ARecordNamingFilesNotOfItsOwnMakingIsRefused) {
     }
 }
 
+// The two cases below need a writer process that is gone and a lock held by another open file:
+// POSIX processes and locks.
+#ifndef _WIN32
+
 // Two programs writing one file (two renders to one output) each keep their own temporary file, and
 // both finish. What is left beside a file is removed only when its writer is gone or it is older
 // than a day.
@@ -259,5 +265,6 @@ TEST(AtomicFile, ALoadOrASaveGivesUpWhileAnotherProgramSavesInTheFolder) {
     EXPECT_EQ(hookCalls, 3);
     setLockWaitHook(nullptr);
 }
+#endif
 
 } // namespace
