@@ -130,7 +130,7 @@ void checkBlockFiles(Checker& c) {
     if (load.blockSetNamedTried && load.blockSetLoaded)
         add(c, Severity::warning, "file-missing", c.blockFile,
             "the mission's own block set is missing: the editor uses " + lastComponent(load.blockSetPath) +
-                ", the block set its map names, and a save copies it here");
+                ", the block set its map names");
     else if (!load.blockSetOpened)
         add(c, Severity::error, "file-missing", c.blockFile,
             "the block set " + absence(load.blockSetPath) + ": no block can be drawn");
