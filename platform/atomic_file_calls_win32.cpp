@@ -116,12 +116,13 @@ int fileStatus(const char* path, FileState* state) {
     return 0;
 }
 
-// A folder cannot be locked itself, so the save lock is a byte range of a lock file kept in it.
+// A folder cannot be locked itself, so the save lock is a byte range of a lock file in it, which goes
+// with the last handle on it.
 int lockFolderAtOnce(const char* folder) {
     const std::string lockPath = std::string(folder) + "/.qarn-save.lock";
     HANDLE handle = ::CreateFileA(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         errno = errnoFor(::GetLastError());
         return -1;
