@@ -19,7 +19,8 @@ Picture iconPicture() {
     const std::vector<Picture> player = playerFrames();
     const Picture& facingUp = player[0];
     stamp(icon, facingUp, 12 - facingUp.hotX, 23 - facingUp.hotY);
-    const Picture& pointer = editorFrames()[0];
+    const std::vector<Picture> markers = editorFrames();
+    const Picture& pointer = markers[0];
     stamp(icon, pointer, 21 - pointer.hotX, 19 - pointer.hotY);
     frameRect(icon, 0, 0, iconSize, iconSize, colour::outline);
     return icon;
