@@ -3,10 +3,10 @@
 // same run, for scale: memcpy of as many output bytes, and SDL's own 8-bit-to-32-bit conversion of
 // the same frame (a surface blit; SDL_ConvertPixels takes no palette formats), which at scale 2 needs
 // a second, scaled blit.
-#include "bench/sdl_blit.h"
 #include "platform/display.h"
 #include "platform/palette.h"
 #include "platform/present.h"
+#include "platform/reference/sdl_blit.h"
 
 #include <benchmark/benchmark.h>
 

@@ -23,7 +23,7 @@ ON_TOP = {
     "fuzz": set(RANKS) | {"tools", "tests"},
 }
 OS_HEADERS = re.compile(r"#\s*include\s*<(SDL2?/|SDL[_.]|X11/)")
-OS_HEADER_FOLDERS = {"platform", "tests", "bench"}  # bench sets SDL's own blit beside ours
+OS_HEADER_FOLDERS = {"platform"}
 
 # Includes allowed against the order, each with its reason, to go when its header moves (none today).
 KNOWN_EXCEPTIONS = set()

@@ -1,8 +1,8 @@
 // The SDL host against a real X server: requests the server refuses reach the host's handlers as they
 // do in the editor. They need DISPLAY (ctest runs them under xvfb-run) and are skipped without one.
 #include "platform/host_sdl.h"
+#include "platform/host_sdl_x11_probe.h"
 
-#include <SDL_syswm.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,22 +18,6 @@ void endOnDisplayLoss(const char* reason) {
     std::fprintf(stderr, "display lost: %s\n", reason);
     std::fflush(stderr);
     std::_Exit(displayLossStatus);
-}
-
-SDL_SysWMinfo windowInfo() {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(sdlHost.window, &info) || info.subsystem != SDL_SYSWM_X11) info.info.x11 = {};
-    return info;
-}
-
-// A window of another client, made and destroyed again: its id names nothing any more, as a window
-// manager's frame that the manager destroyed while the editor asked about it.
-Window destroyedWindowOfAnotherClient(Display* other) {
-    Window window = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 10, 10, 0, 0, 0);
-    XDestroyWindow(other, window);
-    XSync(other, False);
-    return window;
 }
 
 size_t occurrences(const std::string& text, const std::string& part) {
@@ -61,27 +45,19 @@ class SdlHostX11 : public ::testing::Test {
 // destroys that frame; then asks about it again. The editor goes on and says so once.
 TEST_F(SdlHostX11, ARefusalAboutAnotherClientsWindowIsSaidOnceAndTheEditorGoesOn) {
     ASSERT_TRUE(hostCreateWindow("QARN Editor"));
-    Display* display = windowInfo().info.x11.display;
-    ASSERT_NE(display, nullptr);
-    Display* other = XOpenDisplay(nullptr);
-    ASSERT_NE(other, nullptr);
-    Window frame = destroyedWindowOfAnotherClient(other);
+    ASSERT_NE(x11ProbeEditorWindow(), 0u);
+    const unsigned long frame = x11ProbeVanishedWindow();
+    ASSERT_NE(frame, 0u);
 
     testing::internal::CaptureStderr();
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, frame, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, frame, &attributes);
-    XSync(display, False);
+    x11ProbeAskAbout(frame);
     std::string said = testing::internal::GetCapturedStderr();
-    XCloseDisplay(other);
 
     char expected[160];
     std::snprintf(expected, sizeof expected,
                   "qarn-editor: the X server refused request 40.0 with error 3 for resource 0x%lx (not the "
                   "editor's window): going on",
-                  static_cast<unsigned long>(frame));
+                  frame);
     EXPECT_NE(said.find(expected), std::string::npos) << said;
     EXPECT_EQ(occurrences(said, "refused request"), 1u) << said;
 }
@@ -92,14 +68,9 @@ TEST_F(SdlHostX11, TheEditorEndsOnceItsOwnWindowIsDestroyedFromOutside) {
     EXPECT_EXIT(
         {
             if (!hostCreateWindow("QARN Editor")) std::_Exit(10);
-            SDL_SysWMinfo info = windowInfo();
-            Display* other = XOpenDisplay(nullptr);
-            if (info.info.x11.display == nullptr || other == nullptr) std::_Exit(11);
-            XDestroyWindow(other, info.info.x11.window);
-            XSync(other, False);
-            XWindowAttributes attributes;
-            XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes);
-            XSync(info.info.x11.display, False);
+            const unsigned long window = x11ProbeEditorWindow();
+            if (window == 0 || !x11ProbeDestroyFromOutside()) std::_Exit(11);
+            x11ProbeAskAbout(window);
             std::_Exit(0);
         },
         testing::ExitedWithCode(displayLossStatus),

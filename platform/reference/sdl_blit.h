@@ -1,6 +1,6 @@
 #pragma once
 // SDL's own 8-bit-to-32-bit conversion of a frame, kept beside the editor so the benchmark can set
-// our converters against it: the one SDL code outside platform/, as no part of the editor uses it.
+// our converters against it. Only the converter benchmark links it; no part of the editor uses it.
 #include <cstdint>
 
 struct SdlReferenceBlit;

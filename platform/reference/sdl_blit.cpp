@@ -1,4 +1,4 @@
-#include "bench/sdl_blit.h"
+#include "platform/reference/sdl_blit.h"
 
 #include <SDL.h>
 
