@@ -2,13 +2,7 @@
 #ifdef _WIN32
 #include "platform/posix_win32.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 int fsync(int file) {
     HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(file));
