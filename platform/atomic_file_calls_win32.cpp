@@ -108,8 +108,7 @@ int fileStatus(const char* path, FileState* state) {
     const uint64_t written =
         (uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
     *state = {true, (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
-              (int64_t(written) - from1601To1970) * 100,
-              uint64_t(info.dwVolumeSerialNumber),
+              (int64_t(written) - from1601To1970) * 100, uint64_t(info.dwVolumeSerialNumber),
               (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
     return 0;
 }

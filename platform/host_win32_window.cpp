@@ -2,9 +2,10 @@
 //
 // The window procedure turns each message the editor answers into a host message and queues it;
 // hostPeekMessage hands them out one at a time, pumping the thread's queue (PeekMessageA,
-// TranslateMessage, DispatchMessageA) when none waits and the queue may hold something (win32PumpDue). The character a key types arrives as WM_CHAR
-// right behind its key-down once TranslateMessage has run: it is taken along into the key-down, as
-// the editor handles a key and its character in one pump.
+// TranslateMessage, DispatchMessageA) when none waits and the queue may hold something
+// (win32PumpDue). The character a key types arrives as WM_CHAR right behind its key-down once
+// TranslateMessage has run: it is taken along into the key-down, as the editor handles a key and its
+// character in one pump.
 #include "platform/host_win32.h"
 
 #include <cstdio>

@@ -332,8 +332,8 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
                     if (kill) {
                         ASSERT_TRUE(killedSaveKnown);
                         ChildProcess child;
-                        ASSERT_TRUE(startChild(&child, "killed-save", std::string(target.name) + " " +
-                                                                          std::to_string(at)));
+                        ASSERT_TRUE(startChild(&child, "killed-save",
+                                               std::string(target.name) + " " + std::to_string(at)));
                         int result = -1;
                         finished = waitForChild(&child, &result);
                         if (finished) {

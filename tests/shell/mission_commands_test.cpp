@@ -608,9 +608,10 @@ std::map<std::string, std::string> folderContents(const std::string& root) {
 
 // What the refusal of a mission name says is refused: the signs that lead outside missions/ and
 // what Windows cannot store.
-const std::string refusedInNames = "without \"/\", \"\\\", \":\", \"..\", \"<\", \">\", \"\"\", \"|\", \"?\" or \"*\", "
-                                   "and no device name: CON, PRN, AUX, NUL, COM1 to COM9 or LPT1 to LPT9, with "
-                                   "or without an extension";
+const std::string refusedInNames =
+    "without \"/\", \"\\\", \":\", \"..\", \"<\", \">\", \"\"\", \"|\", \"?\" or \"*\", "
+    "and no device name: CON, PRN, AUX, NUL, COM1 to COM9 or LPT1 to LPT9, with "
+    "or without an extension";
 
 // Names that would lead outside missions/, links to files outside it and read-only files: each save is
 // refused on standard error, saying why, and nothing is written anywhere.
@@ -670,8 +671,8 @@ TEST_F(MissionCommands, LoadsFromOutsideAreRefused) {
     testing::internal::CaptureStderr();
     ASSERT_EQ(startEditor("../EVIL"), exitStatusOk);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("\"../EVIL\" is not a mission name (1 to 12 letters, digits or signs, " + refusedInNames +
-                        ")\n"),
+    EXPECT_NE(said.find("\"../EVIL\" is not a mission name (1 to 12 letters, digits or signs, " +
+                        refusedInNames + ")\n"),
               std::string::npos)
         << said;
     EXPECT_EQ(blockSet.count, 0u) << "nothing was read";
