@@ -102,10 +102,13 @@ int fileStatus(const char* path, FileState* state) {
         errno = errnoFor(error);
         return -1;
     }
+    // Windows counts in 100 ns from 1601, the callers in nanoseconds from 1970 (the system clock's
+    // epoch); counted from 1601 in nanoseconds the time would not fit.
+    constexpr int64_t from1601To1970 = 116444736000000000; // in 100 ns
     const uint64_t written =
         (uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
-    *state = {true, (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow, int64_t(written) * 100,
-              uint64_t(info.dwVolumeSerialNumber),
+    *state = {true, (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
+              (int64_t(written) - from1601To1970) * 100, uint64_t(info.dwVolumeSerialNumber),
               (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
     return 0;
 }

@@ -19,6 +19,14 @@ struct Win32Host {
     // provoke messages, such as SetWindowPos), in order, for hostPeekMessage to hand out one at a time.
     HostMessage queue[win32QueueCapacity];
     int32_t queueHead, queueCount;
+    // When the thread's queue is read (PeekMessage) and the cursor asked for (GetCursorPos): under Wine
+    // each is a round trip to the Wine server, and the cursor read one to the X server too. The idle
+    // editor asked for both every frame and found nothing new; now only when something could be new.
+    bool inputWaiting;  // the last sleep saw input in the thread's queue
+    uint32_t lastEvent; // when the queue last gave a message
+    uint32_t lastPump, lastCursorRead;
+    bool cursorKnown;
+    POINT cursor; // where the cursor is, as last read or set
     void (*quitHandler)(int signal);
     void (*displayLossHandler)(const char* reason);
 };
@@ -27,6 +35,15 @@ extern Win32Host win32Host;
 
 void win32Push(const HostMessage& message);
 bool win32Take(HostMessage* message);
+
+// True when the thread's queue should be read now: input waits in it, a message came within the last
+// second (more may follow it, and the window's own calls bring messages back), or a tenth of a second
+// has passed since the last read, so that nothing that comes without input waits longer than that.
+bool win32PumpDue(uint32_t now);
+
+// True when the cursor should be asked for now: under the same rule, as every move of the cursor over
+// the window or inside its clip rectangle brings a message.
+bool win32CursorReadDue(uint32_t now);
 
 // The window procedure's part for the session's end (WM_QUERYENDSESSION, WM_ENDSESSION); true when
 // the message was one of them, with its result.

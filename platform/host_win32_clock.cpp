@@ -20,11 +20,20 @@ uint32_t hostMilliseconds() {
 
 // Sleeps until the counter reads at least one more than milliseconds past its reading at the call, as
 // the frame timer expects: Sleep(0) would return at once, and the timer would spin on the message
-// pump through the last fraction of every frame.
+// pump through the last fraction of every frame. The sleep watches the thread's queue: input that
+// waits in it, or comes meanwhile, makes the next pump read the queue (win32PumpDue); the rest of the
+// sleep is then slept out.
 void hostSleep(uint32_t milliseconds) {
     fineTimer();
     const uint32_t start = hostMilliseconds();
     const uint32_t until = milliseconds + 1;
-    for (uint32_t passed = 0; passed < until; passed = hostMilliseconds() - start)
-        ::Sleep(DWORD(until - passed));
+    for (uint32_t passed = 0; passed < until; passed = hostMilliseconds() - start) {
+        const DWORD left = DWORD(until - passed);
+        if (win32Host.inputWaiting) {
+            ::Sleep(left);
+        } else if (::MsgWaitForMultipleObjectsEx(0, nullptr, left, QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
+                   WAIT_OBJECT_0) {
+            win32Host.inputWaiting = true;
+        }
+    }
 }

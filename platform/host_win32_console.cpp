@@ -5,6 +5,26 @@
 #include "platform/host_win32.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+
+namespace {
+
+// Standard error as a stream that can be reopened. A program started with no standard error (from
+// the desktop, or by "start" in a batch file) has none open, and Wine's runtime then refuses to
+// reopen it, so the log would silently not be written: descriptor 2 is given a file first.
+void openStandardError() {
+    if (_fileno(stderr) >= 0) return;
+    const int nowhere = ::_open("NUL", _O_WRONLY);
+    if (nowhere < 0) return;
+    if (::_dup2(nowhere, 2) == 0) {
+        stderr->_file = 2;
+        stderr->_flag = _IOWRT;
+    }
+    ::_close(nowhere);
+}
+
+} // namespace
 
 void win32RouteDiagnostics() {
     static bool routed = false;
@@ -13,6 +33,7 @@ void win32RouteDiagnostics() {
     HANDLE given = ::GetStdHandle(STD_ERROR_HANDLE);
     if (given != nullptr && given != INVALID_HANDLE_VALUE && ::GetFileType(given) != FILE_TYPE_UNKNOWN)
         return;
+    openStandardError();
     if (::AttachConsole(ATTACH_PARENT_PROCESS)) {
         if (std::freopen("CONOUT$", "w", stderr)) return;
     }

@@ -2,9 +2,10 @@
 //
 // The window procedure turns each message the editor answers into a host message and queues it;
 // hostPeekMessage hands them out one at a time, pumping the thread's queue (PeekMessageA,
-// TranslateMessage, DispatchMessageA) when none waits. The character a key types arrives as WM_CHAR
-// right behind its key-down once TranslateMessage has run: it is taken along into the key-down, as
-// the editor handles a key and its character in one pump.
+// TranslateMessage, DispatchMessageA) when none waits and the queue may hold something
+// (win32PumpDue). The character a key types arrives as WM_CHAR right behind its key-down once
+// TranslateMessage has run: it is taken along into the key-down, as the editor handles a key and its
+// character in one pump.
 #include "platform/host_win32.h"
 
 #include <cstdio>
@@ -167,6 +168,8 @@ bool hostCreateWindow(const char* name) {
         std::fprintf(stderr, "%s: cannot open a window (error %lu)\n", name, ::GetLastError());
         return false;
     }
+    // A new window's first messages (activation, painting, the mouse over it) may trail; read freely.
+    win32Host.lastEvent = hostMilliseconds();
     return true;
 }
 
@@ -227,10 +230,34 @@ void hostGetClientRect(HostRect* rect) {
     *rect = HostRect{client.left, client.top, client.right, client.bottom};
 }
 
+namespace {
+
+constexpr uint32_t eventQuietMilliseconds = 1000; // read freely this long after a message
+constexpr uint32_t longestReadGap = 100;          // and at least this often
+
+bool readDue(uint32_t now, uint32_t lastRead) {
+    return now - win32Host.lastEvent < eventQuietMilliseconds || now - lastRead >= longestReadGap;
+}
+
+} // namespace
+
+bool win32PumpDue(uint32_t now) {
+    return win32Host.inputWaiting || readDue(now, win32Host.lastPump);
+}
+
+bool win32CursorReadDue(uint32_t now) {
+    return !win32Host.cursorKnown || win32Host.inputWaiting || readDue(now, win32Host.lastCursorRead);
+}
+
 bool hostPeekMessage(HostMessage* message) {
     if (win32Take(message)) return true;
+    const uint32_t now = hostMilliseconds();
+    if (!win32PumpDue(now)) return false;
+    win32Host.lastPump = now;
+    win32Host.inputWaiting = false;
     MSG next;
     if (::PeekMessageA(&next, nullptr, 0, 0, PM_REMOVE)) {
+        win32Host.lastEvent = now;
         ::TranslateMessage(&next);
         ::DispatchMessageA(&next);
     }

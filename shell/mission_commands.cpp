@@ -72,13 +72,18 @@ std::string shownPath(std::string path) {
     return path;
 }
 
+// What a mission name may not hold, as both refusals say it: what would lead outside missions/, and
+// what Windows cannot store (the same on every system, so a mission moves between them whole).
+constexpr const char* refusedInNames =
+    "without \"/\", \"\\\", \":\", \"..\", \"<\", \">\", \"\"\", \"|\", \"?\" or "
+    "\"*\", and no device name: CON, PRN, AUX, NUL, COM1 to COM9 or "
+    "LPT1 to LPT9, with or without an extension";
+
 // A confirmed name that would lead outside missions/ is refused before anything is read or written.
 bool nameRefused(const char* name, const char* whatWasNot) {
     if (missionNameStaysInside(name)) return false;
-    std::fprintf(stderr,
-                 "qarn-editor: \"%s\" is no mission name: a name with \"/\", \"\\\", \":\" or \"..\" would "
-                 "lead outside missions/; nothing was %s\n",
-                 name, whatWasNot);
+    std::fprintf(stderr, "qarn-editor: \"%s\" is no mission name (%s); nothing was %s\n", name,
+                 refusedInNames, whatWasNot);
     return true;
 }
 
@@ -240,11 +245,9 @@ bool loadStartMission(const char* name) {
     bool valid = length > 0 && length <= size_t(nameLength) && missionNameStaysInside(name);
     for (size_t i = 0; valid && i < length; i++) valid = nameCharacter(upperCase(uint8_t(name[i])));
     if (!valid) {
-        std::fprintf(
-            stderr,
-            "qarn-editor: \"%s\" is not a mission name (1 to %d letters, digits or signs, without \"/\", "
-            "\"\\\", \":\" or \"..\")\n",
-            name, nameLength);
+        std::fprintf(stderr,
+                     "qarn-editor: \"%s\" is not a mission name (1 to %d letters, digits or signs, %s)\n",
+                     name, nameLength, refusedInNames);
         rememberMissionAsSaved(); // the empty mission it starts with instead holds nothing to keep
         return false;
     }

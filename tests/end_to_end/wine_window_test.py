@@ -7,7 +7,8 @@ the Linux editor saves for the same keys. F10's help page must be on the screen 
 editor's own drawing code renders it on each of the three paths: the GDI window (qarn.cfg flag
 0x100), the DirectDraw window, and full screen through DirectDraw in a Wine virtual desktop after
 Alt+Enter. On the bare Xvfb screen, which has no 8-bit mode, full screen falls back and the editor
-still works. A logout (wineboot --end-session) keeps the painted cell in a recovery copy.
+still works. A logout (wineboot --end-session) keeps the painted cell in a recovery copy. Started
+with no console, the editor's messages land in qarn-editor.log.
 Only Python's standard library; Wine, Xvfb, xdotool and xwd do the rest.
 
 usage: wine_window_test.py EDITOR_EXE DATAKIT_EXE LINUX_EDITOR LINUX_DATAKIT REFERENCE
@@ -294,6 +295,27 @@ def test_logout_keeps_work(x, wine, folder, pointer):
     check_copy(folder, True)
 
 
+def log_bytes(path):
+    with open(path, "rb") as file:
+        return file.read()
+
+
+def test_log_without_console(x, wine, folder):
+    """Started with no console and no standard error (by "start" in a batch file, as Start demo.bat
+    does), the editor writes its messages to qarn-editor.log in its folder."""
+    shutil.copy(EDITOR, os.path.join(folder, "qarn-editor.exe"))
+    with open(os.path.join(folder, "log.bat"), "wb") as file:
+        file.write(b'@echo off\r\nstart "" qarn-editor.exe "A?B"\r\n')
+    subprocess.run(["wine", "cmd", "/c", "log.bat"], env=wine.env(x.env()), cwd=folder, timeout=60,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    log = os.path.join(folder, "qarn-editor.log")
+    try:
+        wait_for("the refused name in qarn-editor.log",
+                 lambda: os.path.isfile(log) and b'"A?B" is not a mission name' in log_bytes(log), 30)
+    finally:
+        wine.end_all(x)
+
+
 def main():
     global EDITOR, LINUX_START, LINUX_WINDOW_CLIENT
     if len(sys.argv) != 6:
@@ -342,6 +364,8 @@ def main():
                                           config_flags(os.path.join(scratch, "gdi")) | GDI_WINDOW)),
                 ("a logout keeps the work in a recovery copy",
                  lambda: test_logout_keeps_work(x, wine, workspace("logout"), pointer)),
+                ("started without a console, the messages go to qarn-editor.log",
+                 lambda: test_log_without_console(x, wine, workspace("log"))),
                 ("full screen on the bare screen falls back and works",
                  lambda: test_full_screen_falls_back(x, wine, workspace("fallback"))),
                 ("Alt+Enter to full screen through DirectDraw in a virtual desktop: the help page",

@@ -7,12 +7,12 @@
 #include "render/block_set.h"
 #include "render/picture_encoding.h"
 #include "tests/fixtures/fixture_files.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scenario.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,8 +21,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -30,7 +28,7 @@ namespace {
 std::set<std::string> filesIn(const std::string& folder) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename());
+        names.insert(entry.path().filename().string());
     return names;
 }
 
@@ -163,7 +161,8 @@ TEST_F(MissionFiles, SaveReplacesAFileInTheCaseItHas) {
 
 // ---- Failures and crashes at each step of a save
 
-// Every call a replacement makes, counted; the call numbered `at` fails (or, in a child process, kills it).
+// Every call a replacement makes, counted; the call numbered `at` fails (or, in a child process, ends it
+// abruptly).
 struct InjectedFault {
     int32_t at;
     bool kill;
@@ -176,7 +175,7 @@ AtomicFileCalls realCalls;
 bool faultNow(const char* call) {
     if (++fault.calls != fault.at) return false;
     std::snprintf(fault.failedCall, sizeof fault.failedCall, "%s", call);
-    if (fault.kill) ::raise(SIGKILL);
+    if (fault.kill) endThisProcessAbruptly();
     errno = EIO;
     return true;
 }
@@ -205,6 +204,23 @@ constexpr AtomicFileCalls faultyCalls = {
 };
 
 const char* const extensions[] = {".map", ".inf", ".mis", ".blk"};
+
+// The mission a killed save writes, saved beforehand under state\NEXT, for the child process to load.
+constexpr const char* killedSaveState = "state\\NEXT";
+
+// A save of the mission at missions\NAME killed at a call, in a process of its own: "NAME AT". The
+// result is 0 when the save finished, as the parent then expects the new set.
+int killedSave(const std::string& argument) {
+    char name[16] = {};
+    int at = 0;
+    if (std::sscanf(argument.c_str(), "%15s %d", name, &at) != 2) return 2;
+    if (!loadMissionFilesInto(mission, killedSaveState, nullptr)) return 3;
+    realCalls = atomicFileCalls;
+    fault = {at, true, 0, ""};
+    atomicFileCalls = faultyCalls;
+    return saveMissionFiles((std::string("missions\\") + name).c_str()) == 0 ? 0 : 1;
+}
+const bool killedSaveKnown = registerChildBody("killed-save", killedSave);
 
 // The mission files at missions/NAME, "" for each that is missing.
 std::vector<std::string> missionFilesOf(const char* name) {
@@ -282,6 +298,9 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
     for (const char* extension : extensions)
         std::filesystem::remove(std::string("missions/EXPECTED") + extension);
     ASSERT_EQ(newSet[3], "") << "a save writes no block set";
+    std::filesystem::create_directory("state");
+    ASSERT_EQ(saveMissionFiles(killedSaveState), 0);
+    std::filesystem::copy_file("missions/T.blk", "state/NEXT.blk");
     std::vector<std::string> newT = newSet;
     newT[3] = oldT[3];
     writeBytes("missions/OTHER.map", "another mission's map");
@@ -311,17 +330,14 @@ TEST_F(MissionFiles, ASaveInterruptedAtAnyCallLeavesTheOldSetOrTheNewOneWhole) {
                     ReplaceOutcome outcome = {};
                     int failed = -1;
                     if (kill) {
-                        pid_t child = ::fork();
-                        ASSERT_GE(child, 0);
-                        if (child == 0) {
-                            atomicFileCalls = faultyCalls;
-                            ::_exit(saveMissionFiles(base.c_str()) == 0 ? 0 : 1);
-                        }
-                        int status = 0;
-                        ASSERT_EQ(::waitpid(child, &status, 0), child);
-                        finished = WIFEXITED(status);
+                        ASSERT_TRUE(killedSaveKnown);
+                        ChildProcess child;
+                        ASSERT_TRUE(startChild(&child, "killed-save",
+                                               std::string(target.name) + " " + std::to_string(at)));
+                        int result = -1;
+                        finished = waitForChild(&child, &result);
                         if (finished) {
-                            EXPECT_EQ(WEXITSTATUS(status), 0);
+                            EXPECT_EQ(result, 0);
                         }
                     } else {
                         atomicFileCalls = faultyCalls;

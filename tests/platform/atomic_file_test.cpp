@@ -2,6 +2,7 @@
 // keep its permissions, and a read-only file or a folder in a file's place stops the whole replacement
 // before anything is written.
 #include "platform/atomic_file.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scenario.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
-#ifndef _WIN32
-#include <sys/file.h>
-#include <sys/wait.h>
-#endif
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -192,9 +190,16 @@ TEST(AtomicFile, ARecordNamingFilesNotOfItsOwnMakingIsRefused) {
     }
 }
 
-// The two cases below need a writer process that is gone and a lock held by another open file:
-// POSIX processes and locks.
-#ifndef _WIN32
+// A process that does nothing until it is ended: a writer still at work.
+int idleUntilEnded(const std::string&) {
+    std::this_thread::sleep_for(std::chrono::minutes(10));
+    return 0;
+}
+const bool idleKnown = registerChildBody("idle", idleUntilEnded);
+int endAtOnce(const std::string&) {
+    return 0;
+}
+const bool endKnown = registerChildBody("end", endAtOnce);
 
 // Two programs writing one file (two renders to one output) each keep their own temporary file, and
 // both finish. What is left beside a file is removed only when its writer is gone or it is older
@@ -213,12 +218,14 @@ TEST(AtomicFile, TwoWritesOfOneFileEachKeepTheirOwnTemporaryFile) {
     EXPECT_TRUE(commitStreamedFile(&second));
     EXPECT_EQ(readFile("out.png"), "second");
 
-    pid_t gone = ::fork();
-    ASSERT_GE(gone, 0);
-    if (gone == 0) ::_exit(0);
-    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-    const std::string live = ".out.png.saving-" + std::to_string(::getppid());
-    writeBytes(".out.png.saving-" + std::to_string(gone) + "-1", "gone writer");
+    ASSERT_TRUE(idleKnown && endKnown);
+    ChildProcess gone, writer;
+    int result = -1;
+    ASSERT_TRUE(startChild(&gone, "end", ""));
+    ASSERT_TRUE(waitForChild(&gone, &result));
+    ASSERT_TRUE(startChild(&writer, "idle", ""));
+    const std::string live = ".out.png.saving-" + std::to_string(writer.id);
+    writeBytes(".out.png.saving-" + std::to_string(gone.id) + "-1", "gone writer");
     writeBytes(live + "-1", "live writer");
     writeBytes(live + "-2", "live writer, two days ago");
     std::filesystem::last_write_time(live + "-2",
@@ -226,7 +233,9 @@ TEST(AtomicFile, TwoWritesOfOneFileEachKeepTheirOwnTemporaryFile) {
     ASSERT_TRUE(beginStreamedFile(&first, "out.png"));
     abandonStreamedFile(&first);
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename());
+    endChild(&writer);
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.insert(entry.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"out.png", live + "-1"}));
 }
 
@@ -237,9 +246,12 @@ TEST(AtomicFile, ALoadOrASaveGivesUpWhileAnotherProgramSavesInTheFolder) {
     resetAtomicFileCalls();
     std::filesystem::create_directories("missions");
     writeBytes("missions/A.map", "old");
-    const int holder = ::open("missions", O_RDONLY | O_DIRECTORY);
+    // Held the way another editor holds it, through a handle of its own.
+    const int holder = atomicFileCalls.lockFolder("missions");
     ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    std::set<std::string> held;
+    for (const auto& entry : std::filesystem::directory_iterator("missions"))
+        held.insert(entry.path().filename().string());
     const char* const extensions[] = {".map", ".mis"};
     SettleReport report;
     EXPECT_FALSE(settleFiles("missions\\A", extensions, 2, &report));
@@ -255,16 +267,16 @@ TEST(AtomicFile, ALoadOrASaveGivesUpWhileAnotherProgramSavesInTheFolder) {
     EXPECT_EQ(outcome.problem, ReplaceProblem::folderBusy);
     EXPECT_EQ(replaceProblemText(outcome),
               "another program is saving in this folder; try again when it is done");
-    EXPECT_EQ(
-        std::distance(std::filesystem::directory_iterator("missions"), std::filesystem::directory_iterator()),
-        1);
+    std::set<std::string> now;
+    for (const auto& entry : std::filesystem::directory_iterator("missions"))
+        now.insert(entry.path().filename().string());
+    EXPECT_EQ(now, held) << "nothing written";
     EXPECT_EQ(readFile("missions/A.map"), "old");
 
-    ::close(holder);
+    atomicFileCalls.unlockFolder(holder);
     EXPECT_EQ(replaceFilesTogether(files, 2), 0);
     EXPECT_EQ(hookCalls, 3);
     setLockWaitHook(nullptr);
 }
-#endif
 
 } // namespace

@@ -606,6 +606,13 @@ std::map<std::string, std::string> folderContents(const std::string& root) {
     return contents;
 }
 
+// What the refusal of a mission name says is refused: the signs that lead outside missions/ and
+// what Windows cannot store.
+const std::string refusedInNames =
+    "without \"/\", \"\\\", \":\", \"..\", \"<\", \">\", \"\"\", \"|\", \"?\" or \"*\", "
+    "and no device name: CON, PRN, AUX, NUL, COM1 to COM9 or LPT1 to LPT9, with "
+    "or without an extension";
+
 // Names that would lead outside missions/, links to files outside it and read-only files: each save is
 // refused on standard error, saying why, and nothing is written anywhere.
 TEST_F(MissionCommands, SavesThatWouldWriteOutsideOrOverReadOnlyFilesAreRefused) {
@@ -621,14 +628,14 @@ TEST_F(MissionCommands, SavesThatWouldWriteOutsideOrOverReadOnlyFilesAreRefused)
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     struct Case {
         const char* typed;
-        const char* said;
+        std::string said;
     } cases[] = {
-        {"../../EVIL", "\"../../EVIL\" is no mission name"},
+        {"../../EVIL", "\"../../EVIL\" is no mission name (" + refusedInNames + "); nothing was saved\n"},
         {"..\\..\\Z", "\"..\\..\\Z\" is no mission name"},
         {"C:X", "\"C:X\" is no mission name"},
         {"A..B", "\"A..B\" is no mission name"},
         // Names Windows cannot store: a device, a device with an extension, a reserved sign.
-        {"CON", "\"CON\" is no mission name"},
+        {"CON", "\"CON\" is no mission name (" + refusedInNames + "); nothing was saved\n"},
         {"COM9.X", "\"COM9.X\" is no mission name"},
         {"A?B", "\"A?B\" is no mission name"},
         {"LINKED",
@@ -663,8 +670,11 @@ TEST_F(MissionCommands, LoadsFromOutsideAreRefused) {
     quitAtFrame(3);
     testing::internal::CaptureStderr();
     ASSERT_EQ(startEditor("../EVIL"), exitStatusOk);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("\"../EVIL\" is not a mission name"),
-              std::string::npos);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("\"../EVIL\" is not a mission name (1 to 12 letters, digits or signs, " +
+                        refusedInNames + ")\n"),
+              std::string::npos)
+        << said;
     EXPECT_EQ(blockSet.count, 0u) << "nothing was read";
     // The empty mission it starts with instead is nothing to keep or to flag as changed.
     EXPECT_TRUE(filesIn(folder.file("recovery")).empty());
