@@ -653,23 +653,27 @@ bool readBlocksTileset(Importer& im, int32_t blockCount) {
 
 } // namespace
 
-bool readTiledMapFile(const std::string& path, TiledFileReader read, TiledMap* map, std::string* error) {
-    std::string text;
-    if (!read(path, false, &text, error)) return false;
+bool readTiledMapFile(const std::string& path, TiledFileOpener open, TiledMap* map, std::string* error) {
+    std::FILE* mapFile = open(path, false, error);
+    if (!mapFile) return false;
     const bool json = hasExtension(path, ".tmj") || hasExtension(path, ".json");
-    if (!(json ? readJsonMap(std::move(text), map, error) : readTmxMap(std::move(text), map, error)))
-        return false;
+    const bool mapRead = json ? readJsonMap(mapFile, map, error) : readTmxMap(mapFile, map, error);
+    std::fclose(mapFile);
+    if (!mapRead) return false;
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     for (TiledTileset& t : map->tilesets) {
         if (t.source.empty()) continue;
         // Tiled names a tileset from the map's folder, or by its whole path when it lies elsewhere.
         const std::string file = t.source[0] == '/' ? t.source : folder + t.source;
-        std::string bytes, problem;
-        if (!read(file, true, &bytes, error)) return false;
+        std::string problem;
+        std::FILE* tilesetFile = open(file, true, error);
+        if (!tilesetFile) return false;
         const bool jsonTileset = hasExtension(t.source, ".tsj") || hasExtension(t.source, ".json");
-        if (!(jsonTileset ? readJsonTileset(bytes, &t, &problem)
-                          : readTsxTileset(std::move(bytes), &t, &problem))) {
+        const bool read = jsonTileset ? readJsonTileset(tilesetFile, &t, &problem)
+                                      : readTsxTileset(tilesetFile, &t, &problem);
+        std::fclose(tilesetFile);
+        if (!read) {
             *error = file + ": " + problem;
             return false;
         }

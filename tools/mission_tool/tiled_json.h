@@ -4,13 +4,20 @@
 // take with the member named, never throwing.
 #include "tools/mission_tool/tiled_map.h"
 
+#include <cstdio>
 #include <string>
 
-// Reads a map. External tilesets stay as their first gid and source. The text is let go once parsed
-// (move a large one in).
-bool readJsonMap(std::string text, TiledMap* map, std::string* error);
+// Reads a map from the file as it streams, holding no more than tiled_file_limits.h allows. External
+// tilesets stay as their first gid and source.
+bool readJsonMap(std::FILE* file, TiledMap* map, std::string* error);
 // Reads a JSON tileset file into a tileset, keeping its first gid and source.
+bool readJsonTileset(std::FILE* file, TiledTileset* tileset, std::string* error);
+// The same over text in memory.
+bool readJsonMap(const std::string& text, TiledMap* map, std::string* error);
 bool readJsonTileset(const std::string& text, TiledTileset* tileset, std::string* error);
+
+// The longest string (its characters as written) or other token of the text, in bytes.
+size_t longestJsonToken(const std::string& text);
 
 // The JSON text of a map.
 std::string writeJsonMap(const TiledMap& map);
