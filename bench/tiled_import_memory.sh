@@ -127,6 +127,7 @@ EOF
 
 # The largest legitimate export: the demo mission grown to four layers of 520 x 520 cells of block 65535,
 # with 65535 blocks (a black sheet packed) and every flag of every block set.
+if [ ! -f largest/LARGEST.tmj ]; then
 "$datakit" game >/dev/null
 python3 - <<'EOF'
 import struct, zlib

@@ -133,7 +133,7 @@ TEST(TiledReaders, WhatNoExportHoldsIsRefusedBeforeItIsHeld) {
         for (uint64_t i = 0; i < count; i++) all += text;
         return all;
     };
-    const uint64_t text = tiledTextLimit(), objects = tiledModelLimit(false) / sizeof(TiledObject) + 1;
+    const uint64_t text = tiledTextLimit(), objects = tiledHeldLimit() / sizeof(TiledObject) + 1;
     struct Case {
         const char* what;
         bool json;
@@ -154,7 +154,7 @@ TEST(TiledReaders, WhatNoExportHoldsIsRefusedBeforeItIsHeld) {
          "declares entities or elements"},
         {"more TMX objects than the largest export", false,
          tmxMap + "<objectgroup name=\"o\">" + times("<object/>", objects) + "</objectgroup></map>",
-         "layer \"o\", object 0: the file holds more than"},
+         "the files hold more than"},
         {"a JSON string too long", true, jsonMap + "\"name\": \"" + std::string(text + 1, 'x') + "\"}",
          "characters is longer than"},
         {"a JSON string the parse would hold whole", true,
@@ -164,7 +164,7 @@ TEST(TiledReaders, WhatNoExportHoldsIsRefusedBeforeItIsHeld) {
         {"more JSON objects than the largest export", true,
          jsonMap + R"("layers": [{"type": "objectgroup", "name": "o", "objects": [)" + times("{},", objects) +
              "{}]}]}",
-         "the file holds more than"},
+         "the files hold more than"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

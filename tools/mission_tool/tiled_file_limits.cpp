@@ -233,9 +233,8 @@ TiledExportSizes largestTiledExport() {
         largest.jsonMap = std::max(tmx.jsonMap, json.jsonMap);
         largest.tileset =
             std::max({tmx.blocksTileset, tmx.actorsTileset, json.blocksTileset, json.actorsTileset});
-        largest.mapModel = std::max(tmx.mapModel, json.mapModel);
-        largest.tilesetModel =
-            std::max({tmx.blocksModel, tmx.actorsModel, json.blocksModel, json.actorsModel});
+        largest.model = std::max(tmx.mapModel, json.mapModel) + std::max(tmx.blocksModel, json.blocksModel) +
+                        std::max(tmx.actorsModel, json.actorsModel);
         largest.text = std::max(tmx.text, json.text);
         largest.tmxMarkup = std::max(tmx.tmxMarkup, json.tmxMarkup);
         largest.jsonToken = std::max(tmx.jsonToken, json.jsonToken);
@@ -260,8 +259,8 @@ uint64_t tiledTilesetFileLimit() {
     return 2 * largestOnce().tileset;
 }
 
-uint64_t tiledModelLimit(bool tileset) {
-    return 2 * (tileset ? largestOnce().tilesetModel : largestOnce().mapModel);
+uint64_t tiledHeldLimit() {
+    return largestOnce().model + largestOnce().model / 8;
 }
 
 uint64_t tiledTextLimit() {

@@ -8,9 +8,9 @@
 struct TiledExportSizes {
     uint64_t tmxMap = 0, jsonMap = 0; // the map file, as TMX and as JSON
     uint64_t tileset = 0;             // the larger tileset file (the blocks', at 65535 blocks)
-    // What reading them holds: the records of the map and of the larger tileset (tiledModelBytes), the
+    // What reading them holds: the records of the map and of its two tilesets (tiledModelBytes), the
     // longest name, value or text of any record, the longest TMX tag and the longest JSON string.
-    uint64_t mapModel = 0, tilesetModel = 0;
+    uint64_t model = 0;
     uint64_t text = 0, tmxMarkup = 0, jsonToken = 0;
 };
 
@@ -25,11 +25,13 @@ TiledExportSizes largestTiledExport();
 uint64_t tiledMapFileLimit();
 uint64_t tiledTilesetFileLimit();
 
-// What a reader holds at most, so that a file under its size limit made of the cheapest items costs no
-// more than a real one: twice the records of the largest export (tiledModelBytes; a tile layer's cells
-// aside), twice its longest text, twice its longest TMX tag (a start tag with its attributes, a comment)
-// and the longer of twice its longest JSON string and a layer's cells in base64, as Tiled may write them.
-uint64_t tiledModelLimit(bool tileset);
+// What the readers hold at most, so that a file under its size limit made of the cheapest items costs no
+// more than a real one. The records of one import (a map and every tileset it names): those of the
+// largest export (tiledModelBytes), and an eighth more for the room the lists being read keep spare and
+// the lookups of the records being read; Tiled writes no more records of a mission than we do. Twice the
+// longest text of any record, twice the longest TMX tag (a start tag with its attributes, a comment),
+// and the longer of twice the longest JSON string and a layer's cells in base64, as Tiled may write them.
+uint64_t tiledHeldLimit();
 uint64_t tiledTextLimit();
 uint64_t tiledTmxMarkupLimit();
 uint64_t tiledJsonTokenLimit();

@@ -656,8 +656,12 @@ bool readBlocksTileset(Importer& im, int32_t blockCount) {
 bool readTiledMapFile(const std::string& path, TiledFileOpener open, TiledMap* map, std::string* error) {
     std::FILE* mapFile = open(path, false, error);
     if (!mapFile) return false;
+    // One holding for the map and all its tilesets: a map naming the same large tileset many times
+    // holds no more than the largest export.
+    TiledHeld held = tiledImportHolding();
     const bool json = hasExtension(path, ".tmj") || hasExtension(path, ".json");
-    const bool mapRead = json ? readJsonMap(mapFile, map, error) : readTmxMap(mapFile, map, error);
+    const bool mapRead =
+        json ? readJsonMap(mapFile, &held, map, error) : readTmxMap(mapFile, &held, map, error);
     std::fclose(mapFile);
     if (!mapRead) return false;
     const size_t slash = path.find_last_of('/');
@@ -670,8 +674,8 @@ bool readTiledMapFile(const std::string& path, TiledFileOpener open, TiledMap* m
         std::FILE* tilesetFile = open(file, true, error);
         if (!tilesetFile) return false;
         const bool jsonTileset = hasExtension(t.source, ".tsj") || hasExtension(t.source, ".json");
-        const bool read = jsonTileset ? readJsonTileset(tilesetFile, &t, &problem)
-                                      : readTsxTileset(tilesetFile, &t, &problem);
+        const bool read = jsonTileset ? readJsonTileset(tilesetFile, &held, &t, &problem)
+                                      : readTsxTileset(tilesetFile, &held, &t, &problem);
         std::fclose(tilesetFile);
         if (!read) {
             *error = file + ": " + problem;

@@ -1,6 +1,7 @@
 #include "tools/mission_tool/tiled_json.h"
 
 #include "tools/mission_tool/tiled_file_limits.h"
+#include "tools/mission_tool/tiled_held.h"
 #include "tools/mission_tool/tiled_layer_data.h"
 #include "tools/mission_tool/tiled_map.h"
 
@@ -117,10 +118,10 @@ enum class JsonKind : uint8_t {
 // The records taken from inside an open record, and the first problem met in each kind of them.
 struct JsonTaken {
     TiledProperties properties;
-    std::unordered_set<std::string> names;
+    TiledLookup<std::string> names;
     std::vector<TiledTileset> tilesets;
     std::vector<TiledTile> tiles;
-    std::unordered_set<int32_t> tileIds;
+    TiledLookup<int32_t> tileIds;
     std::vector<TiledObject> objects;
     std::vector<TiledLayer> layers;
     std::string propertiesProblem, tilesetsProblem, tilesProblem, objectsProblem, layersProblem;
@@ -143,7 +144,8 @@ constexpr uint8_t cellsSubtype = 0, badCellsSubtype = 1;
 
 struct JsonStream {
     bool tilesetFile = false;
-    uint64_t textLimit = 0, held = 0, heldLimit = 0;
+    TiledHeld* held = nullptr;
+    uint64_t textLimit = 0;
     std::vector<JsonContainer> open; // by depth
     std::vector<uint8_t> ids;        // of the list of cells being read
     uint64_t count = 0;
@@ -151,12 +153,10 @@ struct JsonStream {
     InJson::binary_t rootCells;
 };
 
-void refuseHeld(JsonStream& s, uint64_t bytes) {
-    s.held += bytes;
-    if (s.held > s.heldLimit)
-        throw JsonRefusal{"the file holds more than " + std::to_string(s.heldLimit) +
-                          " bytes of records, twice those of the largest " +
-                          (s.tilesetFile ? "tileset" : "map") + " export-tiled writes"};
+// Counts what a record taken holds beyond its place in its list, which the list makes room for first.
+template <typename T> void refuseHeld(JsonStream& s, std::vector<T>& list, uint64_t bytes) {
+    if (!holdRoomFor(*s.held, list) || !holdBytes(*s.held, bytes))
+        throw JsonRefusal{tiledHeldProblem(*s.held)};
 }
 
 bool readImage(JsonMapReader& r, const InJson& j, const std::string& where, TiledImage* image) {
@@ -204,12 +204,13 @@ void takeProperty(JsonStream& s, const InJson& p, JsonTaken& owner) {
         property.value = tiledNumber(value->get<double>());
     else
         property.value = value->dump();
-    if (!owner.names.insert(property.name).second) {
+    bool fresh = false;
+    if (!addLookup(*s.held, owner.names, property.name, &fresh)) {
+        if (fresh) throw JsonRefusal{tiledHeldProblem(*s.held)};
         owner.propertiesProblem = ownerMark + ": the property " + inQuotes(property.name) + " is there twice";
         return;
     }
-    // The name is looked up again while the owner is read: it counts as a second copy.
-    refuseHeld(s, tiledHeldBytes(property) + sizeof(std::string) + property.name.size());
+    refuseHeld(s, owner.properties, tiledHeldBytes(property) - sizeof property);
     owner.properties.push_back(std::move(property));
 }
 
@@ -247,7 +248,11 @@ void takeTile(JsonStream& s, const InJson& element, JsonTaken& own, JsonTaken& o
     const std::string tileWhere = where + ", tile " + std::to_string(tile.id);
     if (read) {
         tile.type = member(element, "type") ? stringMember(element, "type") : stringMember(element, "class");
-        if (!owner.tileIds.insert(tile.id).second) read = fail(r, tileWhere, "the tile is there twice");
+        bool fresh = false;
+        if (!addLookup(*s.held, owner.tileIds, tile.id, &fresh)) {
+            if (fresh) throw JsonRefusal{tiledHeldProblem(*s.held)};
+            read = fail(r, tileWhere, "the tile is there twice");
+        }
     }
     read = read && takeProperties(r, element, tileWhere, own, &tile.properties) &&
            readImage(r, element, tileWhere, &tile.image);
@@ -255,8 +260,8 @@ void takeTile(JsonStream& s, const InJson& element, JsonTaken& own, JsonTaken& o
         owner.tilesProblem = r.error;
         return;
     }
-    tile.properties.shrink_to_fit();
-    refuseHeld(s, tiledHeldBytes(tile) + sizeof(int32_t) * 4);
+    releaseRoom(*s.held, tile.properties);
+    refuseHeld(s, owner.tiles, tiledHeldBytes(tile) - sizeof tile);
     owner.tiles.push_back(std::move(tile));
 }
 
@@ -315,7 +320,7 @@ void takeObject(JsonStream& s, const InJson& j, JsonTaken& own, JsonTaken& owner
         owner.objectsProblem = r.error;
         return;
     }
-    refuseHeld(s, tiledHeldBytes(o));
+    refuseHeld(s, owner.objects, tiledHeldBytes(o) - sizeof o);
     owner.objects.push_back(std::move(o));
 }
 
@@ -417,7 +422,7 @@ void takeLayer(JsonStream& s, const InJson& j, int32_t depth, JsonTaken& own, Js
         return;
     }
     // Cells are bounded by the cell limits; the rest counts.
-    refuseHeld(s, tiledHeldBytes(layer));
+    refuseHeld(s, owner.layers, tiledHeldBytes(layer) - sizeof layer);
     owner.layers.push_back(std::move(layer));
 }
 
@@ -436,7 +441,7 @@ void takeTileset(JsonStream& s, const InJson& element, JsonTaken& own, JsonTaken
         owner.tilesetsProblem = r.error;
         return;
     }
-    refuseHeld(s, tiledHeldBytes(tileset));
+    refuseHeld(s, owner.tilesets, tiledHeldBytes(tileset) - sizeof tileset);
     owner.tilesets.push_back(std::move(tileset));
 }
 
@@ -579,6 +584,9 @@ void gatherCell(JsonStream& s, const InJson& parsed) {
 void takeEnded(JsonStream& s, InJson& parsed) {
     JsonContainer ended = std::move(s.open.back());
     s.open.pop_back();
+    // The lookups of the records inside end with their owner.
+    releaseLookup(*s.held, ended.taken.names);
+    releaseLookup(*s.held, ended.taken.tileIds);
     if (s.open.empty()) {
         s.open.push_back(std::move(ended)); // the root stays, for its records
         return;
@@ -800,11 +808,12 @@ struct JsonByte {
 
 // Parses the file, taking its records as they end; the root's own members come back with the records
 // taken inside it.
-bool parseJsonFile(std::FILE* file, bool tilesetFile, InJson* root, JsonTaken* taken, std::string* error) {
+bool parseJsonFile(std::FILE* file, bool tilesetFile, TiledHeld* held, InJson* root, JsonTaken* taken,
+                   std::string* error) {
     JsonStream s;
     s.tilesetFile = tilesetFile;
+    s.held = held;
     s.textLimit = tiledTextLimit();
-    s.heldLimit = tiledModelLimit(tilesetFile);
     JsonChunks chunks;
     chunks.file = file;
     chunks.limit = tiledJsonTokenLimit();
@@ -983,11 +992,11 @@ Json layerJson(const TiledLayer& layer) {
 
 } // namespace
 
-bool readJsonMap(std::FILE* file, TiledMap* map, std::string* error) {
+bool readJsonMap(std::FILE* file, TiledHeld* held, TiledMap* map, std::string* error) {
     *map = TiledMap();
     InJson root;
     JsonTaken taken;
-    if (!parseJsonFile(file, false, &root, &taken, error)) return false;
+    if (!parseJsonFile(file, false, held, &root, &taken, error)) return false;
     JsonMapReader r;
     if (!readMapBody(r, root, taken, map)) {
         *error = r.error;
@@ -996,10 +1005,10 @@ bool readJsonMap(std::FILE* file, TiledMap* map, std::string* error) {
     return true;
 }
 
-bool readJsonTileset(std::FILE* file, TiledTileset* tileset, std::string* error) {
+bool readJsonTileset(std::FILE* file, TiledHeld* held, TiledTileset* tileset, std::string* error) {
     InJson root;
     JsonTaken taken;
-    if (!parseJsonFile(file, true, &root, &taken, error)) return false;
+    if (!parseJsonFile(file, true, held, &root, &taken, error)) return false;
     if (!root.is_object()) {
         *error = "the JSON is not an object";
         return false;
@@ -1013,11 +1022,14 @@ bool readJsonTileset(std::FILE* file, TiledTileset* tileset, std::string* error)
 }
 
 bool readJsonMap(const std::string& text, TiledMap* map, std::string* error) {
-    return readJsonText(text, error, [&](std::FILE* file) { return readJsonMap(file, map, error); });
+    TiledHeld held = tiledImportHolding();
+    return readJsonText(text, error, [&](std::FILE* file) { return readJsonMap(file, &held, map, error); });
 }
 
 bool readJsonTileset(const std::string& text, TiledTileset* tileset, std::string* error) {
-    return readJsonText(text, error, [&](std::FILE* file) { return readJsonTileset(file, tileset, error); });
+    TiledHeld held = tiledImportHolding();
+    return readJsonText(text, error,
+                        [&](std::FILE* file) { return readJsonTileset(file, &held, tileset, error); });
 }
 
 size_t longestJsonToken(const std::string& text) {

@@ -60,7 +60,9 @@ uint64_t tiledHeldBytes(const TiledObject& object) {
 }
 
 uint64_t tiledHeldBytes(const TiledLayer& layer) {
-    return sizeof layer + heldTextBytes(layer.name) + heldTextBytes(layer.colour);
+    const uint64_t cells =
+        layer.kind == TiledLayerKind::tiles ? uint64_t(layer.width) * uint64_t(layer.height) : 0;
+    return sizeof layer + heldTextBytes(layer.name) + heldTextBytes(layer.colour) + cells * sizeof(uint32_t);
 }
 
 uint64_t tiledHeldBytes(const TiledTileset& tileset) {

@@ -117,9 +117,8 @@ constexpr int64_t tiledMapCellLimit = tiledLayerCellLimit * 8; // over all tile 
 constexpr int32_t tiledGroupDepthLimit = 32;
 constexpr size_t tiledTilesetLimit = 64;
 
-// The memory a record holds itself, beyond the records inside it (a tile's properties, a layer's objects)
-// and beyond a tile layer's cells, which tiledLayerCellLimit bounds: what the readers count against
-// their budget as they take each record.
+// The memory a record holds itself (a tile layer's cells included), beyond the records inside it (a
+// tile's properties, a layer's objects): what the readers count as they take each record.
 uint64_t tiledHeldBytes(const TiledProperty& property);
 uint64_t tiledHeldBytes(const TiledTile& tile);
 uint64_t tiledHeldBytes(const TiledObject& object);

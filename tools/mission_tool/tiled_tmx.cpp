@@ -1,6 +1,7 @@
 #include "tools/mission_tool/tiled_tmx.h"
 
 #include "tools/mission_tool/tiled_file_limits.h"
+#include "tools/mission_tool/tiled_held.h"
 #include "tools/mission_tool/tiled_layer_data.h"
 #include "tools/mission_tool/tiled_map.h"
 
@@ -41,8 +42,7 @@ struct TmxAttributes {
 struct TmxReader {
     std::string error;
     int64_t cells = 0; // of every tile layer read so far
-    uint64_t held = 0, heldLimit = 0;
-    bool tilesetFile = false;
+    TiledHeld* held = nullptr;
 };
 
 bool fail(TmxReader& r, const std::string& where, const std::string& problem) {
@@ -50,14 +50,14 @@ bool fail(TmxReader& r, const std::string& where, const std::string& problem) {
     return false;
 }
 
-// Counts a record taken against what the reader may hold.
+// Counts what a record taken holds beyond its place in its list.
 bool hold(TmxReader& r, const std::string& where, uint64_t bytes) {
-    r.held += bytes;
-    if (r.held <= r.heldLimit) return true;
-    return fail(r, where,
-                "the file holds more than " + std::to_string(r.heldLimit) +
-                    " bytes of records, twice those " + "of the largest " +
-                    (r.tilesetFile ? "tileset" : "map") + " export-tiled writes");
+    return holdBytes(*r.held, bytes) || fail(r, where, tiledHeldProblem(*r.held));
+}
+
+// Makes room in a list for one more record.
+template <typename T> bool holdRoom(TmxReader& r, const std::string& where, std::vector<T>& list) {
+    return holdRoomFor(*r.held, list) || fail(r, where, tiledHeldProblem(*r.held));
 }
 
 bool intAttribute(TmxReader& r, const TmxAttributes& node, const char* name, const std::string& where,
@@ -120,7 +120,7 @@ bool readTilesetAttributes(TmxReader& r, const TmxAttributes& node, TiledTileset
            intAttribute(r, node, "tileheight", *where, 0, INT32_MAX, &t->tileHeight) &&
            intAttribute(r, node, "tilecount", *where, 0, INT32_MAX, &t->tileCount) &&
            intAttribute(r, node, "columns", *where, 0, INT32_MAX, &t->columns) &&
-           hold(r, *where, tiledHeldBytes(*t));
+           hold(r, *where, tiledHeldBytes(*t) - sizeof *t);
 }
 
 bool readPoints(TmxReader& r, const char* text, const std::string& where, std::vector<TiledPoint>* points) {
@@ -177,21 +177,22 @@ bool readLayerAttributes(TmxReader& r, const TmxAttributes& node, const char* el
         !numberAttribute(r, node, "offsetx", *where, &layer->offsetX) ||
         !numberAttribute(r, node, "offsety", *where, &layer->offsetY) ||
         !numberAttribute(r, node, "parallaxx", *where, &layer->parallaxX) ||
-        !numberAttribute(r, node, "parallaxy", *where, &layer->parallaxY) ||
-        !hold(r, *where, tiledHeldBytes(*layer)))
+        !numberAttribute(r, node, "parallaxy", *where, &layer->parallaxY))
         return false;
-    if (layer->kind != TiledLayerKind::tiles) return true;
-    if (!intAttribute(r, node, "width", *where, 0, INT32_MAX, &layer->width) ||
-        !intAttribute(r, node, "height", *where, 0, INT32_MAX, &layer->height))
-        return false;
-    if (int64_t(layer->width) * layer->height > tiledLayerCellLimit)
-        return fail(r, *where,
-                    std::to_string(layer->width) + " x " + std::to_string(layer->height) +
-                        " cells is more than a map of ours can hold");
-    r.cells += int64_t(layer->width) * layer->height;
-    if (r.cells > tiledMapCellLimit)
-        return fail(r, *where, "the tile layers hold more cells than a map of ours can");
-    return true;
+    if (layer->kind == TiledLayerKind::tiles) {
+        if (!intAttribute(r, node, "width", *where, 0, INT32_MAX, &layer->width) ||
+            !intAttribute(r, node, "height", *where, 0, INT32_MAX, &layer->height))
+            return false;
+        if (int64_t(layer->width) * layer->height > tiledLayerCellLimit)
+            return fail(r, *where,
+                        std::to_string(layer->width) + " x " + std::to_string(layer->height) +
+                            " cells is more than a map of ours can hold");
+        r.cells += int64_t(layer->width) * layer->height;
+        if (r.cells > tiledMapCellLimit)
+            return fail(r, *where, "the tile layers hold more cells than a map of ours can");
+    }
+    // The cells are counted before they are decoded.
+    return hold(r, *where, tiledHeldBytes(*layer) - sizeof *layer);
 }
 
 // Follows the markup of the text as it is fed, to know how long each tag, comment, declaration or
@@ -294,7 +295,7 @@ enum class TmxElement : uint8_t {
 struct PropertyOwner {
     TiledProperties* list;
     std::string where;
-    std::unordered_set<std::string> names;
+    TiledLookup<std::string> names;
 };
 
 struct TmxStream {
@@ -315,7 +316,7 @@ struct TmxStream {
     std::string tilesetWhere;
     bool tilesetReference = false; // a map's entry for an external tileset
     bool tilesetImage = false, tileImage = false;
-    std::unordered_set<int32_t> tileIds;
+    TiledLookup<int32_t> tileIds;
     std::string tileWhere;
     std::vector<std::vector<TiledLayer>*> layerLists; // the map's, then each open group's
     std::vector<TiledLayer*> layers;                  // the open layers, outermost first
@@ -348,6 +349,11 @@ void beginOwner(TmxStream& s, TiledProperties* list, const std::string& where) {
     s.owners.push_back({list, where, {}});
 }
 
+void endOwner(TmxStream& s) {
+    releaseLookup(*s.r.held, s.owners.back().names);
+    s.owners.pop_back();
+}
+
 bool startProperty(TmxStream& s, const TmxAttributes& a) {
     PropertyOwner& owner = s.owners.back();
     s.property = TiledProperty();
@@ -356,15 +362,18 @@ bool startProperty(TmxStream& s, const TmxAttributes& a) {
     // A value with line breaks is written as the element's text, any other as an attribute.
     s.propertyText = !a.find("value");
     if (!s.propertyText) s.property.value = a.text("value");
-    if (!owner.names.insert(s.property.name).second)
-        return fail(s.r, owner.where, "the property " + inQuotes(s.property.name) + " is there twice");
+    bool fresh = false;
+    if (!addLookup(*s.r.held, owner.names, s.property.name, &fresh))
+        return fail(s.r, owner.where,
+                    fresh ? tiledHeldProblem(*s.r.held)
+                          : "the property " + inQuotes(s.property.name) + " is there twice");
     return true;
 }
 
 bool endProperty(TmxStream& s) {
     PropertyOwner& owner = s.owners.back();
-    // The name is looked up again while the owner is read: it counts as a second copy.
-    if (!hold(s.r, owner.where, tiledHeldBytes(s.property) + sizeof(std::string) + s.property.name.size()))
+    if (!holdRoom(s.r, owner.where, *owner.list) ||
+        !hold(s.r, owner.where, tiledHeldBytes(s.property) - sizeof s.property))
         return false;
     owner.list->push_back(std::move(s.property));
     return true;
@@ -376,6 +385,7 @@ bool startLayer(TmxStream& s, const char* name, const TmxAttributes& a, TmxEleme
         std::strcmp(name, "group") != 0 && std::strcmp(name, "imagelayer") != 0)
         return true;
     const int32_t depth = int32_t(s.layerLists.size()) - 1;
+    if (!holdRoom(s.r, "layer " + inQuotes(a.text("name")), *s.layerLists.back())) return false;
     s.layerLists.back()->emplace_back();
     s.layers.push_back(&s.layerLists.back()->back());
     TiledLayer& layer = openLayer(s);
@@ -397,7 +407,7 @@ bool endLayer(TmxStream& s) {
     const bool data = s.layerData.back();
     s.layerWheres.pop_back();
     s.layerData.pop_back();
-    s.owners.pop_back();
+    endOwner(s);
     if (layer.kind == TiledLayerKind::group) s.layerLists.pop_back();
     s.layers.pop_back();
     if (layer.kind == TiledLayerKind::tiles && !data) return fail(s.r, where, "the layer has no data");
@@ -439,6 +449,7 @@ bool endData(TmxStream& s) {
 
 bool startObject(TmxStream& s, const TmxAttributes& a) {
     TiledLayer& layer = openLayer(s);
+    if (!holdRoom(s.r, s.layerWheres.back(), layer.objects)) return false;
     layer.objects.emplace_back();
     std::fill(std::begin(s.shapes), std::end(s.shapes), false);
     s.linePoints.clear();
@@ -451,7 +462,7 @@ bool startObject(TmxStream& s, const TmxAttributes& a) {
 
 bool endObject(TmxStream& s) {
     TiledObject& o = openLayer(s).objects.back();
-    s.owners.pop_back();
+    endOwner(s);
     // The first shape element names the shape, in this order whatever the order of the elements.
     static constexpr TiledObjectShape shapes[] = {TiledObjectShape::point, TiledObjectShape::ellipse,
                                                   TiledObjectShape::text, TiledObjectShape::polyline,
@@ -464,7 +475,7 @@ bool endObject(TmxStream& s) {
                 return false;
             break;
         }
-    return hold(s.r, s.objectWhere, tiledHeldBytes(o));
+    return hold(s.r, s.objectWhere, tiledHeldBytes(o) - sizeof o);
 }
 
 bool startTile(TmxStream& s, const TmxAttributes& a) {
@@ -473,23 +484,26 @@ bool startTile(TmxStream& s, const TmxAttributes& a) {
     if (!intAttribute(s.r, a, "id", s.tilesetWhere, 0, INT32_MAX, &tile.id)) return false;
     s.tileWhere = s.tilesetWhere + ", tile " + std::to_string(tile.id);
     tile.type = a.find("type") ? a.text("type") : a.text("class");
-    if (!s.tileIds.insert(tile.id).second) return fail(s.r, s.tileWhere, "the tile is there twice");
+    bool fresh = false;
+    if (!addLookup(*s.r.held, s.tileIds, tile.id, &fresh))
+        return fail(s.r, s.tileWhere, fresh ? tiledHeldProblem(*s.r.held) : "the tile is there twice");
     s.tileImage = false;
+    if (!holdRoom(s.r, s.tileWhere, s.tileset->tiles)) return false;
     s.tileset->tiles.push_back(std::move(tile));
     beginOwner(s, &s.tileset->tiles.back().properties, s.tileWhere);
     return true;
 }
 
 bool endTile(TmxStream& s) {
-    s.owners.pop_back();
+    endOwner(s);
     TiledTile& tile = s.tileset->tiles.back();
     // A tile's properties are all there is to it: their list keeps no room to spare.
-    tile.properties.shrink_to_fit();
-    return hold(s.r, s.tileWhere, tiledHeldBytes(tile) + sizeof(int32_t) * 4);
+    releaseRoom(*s.r.held, tile.properties);
+    return hold(s.r, s.tileWhere, tiledHeldBytes(tile) - sizeof tile);
 }
 
 bool startTileset(TmxStream& s, const TmxAttributes& a, bool inMap) {
-    s.tileIds.clear();
+    releaseLookup(*s.r.held, s.tileIds);
     s.tilesetImage = false;
     s.tilesetReference = false;
     if (inMap) {
@@ -508,8 +522,13 @@ bool startTileset(TmxStream& s, const TmxAttributes& a, bool inMap) {
 }
 
 bool endTileset(TmxStream& s, bool inMap) {
-    if (!s.tilesetReference) s.owners.pop_back();
-    if (inMap) s.map->tilesets.push_back(std::move(s.embedded));
+    if (!s.tilesetReference) endOwner(s);
+    releaseLookup(*s.r.held, s.tileIds);
+    if (!inMap) return true;
+    if (s.tilesetReference && !hold(s.r, "a tileset", tiledHeldBytes(s.embedded) - sizeof s.embedded))
+        return false;
+    if (!holdRoom(s.r, "a tileset", s.map->tilesets)) return false;
+    s.map->tilesets.push_back(std::move(s.embedded));
     return true;
 }
 
@@ -681,7 +700,7 @@ void XMLCALL onEnd(void* data, const XML_Char*) {
     bool read = true;
     switch (element) {
     case TmxElement::map:
-        s.owners.pop_back();
+        endOwner(s);
         break;
     case TmxElement::tileset:
         read = endTileset(s, !s.open.empty());
@@ -737,8 +756,7 @@ void XMLCALL onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_C
 bool readTmxStream(TmxStream& s, std::FILE* file, std::string* error) {
     s.textLimit = tiledTextLimit();
     s.markupLimit = tiledTmxMarkupLimit();
-    s.r.tilesetFile = !s.map;
-    s.r.heldLimit = tiledModelLimit(s.r.tilesetFile);
+
     s.parser = XML_ParserCreate(nullptr);
     if (!s.parser) {
         *error = "no memory for the XML parser";
@@ -954,27 +972,32 @@ pugi::xml_document newDocument() {
 
 } // namespace
 
-bool readTmxMap(std::FILE* file, TiledMap* map, std::string* error) {
+bool readTmxMap(std::FILE* file, TiledHeld* held, TiledMap* map, std::string* error) {
     *map = TiledMap();
     TmxStream s;
+    s.r.held = held;
     s.map = map;
     s.rootName = "map";
     return readTmxStream(s, file, error);
 }
 
-bool readTsxTileset(std::FILE* file, TiledTileset* tileset, std::string* error) {
+bool readTsxTileset(std::FILE* file, TiledHeld* held, TiledTileset* tileset, std::string* error) {
     TmxStream s;
+    s.r.held = held;
     s.tilesetFile = tileset;
     s.rootName = "tileset";
     return readTmxStream(s, file, error);
 }
 
 bool readTmxMap(const std::string& text, TiledMap* map, std::string* error) {
-    return readText(text, error, [&](std::FILE* file) { return readTmxMap(file, map, error); });
+    TiledHeld held = tiledImportHolding();
+    return readText(text, error, [&](std::FILE* file) { return readTmxMap(file, &held, map, error); });
 }
 
 bool readTsxTileset(const std::string& text, TiledTileset* tileset, std::string* error) {
-    return readText(text, error, [&](std::FILE* file) { return readTsxTileset(file, tileset, error); });
+    TiledHeld held = tiledImportHolding();
+    return readText(text, error,
+                    [&](std::FILE* file) { return readTsxTileset(file, &held, tileset, error); });
 }
 
 size_t longestTmxMarkup(const std::string& text) {

@@ -3,17 +3,18 @@
 // TSX form of a tileset: a reader and a writer each over the one map model. The readers take any text
 // and refuse what they cannot take with the element named; they never keep more than the model's limits
 // and tiled_file_limits.h's, whatever the file holds.
+#include "tools/mission_tool/tiled_held.h"
 #include "tools/mission_tool/tiled_map.h"
 
 #include <cstdio>
 #include <string>
 
-// Reads a map from the file, chunk by chunk. External tilesets stay as their first gid and source, for
-// readTsxTileset.
-bool readTmxMap(std::FILE* file, TiledMap* map, std::string* error);
+// Reads a map from the file, chunk by chunk, counting what it takes in held. External tilesets stay as
+// their first gid and source, for readTsxTileset.
+bool readTmxMap(std::FILE* file, TiledHeld* held, TiledMap* map, std::string* error);
 // Reads a TSX file into a tileset, keeping its first gid and source.
-bool readTsxTileset(std::FILE* file, TiledTileset* tileset, std::string* error);
-// The same over text in memory.
+bool readTsxTileset(std::FILE* file, TiledHeld* held, TiledTileset* tileset, std::string* error);
+// The same over text in memory, each a holding of its own.
 bool readTmxMap(const std::string& text, TiledMap* map, std::string* error);
 bool readTsxTileset(const std::string& text, TiledTileset* tileset, std::string* error);
 
