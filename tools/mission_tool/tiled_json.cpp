@@ -3,6 +3,7 @@
 #include "tools/mission_tool/tiled_file_limits.h"
 #include "tools/mission_tool/tiled_held.h"
 #include "tools/mission_tool/tiled_layer_data.h"
+#include "tools/mission_tool/tiled_layer_reader.h"
 #include "tools/mission_tool/tiled_map.h"
 
 #include <nlohmann/json.hpp>
@@ -51,16 +52,52 @@ const InJson* member(const InJson& j, const char* name) {
     return it == j.end() ? nullptr : &*it;
 }
 
-bool intMember(JsonMapReader& r, const InJson& j, const char* name, const std::string& where, int64_t low,
-               int64_t high, int32_t* out) {
-    const InJson* value = member(j, name);
+// The members as the layer reader (tiled_layer_reader.h) takes them; the reader's own look-ups below go
+// through the same.
+bool jsonInteger(const void* item, const char* name, int64_t low, int64_t high, int64_t* out,
+                 std::string* written) {
+    const InJson* value = member(*static_cast<const InJson*>(item), name);
     if (!value) return true;
     double number = value->is_number() ? value->get<double>() : NAN;
+    *written = value->dump();
     if (!value->is_number() || number != std::floor(number) || number < double(low) || number > double(high))
+        return false;
+    *out = int64_t(number);
+    return true;
+}
+
+bool jsonNumber(const void* item, const char* name, double* out, std::string* written) {
+    const InJson* value = member(*static_cast<const InJson*>(item), name);
+    if (!value) return true;
+    *written = value->dump();
+    if (!value->is_number() || !std::isfinite(value->get<double>())) return false;
+    *out = value->get<double>();
+    return true;
+}
+
+bool jsonFlag(const void* item, const char* name, bool fallback) {
+    const InJson* value = member(*static_cast<const InJson*>(item), name);
+    return value && value->is_boolean() ? value->get<bool>() : fallback;
+}
+
+std::string jsonText(const void* item, const char* name) {
+    const InJson* value = member(*static_cast<const InJson*>(item), name);
+    return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+TiledAttributes adapted(const InJson& j) {
+    return {&j, jsonInteger, jsonNumber, jsonFlag, jsonText};
+}
+
+bool intMember(JsonMapReader& r, const InJson& j, const char* name, const std::string& where, int64_t low,
+               int64_t high, int32_t* out) {
+    int64_t value = *out;
+    std::string written;
+    if (!jsonInteger(&j, name, low, high, &value, &written))
         return fail(r, where,
-                    std::string(name) + " " + value->dump() + " is not a whole number in " +
-                        std::to_string(low) + ".." + std::to_string(high));
-    *out = int32_t(number);
+                    std::string(name) + " " + written + " is not a whole number in " + std::to_string(low) +
+                        ".." + std::to_string(high));
+    *out = int32_t(value);
     return true;
 }
 
@@ -75,22 +112,17 @@ bool gidMember(JsonMapReader& r, const InJson& j, const char* name, const std::s
 
 bool numberMember(JsonMapReader& r, const InJson& j, const char* name, const std::string& where,
                   double* out) {
-    const InJson* value = member(j, name);
-    if (!value) return true;
-    if (!value->is_number() || !std::isfinite(value->get<double>()))
-        return fail(r, where, std::string(name) + " " + value->dump() + " is not a number");
-    *out = value->get<double>();
-    return true;
+    std::string written;
+    return jsonNumber(&j, name, out, &written) ||
+           fail(r, where, std::string(name) + " " + written + " is not a number");
 }
 
 std::string stringMember(const InJson& j, const char* name) {
-    const InJson* value = member(j, name);
-    return value && value->is_string() ? value->get<std::string>() : std::string();
+    return jsonText(&j, name);
 }
 
 bool boolMember(const InJson& j, const char* name, bool fallback) {
-    const InJson* value = member(j, name);
-    return value && value->is_boolean() ? value->get<bool>() : fallback;
+    return jsonFlag(&j, name, fallback);
 }
 
 // What an open container is to the reader.
@@ -150,6 +182,7 @@ struct JsonStream {
     std::vector<uint8_t> ids;        // of the list of cells being read
     uint64_t count = 0;
     std::string cellProblem;
+    int64_t cells = 0; // of every tile layer read so far
     InJson::binary_t rootCells;
 };
 
@@ -357,8 +390,7 @@ bool readTileData(JsonMapReader& r, const InJson& j, const std::string& where, T
 bool readLayer(JsonMapReader& r, const InJson& j, int32_t depth, JsonTaken& taken, TiledLayer* layer) {
     if (!j.is_object()) return fail(r, "layers", "a layer is not an object");
     const std::string type = stringMember(j, "type");
-    layer->name = stringMember(j, "name");
-    const std::string where = "layer " + inQuotes(layer->name);
+    const std::string named = "layer " + inQuotes(stringMember(j, "name"));
     if (type == "tilelayer")
         layer->kind = TiledLayerKind::tiles;
     else if (type == "objectgroup")
@@ -368,31 +400,17 @@ bool readLayer(JsonMapReader& r, const InJson& j, int32_t depth, JsonTaken& take
     else if (type == "imagelayer")
         layer->kind = TiledLayerKind::image;
     else
-        return fail(r, where, "the layer type " + inQuotes(type) + " is not one Tiled writes");
-    layer->visible = boolMember(j, "visible", true);
-    if (!intMember(r, j, "id", where, 0, INT32_MAX, &layer->id) ||
-        !numberMember(r, j, "opacity", where, &layer->opacity) ||
-        !numberMember(r, j, "offsetx", where, &layer->offsetX) ||
-        !numberMember(r, j, "offsety", where, &layer->offsetY) ||
-        !numberMember(r, j, "parallaxx", where, &layer->parallaxX) ||
-        !numberMember(r, j, "parallaxy", where, &layer->parallaxY) ||
-        !takeProperties(r, j, where, taken, &layer->properties))
+        return fail(r, named, "the layer type " + inQuotes(type) + " is not one Tiled writes");
+    std::string where, problem;
+    if (!readTiledLayer(adapted(j), layer, &r.cells, &where, &problem)) {
+        if (r.error.empty()) r.error = problem;
         return false;
+    }
+    if (!takeProperties(r, j, where, taken, &layer->properties)) return false;
     switch (layer->kind) {
     case TiledLayerKind::tiles:
-        if (!intMember(r, j, "width", where, 0, INT32_MAX, &layer->width) ||
-            !intMember(r, j, "height", where, 0, INT32_MAX, &layer->height))
-            return false;
-        if (int64_t(layer->width) * layer->height > tiledLayerCellLimit)
-            return fail(r, where,
-                        std::to_string(layer->width) + " x " + std::to_string(layer->height) +
-                            " cells is more than a map of ours can hold");
-        r.cells += int64_t(layer->width) * layer->height;
-        if (r.cells > tiledMapCellLimit)
-            return fail(r, where, "the tile layers hold more cells than a map of ours can");
         return readTileData(r, j, where, layer);
     case TiledLayerKind::objects: {
-        layer->colour = stringMember(j, "color");
         const InJson* objects = member(j, "objects");
         if (objects && !objects->is_array()) return fail(r, where, "objects is not a list");
         if (!failTaken(r, where, taken.objectsProblem)) return false;
@@ -416,12 +434,14 @@ bool readLayer(JsonMapReader& r, const InJson& j, int32_t depth, JsonTaken& take
 void takeLayer(JsonStream& s, const InJson& j, int32_t depth, JsonTaken& own, JsonTaken& owner) {
     if (!owner.layersProblem.empty()) return;
     JsonMapReader r;
+    r.cells = s.cells;
     TiledLayer layer;
-    if (!readLayer(r, j, depth, own, &layer)) {
+    const bool read = readLayer(r, j, depth, own, &layer);
+    s.cells = r.cells;
+    if (!read) {
         owner.layersProblem = r.error;
         return;
     }
-    // Cells are bounded by the cell limits; the rest counts.
     refuseHeld(s, owner.layers, tiledHeldBytes(layer) - sizeof layer);
     owner.layers.push_back(std::move(layer));
 }

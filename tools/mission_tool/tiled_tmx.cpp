@@ -3,6 +3,7 @@
 #include "tools/mission_tool/tiled_file_limits.h"
 #include "tools/mission_tool/tiled_held.h"
 #include "tools/mission_tool/tiled_layer_data.h"
+#include "tools/mission_tool/tiled_layer_reader.h"
 #include "tools/mission_tool/tiled_map.h"
 
 #include <expat.h>
@@ -60,16 +61,52 @@ template <typename T> bool holdRoom(TmxReader& r, const std::string& where, std:
     return holdRoomFor(*r.held, list) || fail(r, where, tiledHeldProblem(*r.held));
 }
 
-bool intAttribute(TmxReader& r, const TmxAttributes& node, const char* name, const std::string& where,
-                  int64_t low, int64_t high, int32_t* out) {
-    const char* text = node.find(name);
+// The attributes as the layer reader (tiled_layer_reader.h) takes them; the reader's own look-ups below
+// go through the same.
+bool tmxInteger(const void* item, const char* name, int64_t low, int64_t high, int64_t* out,
+                std::string* written) {
+    const char* text = static_cast<const TmxAttributes*>(item)->find(name);
     if (!text) return true;
     char* end = nullptr;
     errno = 0;
     const long long value = std::strtoll(text, &end, 10);
-    if (!*text || *end || errno || value < low || value > high)
+    *written = inQuotes(text);
+    if (!*text || *end || errno || value < low || value > high) return false;
+    *out = value;
+    return true;
+}
+
+bool tmxNumber(const void* item, const char* name, double* out, std::string* written) {
+    const char* text = static_cast<const TmxAttributes*>(item)->find(name);
+    if (!text) return true;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    *written = inQuotes(text);
+    if (!*text || *end || !std::isfinite(value)) return false;
+    *out = value;
+    return true;
+}
+
+bool tmxFlag(const void* item, const char* name, bool fallback) {
+    const char* text = static_cast<const TmxAttributes*>(item)->find(name);
+    return text ? std::strcmp(text, "0") != 0 : fallback;
+}
+
+std::string tmxText(const void* item, const char* name) {
+    return static_cast<const TmxAttributes*>(item)->text(name);
+}
+
+TiledAttributes adapted(const TmxAttributes& node) {
+    return {&node, tmxInteger, tmxNumber, tmxFlag, tmxText};
+}
+
+bool intAttribute(TmxReader& r, const TmxAttributes& node, const char* name, const std::string& where,
+                  int64_t low, int64_t high, int32_t* out) {
+    int64_t value = *out;
+    std::string written;
+    if (!tmxInteger(&node, name, low, high, &value, &written))
         return fail(r, where,
-                    std::string(name) + " \"" + text + "\" is not a whole number in " + std::to_string(low) +
+                    std::string(name) + " " + written + " is not a whole number in " + std::to_string(low) +
                         ".." + std::to_string(high));
     *out = int32_t(value);
     return true;
@@ -90,19 +127,13 @@ bool gidAttribute(TmxReader& r, const TmxAttributes& node, const char* name, con
 
 bool numberAttribute(TmxReader& r, const TmxAttributes& node, const char* name, const std::string& where,
                      double* out) {
-    const char* text = node.find(name);
-    if (!text) return true;
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (!*text || *end || !std::isfinite(value))
-        return fail(r, where, std::string(name) + " \"" + text + "\" is not a number");
-    *out = value;
-    return true;
+    std::string written;
+    return tmxNumber(&node, name, out, &written) ||
+           fail(r, where, std::string(name) + " " + written + " is not a number");
 }
 
 bool boolAttribute(const TmxAttributes& node, const char* name, bool fallback) {
-    const char* text = node.find(name);
-    return text ? std::strcmp(text, "0") != 0 : fallback;
+    return tmxFlag(&node, name, fallback);
 }
 
 bool readImage(TmxReader& r, const TmxAttributes& element, const std::string& where, TiledImage* image) {
@@ -168,29 +199,8 @@ bool readLayerAttributes(TmxReader& r, const TmxAttributes& node, const char* el
                   : name == "objectgroup" ? TiledLayerKind::objects
                   : name == "group"       ? TiledLayerKind::group
                                           : TiledLayerKind::image;
-    layer->name = node.text("name");
-    *where = "layer " + inQuotes(layer->name);
-    layer->visible = boolAttribute(node, "visible", true);
-    if (layer->kind == TiledLayerKind::objects) layer->colour = node.text("color");
-    if (!intAttribute(r, node, "id", *where, 0, INT32_MAX, &layer->id) ||
-        !numberAttribute(r, node, "opacity", *where, &layer->opacity) ||
-        !numberAttribute(r, node, "offsetx", *where, &layer->offsetX) ||
-        !numberAttribute(r, node, "offsety", *where, &layer->offsetY) ||
-        !numberAttribute(r, node, "parallaxx", *where, &layer->parallaxX) ||
-        !numberAttribute(r, node, "parallaxy", *where, &layer->parallaxY))
-        return false;
-    if (layer->kind == TiledLayerKind::tiles) {
-        if (!intAttribute(r, node, "width", *where, 0, INT32_MAX, &layer->width) ||
-            !intAttribute(r, node, "height", *where, 0, INT32_MAX, &layer->height))
-            return false;
-        if (int64_t(layer->width) * layer->height > tiledLayerCellLimit)
-            return fail(r, *where,
-                        std::to_string(layer->width) + " x " + std::to_string(layer->height) +
-                            " cells is more than a map of ours can hold");
-        r.cells += int64_t(layer->width) * layer->height;
-        if (r.cells > tiledMapCellLimit)
-            return fail(r, *where, "the tile layers hold more cells than a map of ours can");
-    }
+    std::string problem;
+    if (!readTiledLayer(adapted(node), layer, &r.cells, where, &problem)) return fail(r, "", problem);
     // The cells are counted before they are decoded.
     return hold(r, *where, tiledHeldBytes(*layer) - sizeof *layer);
 }
