@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 # The build's packages, pandoc for the man pages, dpkg-dev for dpkg-shlibdeps.
 tools/ensure_packages.sh g++ make cmake pkg-config libsdl2-dev libx11-dev libpng-dev libcli11-dev \
-    nlohmann-json3-dev libpugixml-dev zlib1g-dev pandoc dpkg-dev
+    nlohmann-json3-dev libpugixml-dev libexpat1-dev zlib1g-dev pandoc dpkg-dev
 
 cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DQARN_TESTS=OFF -DQARN_BENCH=OFF >/dev/null
 cmake --build build/package -j"$(nproc)"

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-tools/ensure_packages.sh g++ make cmake pkg-config libsdl2-dev libx11-dev libpng-dev libcli11-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev
+tools/ensure_packages.sh g++ make cmake pkg-config libsdl2-dev libx11-dev libpng-dev libcli11-dev nlohmann-json3-dev libpugixml-dev libexpat1-dev zlib1g-dev
 
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQARN_TESTS=OFF >/dev/null
 cmake --build build/release -j"$(nproc)"

@@ -20,7 +20,7 @@ fi
 # our installs leave out recommended packages:
 #   build:            g++ make cmake pkg-config, GoogleTest and Google Benchmark, libpng, SDL2 and
 #                     Xlib (the host watches the X connection and reads the window's real size),
-#                     CLI11, nlohmann-json, pugixml and zlib (qarn-mission)
+#                     CLI11, nlohmann-json, pugixml, expat and zlib (qarn-mission)
 #   Tiled tests:      tiled, whose tiled --export-map and tmxrasterizer check qarn-mission's Tiled maps
 #   end-to-end test:  python3 (standard library only), Xvfb (xvfb; xauth for its authority files),
 #                     xdotool, xwd (x11-apps), xwininfo and xprop (x11-utils), the X core fonts SDL's message box is drawn with
@@ -32,7 +32,7 @@ fi
 #                     dependencies), desktop-file-utils (desktop-file-validate)
 #   Windows build:    g++-mingw-w64-x86-64, and wine and wine64 to run its tests (installed below)
 tools/ensure_packages.sh g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-    libpng-dev libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev tiled \
+    libpng-dev libsdl2-dev libx11-dev libcli11-dev nlohmann-json3-dev libpugixml-dev libexpat1-dev zlib1g-dev tiled \
     python3 xvfb xauth xdotool x11-apps x11-utils xfonts-base twm x11-xkb-utils xkb-data clang libclang-rt-14-dev \
     pandoc dpkg-dev desktop-file-utils
 

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     splitTiledFuzzInput(data, size);
     TiledMap map;
     std::string error;
-    if (!readTiledMapFile("fuzz/map.tmj", readTiledFuzzFile, &map, &error)) {
+    if (!readTiledMapFile("fuzz/map.tmj", openTiledFuzzFile, &map, &error)) {
         if (error.empty()) __builtin_trap(); // a refusal always says why
         return 0;
     }

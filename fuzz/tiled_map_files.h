@@ -2,6 +2,7 @@
 // The files of a Tiled map in one fuzz input: the map, then each tileset file it names, in the order
 // the import reads them, separated by NUL bytes (which no TMX or JSON text holds).
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,15 +22,20 @@ inline void splitTiledFuzzInput(const uint8_t* data, size_t size) {
     }
 }
 
-// The reader import-tiled is given: the map first, then the next file for each tileset.
-inline bool readTiledFuzzFile(const std::string& path, bool tileset, std::string* bytes, std::string* error) {
+// The opener import-tiled is given: the map first, then the next file for each tileset, each read from
+// memory as from a file.
+inline std::FILE* openTiledFuzzFile(const std::string& path, bool tileset, std::string* error) {
     static size_t next = 0;
     if (!tileset) next = 0;
-    const std::vector<std::string>& files = tiledFuzzFiles();
-    if (next >= files.size()) {
-        *error = "cannot read " + path;
-        return false;
+    std::vector<std::string>& files = tiledFuzzFiles();
+    // An empty file is opened as one byte already read.
+    static char none = 0;
+    std::FILE* file = nullptr;
+    if (next < files.size()) {
+        std::string& bytes = files[next++];
+        file = bytes.empty() ? fmemopen(&none, 1, "r") : fmemopen(bytes.data(), bytes.size(), "r");
+        if (file && bytes.empty()) std::fgetc(file);
     }
-    *bytes = files[next++];
-    return true;
+    if (!file) *error = "cannot read " + path;
+    return file;
 }

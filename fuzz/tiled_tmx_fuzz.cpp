@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     splitTiledFuzzInput(data, size);
     TiledMap map;
     std::string error;
-    if (!readTiledMapFile("fuzz/map.tmx", readTiledFuzzFile, &map, &error)) {
+    if (!readTiledMapFile("fuzz/map.tmx", openTiledFuzzFile, &map, &error)) {
         if (error.empty()) __builtin_trap(); // a refusal always says why
         return 0;
     }

@@ -3,6 +3,7 @@
 // refuses and writing nothing.
 #include "platform/atomic_file.h"
 #include "tests/tools/tiled_fixture.h"
+#include "tools/mission_tool/tiled_file_limits.h"
 #include "tools/mission_tool/tiled_json.h"
 #include "tools/mission_tool/tiled_layer_data.h"
 #include "tools/mission_tool/tiled_mission_layout.h"
@@ -119,6 +120,58 @@ TEST(TiledJsonMaps, LayerCellsAndTheirFaults) {
         SCOPED_TRACE(fault.data);
         EXPECT_FALSE(readJsonMap(mapWith(fault.data), &map, &error));
         EXPECT_EQ(error, fault.problem);
+    }
+}
+
+// Files under the size limits made of what no export holds: each is refused with the reason before the
+// reader holds more than a real map costs.
+TEST(TiledReaders, WhatNoExportHoldsIsRefusedBeforeItIsHeld) {
+    const std::string tmxMap = R"(<map orientation="orthogonal" width="1" height="1">)";
+    const std::string jsonMap = R"({"type": "map", "width": 1, "height": 1, )";
+    const auto times = [](const std::string& text, uint64_t count) {
+        std::string all;
+        for (uint64_t i = 0; i < count; i++) all += text;
+        return all;
+    };
+    const uint64_t text = tiledTextLimit(), objects = tiledHeldLimit() / sizeof(TiledObject) + 1;
+    struct Case {
+        const char* what;
+        bool json;
+        std::string file;
+        const char* problem;
+    } cases[] = {
+        {"a TMX attribute longer than any tag written", false,
+         tmxMap + "<properties><property name=\"" + std::string(tiledTmxMarkupLimit(), 'x') +
+             "\"/></properties></map>",
+         "a tag, comment or declaration runs on past"},
+        {"a TMX property's text too long", false,
+         tmxMap + "<properties><property name=\"p\">" + std::string(text + 1, 'x') +
+             "</property></properties></map>",
+         "map: the property \"p\" is longer than"},
+        {"TMX elements nested too deep", false, tmxMap + times("<a>", 100) + times("</a>", 100) + "</map>",
+         "the elements are nested more than 64 deep"},
+        {"a TMX declaring entities", false, "<!DOCTYPE map [<!ENTITY a \"aaaa\">]>" + tmxMap + "</map>",
+         "declares entities or elements"},
+        {"more TMX objects than the largest export", false,
+         tmxMap + "<objectgroup name=\"o\">" + times("<object/>", objects) + "</objectgroup></map>",
+         "the files hold more than"},
+        {"a JSON string too long", true, jsonMap + "\"name\": \"" + std::string(text + 1, 'x') + "\"}",
+         "characters is longer than"},
+        {"a JSON string the parse would hold whole", true,
+         jsonMap + "\"x\": \"" + std::string(tiledJsonTokenLimit() + 1, 'x') + "\"}", "runs on past"},
+        {"JSON lists nested too deep", true, jsonMap + "\"x\": " + times("[", 100) + times("]", 100) + "}",
+         "the values are nested more than 80 deep"},
+        {"more JSON objects than the largest export", true,
+         jsonMap + R"("layers": [{"type": "objectgroup", "name": "o", "objects": [)" + times("{},", objects) +
+             "{}]}]}",
+         "the files hold more than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TiledMap map;
+        std::string error;
+        EXPECT_FALSE(c.json ? readJsonMap(c.file, &map, &error) : readTmxMap(c.file, &map, &error));
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error.substr(0, 300);
     }
 }
 

@@ -43,20 +43,6 @@ bool writeOutputs(const std::vector<OutputFile>& outputs, const std::vector<std:
                                  outputs[0].path + " and the files beside it", err);
 }
 
-// A whole map or tileset file; one larger than twice the largest of its kind that export-tiled writes
-// is no map of ours and is refused unread.
-bool readLimitedFile(const std::string& path, bool tileset, std::string* bytes, std::string* error) {
-    const uint64_t limit = tileset ? tiledTilesetFileLimit() : tiledMapFileLimit();
-    bool tooLarge = false;
-    if (readWholeFileUpTo(path, limit, bytes, &tooLarge)) return true;
-    // The map's own path begins the command's message already.
-    const std::string file = tileset ? path : "it";
-    *error = tooLarge ? file + " is larger than " + std::to_string(limit) + " bytes, twice the largest " +
-                            (tileset ? "tileset" : "map") + " export-tiled writes: it is not read"
-                      : "cannot read " + path;
-    return false;
-}
-
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
@@ -233,7 +219,7 @@ int runImportTiled(const std::string& file, const std::string& base, bool blocks
     }
     TiledMap map;
     std::string error;
-    if (!readTiledMapFile(file, readLimitedFile, &map, &error)) {
+    if (!readTiledMapFile(file, openTiledFileWithinLimit, &map, &error)) {
         std::fprintf(err, "qarn-mission: %s: %s; nothing was written\n", file.c_str(), error.c_str());
         return exitFailed;
     }

@@ -1,6 +1,7 @@
 #include "tools/mission_tool/tiled_file_limits.h"
 
 #include "mission/mission_file.h"
+#include "platform/resource_file.h"
 #include "tools/mission_tool/block_sheet.h"
 #include "tools/mission_tool/tiled_actor_sheet.h"
 #include "tools/mission_tool/tiled_export.h"
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,7 +90,49 @@ void fillWidest(Mission& m, const Counts& c, Fill fill) {
 
 struct FileSizes {
     uint64_t tmxMap, jsonMap, blocksTileset, actorsTileset;
+    uint64_t mapModel, blocksModel, actorsModel;
+    uint64_t text, tmxMarkup, jsonToken;
 };
+
+uint64_t longestOf(const TiledProperties& properties) {
+    uint64_t longest = 0;
+    for (const TiledProperty& p : properties)
+        longest =
+            std::max({longest, uint64_t(p.name.size()), uint64_t(p.type.size()), uint64_t(p.value.size())});
+    return longest;
+}
+
+uint64_t longestOf(const TiledTileset& t) {
+    uint64_t longest =
+        std::max({uint64_t(t.source.size()), uint64_t(t.name.size()), uint64_t(t.objectAlignment.size()),
+                  uint64_t(t.image.source.size()), longestOf(t.properties)});
+    for (const TiledTile& tile : t.tiles)
+        longest = std::max({longest, uint64_t(tile.type.size()), uint64_t(tile.image.source.size()),
+                            longestOf(tile.properties)});
+    return longest;
+}
+
+uint64_t longestOf(const std::vector<TiledLayer>& layers) {
+    uint64_t longest = 0;
+    for (const TiledLayer& layer : layers) {
+        longest = std::max({longest, uint64_t(layer.name.size()), uint64_t(layer.colour.size()),
+                            longestOf(layer.properties), longestOf(layer.layers)});
+        for (const TiledObject& o : layer.objects)
+            longest = std::max({longest, uint64_t(o.name.size()), uint64_t(o.type.size()),
+                                uint64_t(o.templateFile.size()), longestOf(o.properties)});
+    }
+    return longest;
+}
+
+// The longest name, value or text of any record.
+uint64_t longestText(const TiledMissionMap& out) {
+    const TiledMap& map = out.map;
+    uint64_t longest = std::max({uint64_t(map.orientation.size()), uint64_t(map.renderOrder.size()),
+                                 uint64_t(map.backgroundColour.size()), longestOf(map.properties),
+                                 longestOf(map.layers), longestOf(out.blocks), longestOf(out.actors)});
+    for (const TiledTileset& t : map.tilesets) longest = std::max(longest, longestOf(t));
+    return longest;
+}
 
 // The sizes of the files an export of the widest mission of these counts writes.
 bool exportSizes(const Counts& c, Fill fill, FileSizes* sizes) {
@@ -109,8 +154,18 @@ bool exportSizes(const Counts& c, Fill fill, FileSizes* sizes) {
     const bool built = tiledMapOfMission(*m, false, "WIDEST", blocks, actors, "#ffffff", &out, &error);
     freeToolMission(m);
     if (!built) return false;
-    *sizes = {writeTmxMap(out.map).size(), writeJsonMap(out.map).size(), writeTsxTileset(out.blocks).size(),
-              writeTsxTileset(out.actors).size()};
+    const std::string tmx = writeTmxMap(out.map), json = writeJsonMap(out.map);
+    const std::string blocksTsx = writeTsxTileset(out.blocks), actorsTsx = writeTsxTileset(out.actors);
+    *sizes = {tmx.size(),
+              json.size(),
+              blocksTsx.size(),
+              actorsTsx.size(),
+              tiledModelBytes(out.map),
+              tiledModelBytes(out.blocks),
+              tiledModelBytes(out.actors),
+              longestText(out),
+              std::max({longestTmxMarkup(tmx), longestTmxMarkup(blocksTsx), longestTmxMarkup(actorsTsx)}),
+              longestJsonToken(json)};
     return true;
 }
 
@@ -151,6 +206,8 @@ bool largestWith(Fill fill, FileSizes* largest) {
         largest->jsonMap += further * (more.jsonMap - base.jsonMap + (g.tilesOnly ? 0 : slack));
         largest->blocksTileset +=
             further * (more.blocksTileset - base.blocksTileset + (g.tilesOnly ? slack : 0));
+        largest->mapModel += further * (more.mapModel - base.mapModel);
+        largest->blocksModel += further * (more.blocksModel - base.blocksModel);
     }
     // The layers: a further column adds a cell to every row, a further row a cell and a row's end.
     Counts wider = one, taller = one;
@@ -176,6 +233,11 @@ TiledExportSizes largestTiledExport() {
         largest.jsonMap = std::max(tmx.jsonMap, json.jsonMap);
         largest.tileset =
             std::max({tmx.blocksTileset, tmx.actorsTileset, json.blocksTileset, json.actorsTileset});
+        largest.model = std::max(tmx.mapModel, json.mapModel) + std::max(tmx.blocksModel, json.blocksModel) +
+                        std::max(tmx.actorsModel, json.actorsModel);
+        largest.text = std::max(tmx.text, json.text);
+        largest.tmxMarkup = std::max(tmx.tmxMarkup, json.tmxMarkup);
+        largest.jsonToken = std::max(tmx.jsonToken, json.jsonToken);
     }
     return largest;
 }
@@ -195,4 +257,38 @@ uint64_t tiledMapFileLimit() {
 
 uint64_t tiledTilesetFileLimit() {
     return 2 * largestOnce().tileset;
+}
+
+uint64_t tiledHeldLimit() {
+    return largestOnce().model + largestOnce().model / 8;
+}
+
+uint64_t tiledTextLimit() {
+    return 2 * largestOnce().text;
+}
+
+uint64_t tiledTmxMarkupLimit() {
+    return 2 * largestOnce().tmxMarkup;
+}
+
+uint64_t tiledJsonTokenLimit() {
+    const uint64_t cellBytes = uint64_t(tiledLayerCellLimit) * sizeof(uint32_t);
+    return std::max(2 * largestOnce().jsonToken, (cellBytes + 2) / 3 * 4);
+}
+
+std::FILE* openTiledFileWithinLimit(const std::string& path, bool tileset, std::string* error) {
+    const uint64_t limit = tileset ? tiledTilesetFileLimit() : tiledMapFileLimit();
+    const int descriptor = openPlainFile(path.c_str());
+    struct stat info;
+    const bool tooLarge =
+        descriptor >= 0 && ::fstat(descriptor, &info) == 0 && uint64_t(info.st_size) > limit;
+    std::FILE* file = descriptor >= 0 && !tooLarge ? ::fdopen(descriptor, "rb") : nullptr;
+    if (file) return file;
+    if (descriptor >= 0) ::close(descriptor);
+    // The map's own path begins the command's message already.
+    const std::string named = tileset ? path : "it";
+    *error = tooLarge ? named + " is larger than " + std::to_string(limit) + " bytes, twice the largest " +
+                            (tileset ? "tileset" : "map") + " export-tiled writes: it is not read"
+                      : "cannot read " + path;
+    return nullptr;
 }

@@ -287,141 +287,138 @@ bool actorTile(Importer& im, const std::string& where, const TiledObject& o,
     return true;
 }
 
-bool readExactActors(Importer& im, const TiledLayer& layer) {
+// The objects of a mission's list: the layer must be an object layer of at most capacity objects (each
+// a "what" in the message), and take is given each object with its name for messages and its slot, in
+// order; false at the first it refuses.
+template <typename Take>
+bool readObjectList(Importer& im, const TiledLayer& layer, int32_t capacity, const char* what, Take take) {
     if (layer.kind != TiledLayerKind::objects)
         return fail(im, layerWhere(layer), "it must be an object layer");
-    if (layer.objects.size() > size_t(exactActorCapacity))
+    if (layer.objects.size() > size_t(capacity))
         return fail(im, layerWhere(layer),
-                    "it holds " + std::to_string(layer.objects.size()) +
-                        " actors; the editor holds at most " + std::to_string(exactActorCapacity));
-    size_t slot = 0;
-    for (const TiledObject& o : layer.objects) {
-        const std::string where = objectWhere(layer, o);
-        const TiledProperties* tile;
-        ExactActor& a = im.m.exactActors[slot++];
-        if (!plainObject(im, where, o) || !actorTile(im, where, o, &tile) ||
-            !objectCell(im, where, objectName("actor", o), o.x, o.y, &a.x, &a.y))
-            return false;
-        PropertyReader r = propertiesOf(im, where, o.properties, tile);
-        if (!takeInt(r, tiledActorTypeProperty, &a.type) ||
-            !takeInt(r, tiledActorDirectionProperty, &a.direction) || !noOthers(r))
-            return false;
-        if (a.type == 0) return fail(im, where, "type 0 is no actor");
-        const TiledProperty* shown = propertyNamed(im, *tile, tiledActorDirectionProperty);
-        int64_t shownAngle;
-        if (shown && intOfText(shown->value, &shownAngle) && shownAngle >= 0 && shownAngle < 1024 &&
-            actorDirectionIndex(a.direction) != actorDirectionIndex(int32_t(shownAngle)))
-            im.report.notes.push_back(where + ": its direction, " + std::to_string(a.direction) +
-                                      ", is not the way its tile faces; the direction was taken");
+                    "it holds " + std::to_string(layer.objects.size()) + " " + what +
+                        "; the editor holds at most " + std::to_string(capacity));
+    for (size_t slot = 0; slot < layer.objects.size(); slot++) {
+        const TiledObject& o = layer.objects[slot];
+        if (!take(o, objectWhere(layer, o), int32_t(slot))) return false;
     }
     return true;
+}
+
+bool readExactActors(Importer& im, const TiledLayer& layer) {
+    return readObjectList(
+        im, layer, exactActorCapacity, "actors",
+        [&](const TiledObject& o, const std::string& where, int32_t slot) {
+            const TiledProperties* tile;
+            ExactActor& a = im.m.exactActors[slot];
+            if (!plainObject(im, where, o) || !actorTile(im, where, o, &tile) ||
+                !objectCell(im, where, objectName("actor", o), o.x, o.y, &a.x, &a.y))
+                return false;
+            PropertyReader r = propertiesOf(im, where, o.properties, tile);
+            if (!takeInt(r, tiledActorTypeProperty, &a.type) ||
+                !takeInt(r, tiledActorDirectionProperty, &a.direction) || !noOthers(r))
+                return false;
+            if (a.type == 0) return fail(im, where, "type 0 is no actor");
+            const TiledProperty* shown = propertyNamed(im, *tile, tiledActorDirectionProperty);
+            int64_t shownAngle;
+            if (shown && intOfText(shown->value, &shownAngle) && shownAngle >= 0 && shownAngle < 1024 &&
+                actorDirectionIndex(a.direction) != actorDirectionIndex(int32_t(shownAngle)))
+                im.report.notes.push_back(where + ": its direction, " + std::to_string(a.direction) +
+                                          ", is not the way its tile faces; the direction was taken");
+            return true;
+        });
 }
 
 bool readRandomLocations(Importer& im, const TiledLayer& layer) {
-    if (layer.kind != TiledLayerKind::objects)
-        return fail(im, layerWhere(layer), "it must be an object layer");
-    if (layer.objects.size() > size_t(randomLocationCapacity))
-        return fail(im, layerWhere(layer),
-                    "it holds " + std::to_string(layer.objects.size()) +
-                        " locations; the editor holds at most " + std::to_string(randomLocationCapacity));
-    int32_t slot = 0;
-    for (const TiledObject& o : layer.objects) {
-        const std::string where = objectWhere(layer, o);
-        const TiledProperties* tile;
-        RandomLocation l = {};
-        if (!plainObject(im, where, o) || !actorTile(im, where, o, &tile) ||
-            !objectCell(im, where, objectName("random location", o), o.x, o.y, &l.x, &l.y))
-            return false;
-        PropertyReader r = propertiesOf(im, where, o.properties, tile);
-        int32_t direction;
-        if (!takeInt(r, tiledActorTypeProperty, &l.type) ||
-            !takeInt(r, tiledActorDirectionProperty, &direction) || !noOthers(r))
-            return false;
-        bool grouped = false;
-        for (ActorType type : randomLocationGroupTypes) grouped = grouped || type == l.type;
-        if (!grouped)
-            return fail(im, where,
-                        "the game places no actor of type " + std::to_string(l.type) + " at random");
-        if (l.x == 0 && l.y == 0)
-            return fail(im, where, "cell (0, 0) ends a list in the mission file; move it");
-        storeRandomLocation(im.m, slot++, l);
-    }
-    return true;
+    return readObjectList(
+        im, layer, randomLocationCapacity, "locations",
+        [&](const TiledObject& o, const std::string& where, int32_t slot) {
+            const TiledProperties* tile;
+            RandomLocation l = {};
+            if (!plainObject(im, where, o) || !actorTile(im, where, o, &tile) ||
+                !objectCell(im, where, objectName("random location", o), o.x, o.y, &l.x, &l.y))
+                return false;
+            PropertyReader r = propertiesOf(im, where, o.properties, tile);
+            int32_t direction;
+            if (!takeInt(r, tiledActorTypeProperty, &l.type) ||
+                !takeInt(r, tiledActorDirectionProperty, &direction) || !noOthers(r))
+                return false;
+            bool grouped = false;
+            for (ActorType type : randomLocationGroupTypes) grouped = grouped || type == l.type;
+            if (!grouped)
+                return fail(im, where,
+                            "the game places no actor of type " + std::to_string(l.type) + " at random");
+            if (l.x == 0 && l.y == 0)
+                return fail(im, where, "cell (0, 0) ends a list in the mission file; move it");
+            storeRandomLocation(im.m, slot, l);
+            return true;
+        });
 }
 
 bool readStairs(Importer& im, const TiledLayer& layer) {
-    if (layer.kind != TiledLayerKind::objects)
-        return fail(im, layerWhere(layer), "it must be an object layer");
-    if (layer.objects.size() > size_t(stairsCapacity))
-        return fail(im, layerWhere(layer),
-                    "it holds " + std::to_string(layer.objects.size()) +
-                        " stairs; the editor holds at most " + std::to_string(stairsCapacity));
-    size_t slot = 0;
-    for (const TiledObject& o : layer.objects) {
-        const std::string where = objectWhere(layer, o);
-        StairsRecord& s = im.m.stairs[slot++];
-        if (!plainObject(im, where, o)) return false;
-        if (o.gid || (o.shape != TiledObjectShape::point &&
-                      !(o.shape == TiledObjectShape::polyline && o.points.size() == 2)))
-            return fail(
-                im, where,
-                "stairs are a line of two points from start to end, or a point while they have no end");
-        const std::string name = objectName("stairs", o);
-        if (o.shape == TiledObjectShape::point) {
-            if (!objectCell(im, where, name, o.x, o.y, &s.startX, &s.startY)) return false;
-        } else if (!objectCell(im, where, name, o.x + o.points[0].x, o.y + o.points[0].y, &s.startX,
-                               &s.startY) ||
-                   !objectCell(im, where, name, o.x + o.points[1].x, o.y + o.points[1].y, &s.endX, &s.endY)) {
-            return false;
-        }
-        const int32_t zero = 0;
-        PropertyReader r = propertiesOf(im, where, o.properties);
-        for (const IntegerField<StairsRecord>& field : stairsFields)
-            if (!tiledStairsGeometry(field.member) && !takeInt(r, field.name, &(s.*field.member), &zero))
+    return readObjectList(
+        im, layer, stairsCapacity, "stairs",
+        [&](const TiledObject& o, const std::string& where, int32_t slot) {
+            StairsRecord& s = im.m.stairs[slot];
+            if (!plainObject(im, where, o)) return false;
+            if (o.gid || (o.shape != TiledObjectShape::point &&
+                          !(o.shape == TiledObjectShape::polyline && o.points.size() == 2)))
+                return fail(
+                    im, where,
+                    "stairs are a line of two points from start to end, or a point while they have no end");
+            const std::string name = objectName("stairs", o);
+            if (o.shape == TiledObjectShape::point) {
+                if (!objectCell(im, where, name, o.x, o.y, &s.startX, &s.startY)) return false;
+            } else if (!objectCell(im, where, name, o.x + o.points[0].x, o.y + o.points[0].y, &s.startX,
+                                   &s.startY) ||
+                       !objectCell(im, where, name, o.x + o.points[1].x, o.y + o.points[1].y, &s.endX,
+                                   &s.endY)) {
                 return false;
-        if (!noOthers(r)) return false;
-        if (!stairsInUse(s)) return fail(im, where, "stairs cannot start on column or row 0");
-        if (o.shape == TiledObjectShape::polyline && (s.endX == 0 || s.endY == 0))
-            return fail(im, where, "stairs cannot end on column or row 0 (a point is stairs without an end)");
-    }
-    return true;
+            }
+            const int32_t zero = 0;
+            PropertyReader r = propertiesOf(im, where, o.properties);
+            for (const IntegerField<StairsRecord>& field : stairsFields)
+                if (!tiledStairsGeometry(field.member) && !takeInt(r, field.name, &(s.*field.member), &zero))
+                    return false;
+            if (!noOthers(r)) return false;
+            if (!stairsInUse(s)) return fail(im, where, "stairs cannot start on column or row 0");
+            if (o.shape == TiledObjectShape::polyline && (s.endX == 0 || s.endY == 0))
+                return fail(im, where,
+                            "stairs cannot end on column or row 0 (a point is stairs without an end)");
+            return true;
+        });
 }
 
 bool readClosets(Importer& im, const TiledLayer& layer) {
-    if (layer.kind != TiledLayerKind::objects)
-        return fail(im, layerWhere(layer), "it must be an object layer");
-    if (layer.objects.size() > size_t(closetCapacity))
-        return fail(im, layerWhere(layer),
-                    "it holds " + std::to_string(layer.objects.size()) +
-                        " closets; the editor holds at most " + std::to_string(closetCapacity));
-    size_t slot = 0;
-    for (const TiledObject& o : layer.objects) {
-        const std::string where = objectWhere(layer, o);
-        NetworkCloset& c = im.m.closets[slot++];
-        std::string name;
-        if (!plainObject(im, where, o) || !shapeIs(im, where, o, TiledObjectShape::point, "a point") ||
-            !objectCell(im, where, objectName("closet", o), o.x, o.y, &c.x, &c.y))
-            return false;
-        PropertyReader r = propertiesOf(im, where, o.properties);
-        // The closet's name is its property; a map of an earlier export has it as the object's name.
-        const TiledProperty* named = take(r, closetNameField.name);
-        if (!tiledBytesOfText(named ? named->value : o.name, &name) || name.find('\0') != std::string::npos)
-            return fail(im, where, "its name holds a character the game has no letter for");
-        if (name.size() > size_t(closetNameBytes - 1))
-            return fail(im, where,
-                        "its name is " + std::to_string(name.size()) +
-                            " characters long; a closet's has at most 15");
-        std::memcpy(c.name, name.data(), name.size());
-        const int32_t zero = 0;
-        for (const IntegerField<NetworkCloset>& field : closetFields)
-            if (!tiledClosetGeometry(field.member) && !takeInt(r, field.name, &(c.*field.member), &zero))
+    return readObjectList(
+        im, layer, closetCapacity, "closets",
+        [&](const TiledObject& o, const std::string& where, int32_t slot) {
+            NetworkCloset& c = im.m.closets[slot];
+            std::string name;
+            if (!plainObject(im, where, o) || !shapeIs(im, where, o, TiledObjectShape::point, "a point") ||
+                !objectCell(im, where, objectName("closet", o), o.x, o.y, &c.x, &c.y))
                 return false;
-        for (int32_t k = 0; k < closetEquipmentSlots; k++)
-            if (!takeInt(r, tiledEquipmentProperty(k), &c.equipment[k], &zero)) return false;
-        if (!noOthers(r)) return false;
-        if (!closetInUse(c)) return fail(im, where, "a closet cannot stand on column or row 0");
-    }
-    return true;
+            PropertyReader r = propertiesOf(im, where, o.properties);
+            // The closet's name is its property; a map of an earlier export has it as the object's name.
+            const TiledProperty* named = take(r, closetNameField.name);
+            if (!tiledBytesOfText(named ? named->value : o.name, &name) ||
+                name.find('\0') != std::string::npos)
+                return fail(im, where, "its name holds a character the game has no letter for");
+            if (name.size() > size_t(closetNameBytes - 1))
+                return fail(im, where,
+                            "its name is " + std::to_string(name.size()) +
+                                " characters long; a closet's has at most 15");
+            std::memcpy(c.name, name.data(), name.size());
+            const int32_t zero = 0;
+            for (const IntegerField<NetworkCloset>& field : closetFields)
+                if (!tiledClosetGeometry(field.member) && !takeInt(r, field.name, &(c.*field.member), &zero))
+                    return false;
+            for (int32_t k = 0; k < closetEquipmentSlots; k++)
+                if (!takeInt(r, tiledEquipmentProperty(k), &c.equipment[k], &zero)) return false;
+            if (!noOthers(r)) return false;
+            if (!closetInUse(c)) return fail(im, where, "a closet cannot stand on column or row 0");
+            return true;
+        });
 }
 
 bool readLifts(Importer& im, const TiledLayer& group) {
@@ -653,23 +650,31 @@ bool readBlocksTileset(Importer& im, int32_t blockCount) {
 
 } // namespace
 
-bool readTiledMapFile(const std::string& path, TiledFileReader read, TiledMap* map, std::string* error) {
-    std::string text;
-    if (!read(path, false, &text, error)) return false;
+bool readTiledMapFile(const std::string& path, TiledFileOpener open, TiledMap* map, std::string* error) {
+    std::FILE* mapFile = open(path, false, error);
+    if (!mapFile) return false;
+    // One holding for the map and all its tilesets: a map naming the same large tileset many times
+    // holds no more than the largest export.
+    TiledHeld held = tiledImportHolding();
     const bool json = hasExtension(path, ".tmj") || hasExtension(path, ".json");
-    if (!(json ? readJsonMap(std::move(text), map, error) : readTmxMap(std::move(text), map, error)))
-        return false;
+    const bool mapRead =
+        json ? readJsonMap(mapFile, &held, map, error) : readTmxMap(mapFile, &held, map, error);
+    std::fclose(mapFile);
+    if (!mapRead) return false;
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     for (TiledTileset& t : map->tilesets) {
         if (t.source.empty()) continue;
         // Tiled names a tileset from the map's folder, or by its whole path when it lies elsewhere.
         const std::string file = t.source[0] == '/' ? t.source : folder + t.source;
-        std::string bytes, problem;
-        if (!read(file, true, &bytes, error)) return false;
+        std::string problem;
+        std::FILE* tilesetFile = open(file, true, error);
+        if (!tilesetFile) return false;
         const bool jsonTileset = hasExtension(t.source, ".tsj") || hasExtension(t.source, ".json");
-        if (!(jsonTileset ? readJsonTileset(bytes, &t, &problem)
-                          : readTsxTileset(std::move(bytes), &t, &problem))) {
+        const bool read = jsonTileset ? readJsonTileset(tilesetFile, &held, &t, &problem)
+                                      : readTsxTileset(tilesetFile, &held, &t, &problem);
+        std::fclose(tilesetFile);
+        if (!read) {
             *error = file + ": " + problem;
             return false;
         }

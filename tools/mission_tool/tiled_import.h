@@ -5,17 +5,19 @@
 #include "mission/mission.h"
 #include "tools/mission_tool/tiled_map.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
-// Reads the map file (tileset false) or the file a tileset names (TSX or JSON), its path relative to the
-// map's folder; false with the reason ("cannot read PATH") when it cannot be read or is not taken.
-using TiledFileReader = bool (*)(const std::string& path, bool tileset, std::string* bytes,
-                                 std::string* error);
+// Opens the map file (tileset false) or the file a tileset names (TSX or JSON), its path relative to the
+// map's folder, to be read and closed by the caller; null with the reason ("cannot read PATH") when it
+// cannot be read or is not taken.
+using TiledFileOpener = std::FILE* (*)(const std::string& path, bool tileset, std::string* error);
 
-// Reads a map file (TMX, or the JSON map format for ".tmj" and ".json") with its external tilesets.
-// An external tileset's picture is then named relative to the map's folder. False with the reason.
-bool readTiledMapFile(const std::string& path, TiledFileReader read, TiledMap* map, std::string* error);
+// Reads a map file (TMX, or the JSON map format for ".tmj" and ".json") with its external tilesets, each
+// file as it streams. An external tileset's picture is then named relative to the map's folder. False
+// with the reason.
+bool readTiledMapFile(const std::string& path, TiledFileOpener open, TiledMap* map, std::string* error);
 
 struct TiledImportReport {
     bool hasBlockInfo = false;      // the mission has a ".inf" (the blocks tileset says)

@@ -21,6 +21,70 @@ const TiledTile* findTile(const TiledTileset& tileset, int32_t id) {
     return nullptr;
 }
 
+namespace {
+
+// A string's characters when they lie outside the string itself (beyond the short-string room).
+uint64_t heldTextBytes(const std::string& text) {
+    return text.size() < sizeof(std::string) ? 0 : text.size() + 1;
+}
+
+uint64_t propertiesBytes(const TiledProperties& properties) {
+    uint64_t bytes = 0;
+    for (const TiledProperty& p : properties) bytes += tiledHeldBytes(p);
+    return bytes;
+}
+
+uint64_t layersBytes(const std::vector<TiledLayer>& layers) {
+    uint64_t bytes = 0;
+    for (const TiledLayer& layer : layers) {
+        bytes += tiledHeldBytes(layer) + propertiesBytes(layer.properties) + layersBytes(layer.layers);
+        for (const TiledObject& o : layer.objects) bytes += tiledHeldBytes(o) + propertiesBytes(o.properties);
+    }
+    return bytes;
+}
+
+} // namespace
+
+uint64_t tiledHeldBytes(const TiledProperty& property) {
+    return sizeof property + heldTextBytes(property.name) + heldTextBytes(property.type) +
+           heldTextBytes(property.value);
+}
+
+uint64_t tiledHeldBytes(const TiledTile& tile) {
+    return sizeof tile + heldTextBytes(tile.type) + heldTextBytes(tile.image.source);
+}
+
+uint64_t tiledHeldBytes(const TiledObject& object) {
+    return sizeof object + heldTextBytes(object.name) + heldTextBytes(object.type) +
+           heldTextBytes(object.templateFile) + object.points.size() * sizeof(TiledPoint);
+}
+
+uint64_t tiledHeldBytes(const TiledLayer& layer) {
+    const uint64_t cells =
+        layer.kind == TiledLayerKind::tiles ? uint64_t(layer.width) * uint64_t(layer.height) : 0;
+    return sizeof layer + heldTextBytes(layer.name) + heldTextBytes(layer.colour) + cells * sizeof(uint32_t);
+}
+
+uint64_t tiledHeldBytes(const TiledTileset& tileset) {
+    return sizeof tileset + heldTextBytes(tileset.source) + heldTextBytes(tileset.name) +
+           heldTextBytes(tileset.objectAlignment) + heldTextBytes(tileset.image.source);
+}
+
+uint64_t tiledModelBytes(const TiledTileset& tileset) {
+    uint64_t bytes = tiledHeldBytes(tileset) + propertiesBytes(tileset.properties);
+    for (const TiledTile& tile : tileset.tiles)
+        bytes += tiledHeldBytes(tile) + propertiesBytes(tile.properties);
+    return bytes;
+}
+
+uint64_t tiledModelBytes(const TiledMap& map) {
+    uint64_t bytes = sizeof map + heldTextBytes(map.orientation) + heldTextBytes(map.renderOrder) +
+                     heldTextBytes(map.backgroundColour) + propertiesBytes(map.properties) +
+                     layersBytes(map.layers);
+    for (const TiledTileset& t : map.tilesets) bytes += tiledModelBytes(t);
+    return bytes;
+}
+
 const TiledTileset* tilesetOfGid(const TiledMap& map, uint32_t gid) {
     const TiledTileset* found = nullptr;
     for (const TiledTileset& t : map.tilesets)

@@ -117,6 +117,17 @@ constexpr int64_t tiledMapCellLimit = tiledLayerCellLimit * 8; // over all tile 
 constexpr int32_t tiledGroupDepthLimit = 32;
 constexpr size_t tiledTilesetLimit = 64;
 
+// The memory a record holds itself (a tile layer's cells included), beyond the records inside it (a
+// tile's properties, a layer's objects): what the readers count as they take each record.
+uint64_t tiledHeldBytes(const TiledProperty& property);
+uint64_t tiledHeldBytes(const TiledTile& tile);
+uint64_t tiledHeldBytes(const TiledObject& object);
+uint64_t tiledHeldBytes(const TiledLayer& layer);
+uint64_t tiledHeldBytes(const TiledTileset& tileset);
+// The held bytes of every record of a map (its embedded tilesets included) or of a tileset.
+uint64_t tiledModelBytes(const TiledMap& map);
+uint64_t tiledModelBytes(const TiledTileset& tileset);
+
 // The tileset that a gid (without its flip bits) belongs to: the one with the largest first gid not
 // above it; null for gid 0 or a gid below every tileset.
 const TiledTileset* tilesetOfGid(const TiledMap& map, uint32_t gid);

@@ -1,24 +1,49 @@
 #include "tools/mission_tool/tiled_tmx.h"
 
+#include "tools/mission_tool/tiled_file_limits.h"
+#include "tools/mission_tool/tiled_held.h"
 #include "tools/mission_tool/tiled_layer_data.h"
+#include "tools/mission_tool/tiled_layer_reader.h"
 #include "tools/mission_tool/tiled_map.h"
 
+#include <expat.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <unordered_set>
 
 namespace {
 
 // ---- Reading ---------------------------------------------------------------------------------
 
-// The first problem met, with the element it lies in.
+// The reader takes the file as expat reports it, chunk by chunk, and builds the model as the elements
+// come: nothing of the file is kept beyond the element being read, so memory follows the model, and the
+// model is held to twice what the largest export holds.
+
+// An element's attributes as expat gives them: name, value, ..., null.
+struct TmxAttributes {
+    const XML_Char** list;
+    const char* find(const char* name) const {
+        for (const XML_Char** a = list; *a; a += 2)
+            if (std::strcmp(a[0], name) == 0) return a[1];
+        return nullptr;
+    }
+    std::string text(const char* name) const {
+        const char* value = find(name);
+        return value ? value : "";
+    }
+};
+
+// The first problem met, with the element it lies in, and what the model holds so far.
 struct TmxReader {
     std::string error;
     int64_t cells = 0; // of every tile layer read so far
+    TiledHeld* held = nullptr;
 };
 
 bool fail(TmxReader& r, const std::string& where, const std::string& problem) {
@@ -26,27 +51,71 @@ bool fail(TmxReader& r, const std::string& where, const std::string& problem) {
     return false;
 }
 
-bool intAttribute(TmxReader& r, const pugi::xml_node& node, const char* name, const std::string& where,
-                  int64_t low, int64_t high, int32_t* out) {
-    const pugi::xml_attribute attribute = node.attribute(name);
-    if (!attribute) return true;
-    const char* text = attribute.value();
+// Counts what a record taken holds beyond its place in its list.
+bool hold(TmxReader& r, const std::string& where, uint64_t bytes) {
+    return holdBytes(*r.held, bytes) || fail(r, where, tiledHeldProblem(*r.held));
+}
+
+// Makes room in a list for one more record.
+template <typename T> bool holdRoom(TmxReader& r, const std::string& where, std::vector<T>& list) {
+    return holdRoomFor(*r.held, list) || fail(r, where, tiledHeldProblem(*r.held));
+}
+
+// The attributes as the layer reader (tiled_layer_reader.h) takes them; the reader's own look-ups below
+// go through the same.
+bool tmxInteger(const void* item, const char* name, int64_t low, int64_t high, int64_t* out,
+                std::string* written) {
+    const char* text = static_cast<const TmxAttributes*>(item)->find(name);
+    if (!text) return true;
     char* end = nullptr;
     errno = 0;
     const long long value = std::strtoll(text, &end, 10);
-    if (!*text || *end || errno || value < low || value > high)
+    *written = inQuotes(text);
+    if (!*text || *end || errno || value < low || value > high) return false;
+    *out = value;
+    return true;
+}
+
+bool tmxNumber(const void* item, const char* name, double* out, std::string* written) {
+    const char* text = static_cast<const TmxAttributes*>(item)->find(name);
+    if (!text) return true;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    *written = inQuotes(text);
+    if (!*text || *end || !std::isfinite(value)) return false;
+    *out = value;
+    return true;
+}
+
+bool tmxFlag(const void* item, const char* name, bool fallback) {
+    const char* text = static_cast<const TmxAttributes*>(item)->find(name);
+    return text ? std::strcmp(text, "0") != 0 : fallback;
+}
+
+std::string tmxText(const void* item, const char* name) {
+    return static_cast<const TmxAttributes*>(item)->text(name);
+}
+
+TiledAttributes adapted(const TmxAttributes& node) {
+    return {&node, tmxInteger, tmxNumber, tmxFlag, tmxText};
+}
+
+bool intAttribute(TmxReader& r, const TmxAttributes& node, const char* name, const std::string& where,
+                  int64_t low, int64_t high, int32_t* out) {
+    int64_t value = *out;
+    std::string written;
+    if (!tmxInteger(&node, name, low, high, &value, &written))
         return fail(r, where,
-                    std::string(name) + " \"" + text + "\" is not a whole number in " + std::to_string(low) +
+                    std::string(name) + " " + written + " is not a whole number in " + std::to_string(low) +
                         ".." + std::to_string(high));
     *out = int32_t(value);
     return true;
 }
 
-bool gidAttribute(TmxReader& r, const pugi::xml_node& node, const char* name, const std::string& where,
+bool gidAttribute(TmxReader& r, const TmxAttributes& node, const char* name, const std::string& where,
                   uint32_t* out) {
-    const pugi::xml_attribute attribute = node.attribute(name);
-    if (!attribute) return true;
-    const char* text = attribute.value();
+    const char* text = node.find(name);
+    if (!text) return true;
     char* end = nullptr;
     errno = 0;
     const unsigned long long value = std::strtoull(text, &end, 10);
@@ -56,86 +125,33 @@ bool gidAttribute(TmxReader& r, const pugi::xml_node& node, const char* name, co
     return true;
 }
 
-bool numberAttribute(TmxReader& r, const pugi::xml_node& node, const char* name, const std::string& where,
+bool numberAttribute(TmxReader& r, const TmxAttributes& node, const char* name, const std::string& where,
                      double* out) {
-    const pugi::xml_attribute attribute = node.attribute(name);
-    if (!attribute) return true;
-    const char* text = attribute.value();
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (!*text || *end || !std::isfinite(value))
-        return fail(r, where, std::string(name) + " \"" + text + "\" is not a number");
-    *out = value;
-    return true;
+    std::string written;
+    return tmxNumber(&node, name, out, &written) ||
+           fail(r, where, std::string(name) + " " + written + " is not a number");
 }
 
-bool boolAttribute(const pugi::xml_node& node, const char* name, bool fallback) {
-    const pugi::xml_attribute attribute = node.attribute(name);
-    return attribute ? std::strcmp(attribute.value(), "0") != 0 : fallback;
+bool boolAttribute(const TmxAttributes& node, const char* name, bool fallback) {
+    return tmxFlag(&node, name, fallback);
 }
 
-bool readProperties(TmxReader& r, const pugi::xml_node& owner, const std::string& where,
-                    TiledProperties* out) {
-    // Hashed, so that an owner of many properties costs in proportion to their number.
-    std::unordered_set<std::string> names;
-    for (const TiledProperty& p : *out) names.insert(p.name);
-    for (const pugi::xml_node& list : owner.children("properties"))
-        for (const pugi::xml_node& p : list.children("property")) {
-            TiledProperty property;
-            property.name = p.attribute("name").value();
-            property.type = p.attribute("type") ? p.attribute("type").value() : "string";
-            // A value with line breaks is written as the element's text, any other as an attribute.
-            property.value = p.attribute("value") ? p.attribute("value").value() : p.text().get();
-            if (!names.insert(property.name).second)
-                return fail(r, where, "the property " + inQuotes(property.name) + " is there twice");
-            out->push_back(std::move(property));
-        }
-    return true;
-}
-
-bool readImage(TmxReader& r, const pugi::xml_node& node, const std::string& where, TiledImage* image) {
-    const pugi::xml_node element = node.child("image");
-    if (!element) return true;
-    image->source = element.attribute("source").value();
+bool readImage(TmxReader& r, const TmxAttributes& element, const std::string& where, TiledImage* image) {
+    image->source = element.text("source");
     return intAttribute(r, element, "width", where + ", image", 0, INT32_MAX, &image->width) &&
            intAttribute(r, element, "height", where + ", image", 0, INT32_MAX, &image->height);
 }
 
-bool readTilesetBody(TmxReader& r, const pugi::xml_node& node, TiledTileset* t) {
-    t->name = node.attribute("name").value();
-    const std::string where = "tileset " + inQuotes(t->name.empty() ? t->source : t->name);
-    if (!intAttribute(r, node, "tilewidth", where, 0, INT32_MAX, &t->tileWidth) ||
-        !intAttribute(r, node, "tileheight", where, 0, INT32_MAX, &t->tileHeight) ||
-        !intAttribute(r, node, "tilecount", where, 0, INT32_MAX, &t->tileCount) ||
-        !intAttribute(r, node, "columns", where, 0, INT32_MAX, &t->columns) ||
-        !readProperties(r, node, where, &t->properties) || !readImage(r, node, where, &t->image))
-        return false;
-    t->objectAlignment = node.attribute("objectalignment").value();
-    if (const pugi::xml_node offset = node.child("tileoffset"))
-        if (!intAttribute(r, offset, "x", where + ", tileoffset", INT32_MIN, INT32_MAX, &t->offsetX) ||
-            !intAttribute(r, offset, "y", where + ", tileoffset", INT32_MIN, INT32_MAX, &t->offsetY))
-            return false;
-    std::unordered_set<int32_t> ids;
-    for (const TiledTile& tile : t->tiles) ids.insert(tile.id);
-    // Each tile's element goes once it is read, so that the tiles' properties replace their elements in
-    // memory rather than join them: a tileset of 65535 blocks holds a million properties.
-    pugi::xml_node parent = node;
-    for (pugi::xml_node element = parent.child("tile"), next; element; element = next) {
-        next = element.next_sibling("tile");
-        TiledTile tile;
-        if (!element.attribute("id")) return fail(r, where, "a tile has no id");
-        if (!intAttribute(r, element, "id", where, 0, INT32_MAX, &tile.id)) return false;
-        const std::string tileWhere = where + ", tile " + std::to_string(tile.id);
-        tile.type = element.attribute("type") ? element.attribute("type").value()
-                                              : element.attribute("class").value();
-        if (!ids.insert(tile.id).second) return fail(r, tileWhere, "the tile is there twice");
-        if (!readProperties(r, element, tileWhere, &tile.properties) ||
-            !readImage(r, element, tileWhere, &tile.image))
-            return false;
-        t->tiles.push_back(std::move(tile));
-        parent.remove_child(element);
-    }
-    return true;
+// The attributes of a tileset, and its name for the messages about it.
+bool readTilesetAttributes(TmxReader& r, const TmxAttributes& node, TiledTileset* t, std::string* where) {
+    t->name = node.text("name");
+    *where = "tileset " + inQuotes(t->name.empty() ? t->source : t->name);
+    t->objectAlignment = node.text("objectalignment");
+    return intAttribute(r, node, "tilewidth", *where, 0, INT32_MAX, &t->tileWidth) &&
+           intAttribute(r, node, "tileheight", *where, 0, INT32_MAX, &t->tileHeight) &&
+           intAttribute(r, node, "tilecount", *where, 0, INT32_MAX, &t->tileCount) &&
+           intAttribute(r, node, "columns", *where, 0, INT32_MAX, &t->columns) &&
+           hold(r, *where, tiledHeldBytes(*t) - sizeof *t);
 }
 
 bool readPoints(TmxReader& r, const char* text, const std::string& where, std::vector<TiledPoint>* points) {
@@ -160,134 +176,652 @@ bool readPoints(TmxReader& r, const char* text, const std::string& where, std::v
     return true;
 }
 
-bool readObject(TmxReader& r, const pugi::xml_node& node, const std::string& layerWhere, TiledObject* o) {
+bool readObjectAttributes(TmxReader& r, const TmxAttributes& node, const std::string& layerWhere,
+                          TiledObject* o, std::string* where) {
     if (!intAttribute(r, node, "id", layerWhere + ", an object", 0, INT32_MAX, &o->id)) return false;
-    o->name = node.attribute("name").value();
-    o->type = node.attribute("type") ? node.attribute("type").value() : node.attribute("class").value();
-    const std::string where = layerWhere + ", object " + std::to_string(o->id) +
-                              (o->name.empty() ? std::string() : " " + inQuotes(o->name));
-    o->templateFile = node.attribute("template").value();
+    o->name = node.text("name");
+    o->type = node.find("type") ? node.text("type") : node.text("class");
+    *where = layerWhere + ", object " + std::to_string(o->id) +
+             (o->name.empty() ? std::string() : " " + inQuotes(o->name));
+    o->templateFile = node.text("template");
     o->visible = boolAttribute(node, "visible", true);
-    if (!numberAttribute(r, node, "x", where, &o->x) || !numberAttribute(r, node, "y", where, &o->y) ||
-        !numberAttribute(r, node, "width", where, &o->width) ||
-        !numberAttribute(r, node, "height", where, &o->height) ||
-        !numberAttribute(r, node, "rotation", where, &o->rotation) ||
-        !gidAttribute(r, node, "gid", where, &o->gid) || !readProperties(r, node, where, &o->properties))
-        return false;
-    if (node.child("point"))
-        o->shape = TiledObjectShape::point;
-    else if (node.child("ellipse"))
-        o->shape = TiledObjectShape::ellipse;
-    else if (node.child("text"))
-        o->shape = TiledObjectShape::text;
-    else if (const pugi::xml_node line = node.child("polyline")) {
-        o->shape = TiledObjectShape::polyline;
-        return readPoints(r, line.attribute("points").value(), where, &o->points);
-    } else if (const pugi::xml_node polygon = node.child("polygon")) {
-        o->shape = TiledObjectShape::polygon;
-        return readPoints(r, polygon.attribute("points").value(), where, &o->points);
+    return numberAttribute(r, node, "x", *where, &o->x) && numberAttribute(r, node, "y", *where, &o->y) &&
+           numberAttribute(r, node, "width", *where, &o->width) &&
+           numberAttribute(r, node, "height", *where, &o->height) &&
+           numberAttribute(r, node, "rotation", *where, &o->rotation) &&
+           gidAttribute(r, node, "gid", *where, &o->gid);
+}
+
+bool readLayerAttributes(TmxReader& r, const TmxAttributes& node, const char* element, TiledLayer* layer,
+                         std::string* where) {
+    const std::string name = element;
+    layer->kind = name == "layer"         ? TiledLayerKind::tiles
+                  : name == "objectgroup" ? TiledLayerKind::objects
+                  : name == "group"       ? TiledLayerKind::group
+                                          : TiledLayerKind::image;
+    std::string problem;
+    if (!readTiledLayer(adapted(node), layer, &r.cells, where, &problem)) return fail(r, "", problem);
+    // The cells are counted before they are decoded.
+    return hold(r, *where, tiledHeldBytes(*layer) - sizeof *layer);
+}
+
+// Follows the markup of the text as it is fed, to know how long each tag, comment, declaration or
+// processing instruction runs: expat holds one whole before it reports it.
+struct MarkupScanner {
+    enum class In : uint8_t { text, opening, tag, quoted, comment, instruction, cdata };
+    In in = In::text;
+    char quote = 0;
+    char start[9] = {}; // the markup's first characters, which say what it is
+    char last[2] = {};  // the two characters before, for the ends of comments and sections
+    uint64_t length = 0, longest = 0;
+};
+
+// Scans size bytes; false as soon as a piece of markup runs past limit.
+bool scanMarkup(MarkupScanner& s, const char* bytes, size_t size, uint64_t limit) {
+    using In = MarkupScanner::In;
+    for (size_t i = 0; i < size; i++) {
+        const char c = bytes[i];
+        if (s.in == In::text) {
+            if (c == '<') {
+                s.in = In::opening;
+                s.length = 1;
+                s.start[0] = c;
+            }
+            continue;
+        }
+        s.length++;
+        if (s.length > limit) return false;
+        bool ends = false;
+        switch (s.in) {
+        case In::text:
+            break;
+        case In::opening:
+            if (s.length <= sizeof s.start) s.start[s.length - 1] = c;
+            if (s.length == 2 && c == '?')
+                s.in = In::instruction;
+            else if (s.length == 2 && c != '!')
+                s.in = c == '>' ? In::text : In::tag;
+            else if (s.length == 4 && std::memcmp(s.start, "<!--", 4) == 0)
+                s.in = In::comment;
+            else if (s.length == 9 && std::memcmp(s.start, "<![CDATA[", 9) == 0)
+                s.in = In::cdata;
+            else if (s.length >= 4 && std::memcmp(s.start, "<![CDATA[", s.length) != 0)
+                s.in = In::tag;
+            if (s.in == In::tag && (c == '"' || c == '\'')) {
+                s.in = In::quoted;
+                s.quote = c;
+            }
+            ends = c == '>' && (s.in == In::tag || s.in == In::text);
+            break;
+        case In::tag:
+            if (c == '"' || c == '\'') {
+                s.in = In::quoted;
+                s.quote = c;
+            }
+            ends = c == '>';
+            break;
+        case In::quoted:
+            if (c == s.quote) s.in = In::tag;
+            break;
+        case In::comment:
+            ends = c == '>' && s.last[0] == '-' && s.last[1] == '-';
+            break;
+        case In::instruction:
+            ends = c == '>' && s.last[1] == '?';
+            break;
+        case In::cdata:
+            // Expat reports a section's characters as they come, as it does text.
+            ends = c == '>' && s.last[0] == ']' && s.last[1] == ']';
+            s.length = 0;
+            break;
+        }
+        s.last[0] = s.last[1];
+        s.last[1] = c;
+        if (ends) {
+            s.longest = std::max(s.longest, s.length);
+            s.in = In::text;
+            s.last[0] = s.last[1] = 0;
+        }
     }
     return true;
 }
 
-bool readTileData(TmxReader& r, const pugi::xml_node& data, const std::string& where, TiledLayer* layer) {
-    const size_t count = size_t(layer->width) * size_t(layer->height);
-    if (data.child("chunk")) return fail(r, where, "the layer is stored in chunks, as an infinite map");
-    const pugi::xml_attribute encoding = data.attribute("encoding");
-    if (!encoding) {
+// What an open element is to the reader.
+enum class TmxElement : uint8_t {
+    ignored, // and all inside it
+    map,
+    tileset,
+    tile,
+    properties,
+    property,
+    image,
+    layer,
+    data,
+    dataTile,
+    object,
+};
+
+// Who owns the properties being read, with their names so far.
+struct PropertyOwner {
+    TiledProperties* list;
+    std::string where;
+    TiledLookup<std::string> names;
+};
+
+struct TmxStream {
+    XML_Parser parser = nullptr;
+    TmxReader r;
+    uint64_t textLimit = 0, markupLimit = 0;
+    MarkupScanner scanner;
+    // What is read: a map, or a tileset file.
+    TiledMap* map = nullptr;
+    TiledTileset* tilesetFile = nullptr;
+    const char* rootName = nullptr;
+    bool rootSeen = false;
+    std::vector<TmxElement> open;
+    std::unordered_set<std::string> names; // every element and attribute name met, which expat keeps
+    // The records being read:
+    TiledTileset embedded; // a map's tileset with its tiles inside
+    TiledTileset* tileset = nullptr;
+    std::string tilesetWhere;
+    bool tilesetReference = false; // a map's entry for an external tileset
+    bool tilesetImage = false, tileImage = false;
+    TiledLookup<int32_t> tileIds;
+    std::string tileWhere;
+    std::vector<std::vector<TiledLayer>*> layerLists; // the map's, then each open group's
+    std::vector<TiledLayer*> layers;                  // the open layers, outermost first
+    std::vector<std::string> layerWheres;             // of each open layer
+    std::vector<bool> layerData;                      // of each open layer: its data is read
+    std::string objectWhere, linePoints, polygonPoints;
+    bool shapes[5] = {}; // point, ellipse, text, polyline, polygon, as met in the object
+    bool dataInElements = false;
+    size_t dataIndex = 0;
+    std::string dataText;
+    std::vector<PropertyOwner> owners;
+    TiledProperty property;
+    bool propertyText = false; // the value comes as the element's text
+};
+
+constexpr int32_t tmxNameLimit = 4096;
+constexpr size_t tmxChunkBytes = 1 << 16;
+
+bool stop(TmxStream& s) {
+    XML_StopParser(s.parser, XML_FALSE);
+    return false;
+}
+
+// The innermost open layer. It stays where it is while open: its list grows only once it has ended.
+TiledLayer& openLayer(TmxStream& s) {
+    return *s.layers.back();
+}
+
+void beginOwner(TmxStream& s, TiledProperties* list, const std::string& where) {
+    s.owners.push_back({list, where, {}});
+}
+
+void endOwner(TmxStream& s) {
+    releaseLookup(*s.r.held, s.owners.back().names);
+    s.owners.pop_back();
+}
+
+bool startProperty(TmxStream& s, const TmxAttributes& a) {
+    PropertyOwner& owner = s.owners.back();
+    s.property = TiledProperty();
+    s.property.name = a.text("name");
+    s.property.type = a.find("type") ? a.text("type") : "string";
+    // A value with line breaks is written as the element's text, any other as an attribute.
+    s.propertyText = !a.find("value");
+    if (!s.propertyText) s.property.value = a.text("value");
+    bool fresh = false;
+    if (!addLookup(*s.r.held, owner.names, s.property.name, &fresh))
+        return fail(s.r, owner.where,
+                    fresh ? tiledHeldProblem(*s.r.held)
+                          : "the property " + inQuotes(s.property.name) + " is there twice");
+    return true;
+}
+
+bool endProperty(TmxStream& s) {
+    PropertyOwner& owner = s.owners.back();
+    if (!holdRoom(s.r, owner.where, *owner.list) ||
+        !hold(s.r, owner.where, tiledHeldBytes(s.property) - sizeof s.property))
+        return false;
+    owner.list->push_back(std::move(s.property));
+    return true;
+}
+
+// The element opened inside a layer list (the map's or a group's), or ignored.
+bool startLayer(TmxStream& s, const char* name, const TmxAttributes& a, TmxElement* element) {
+    if (std::strcmp(name, "layer") != 0 && std::strcmp(name, "objectgroup") != 0 &&
+        std::strcmp(name, "group") != 0 && std::strcmp(name, "imagelayer") != 0)
+        return true;
+    const int32_t depth = int32_t(s.layerLists.size()) - 1;
+    if (!holdRoom(s.r, "layer " + inQuotes(a.text("name")), *s.layerLists.back())) return false;
+    s.layerLists.back()->emplace_back();
+    s.layers.push_back(&s.layerLists.back()->back());
+    TiledLayer& layer = openLayer(s);
+    std::string where;
+    if (!readLayerAttributes(s.r, a, name, &layer, &where)) return false;
+    if (layer.kind == TiledLayerKind::group && depth >= tiledGroupDepthLimit)
+        return fail(s.r, where, "groups are nested too deep");
+    *element = TmxElement::layer;
+    s.layerWheres.push_back(where);
+    s.layerData.push_back(false);
+    if (layer.kind == TiledLayerKind::group) s.layerLists.push_back(&layer.layers);
+    beginOwner(s, &layer.properties, where);
+    return true;
+}
+
+bool endLayer(TmxStream& s) {
+    TiledLayer& layer = openLayer(s);
+    const std::string where = s.layerWheres.back();
+    const bool data = s.layerData.back();
+    s.layerWheres.pop_back();
+    s.layerData.pop_back();
+    endOwner(s);
+    if (layer.kind == TiledLayerKind::group) s.layerLists.pop_back();
+    s.layers.pop_back();
+    if (layer.kind == TiledLayerKind::tiles && !data) return fail(s.r, where, "the layer has no data");
+    return true;
+}
+
+bool startData(TmxStream& s, const TmxAttributes& a) {
+    TiledLayer& layer = openLayer(s);
+    const size_t count = size_t(layer.width) * size_t(layer.height);
+    s.layerData.back() = true;
+    s.dataText.clear();
+    s.dataIndex = 0;
+    s.dataInElements = !a.find("encoding");
+    if (s.dataInElements) {
         // The oldest form: one <tile gid="..."/> element per cell.
-        layer->encoding = TiledEncoding::csv;
-        layer->cells.assign(count, 0);
-        size_t i = 0;
-        for (const pugi::xml_node& tile : data.children("tile")) {
-            if (i == count) return fail(r, where, "the data holds more tiles than the layer's cells");
-            if (!gidAttribute(r, tile, "gid", where, &layer->cells[i])) return false;
-            i++;
-        }
-        if (i != count) return fail(r, where, "the data holds fewer tiles than the layer's cells");
+        layer.encoding = TiledEncoding::csv;
+        layer.cells.assign(count, 0);
         return true;
     }
     std::string problem;
-    if (!layerEncodingNamed(encoding.value(), data.attribute("compression").value(), &layer->encoding,
-                            &problem) ||
-        !decodeLayerData(data.text().get(), layer->encoding, count, &layer->cells, &problem))
-        return fail(r, where, problem);
+    if (!layerEncodingNamed(a.text("encoding"), a.text("compression"), &layer.encoding, &problem))
+        return fail(s.r, s.layerWheres.back(), problem);
     return true;
 }
 
-bool readLayers(TmxReader& r, const pugi::xml_node& parent, int32_t depth, std::vector<TiledLayer>* layers);
-
-bool readLayer(TmxReader& r, const pugi::xml_node& node, int32_t depth, TiledLayer* layer) {
-    const std::string element = node.name();
-    layer->kind = element == "layer"         ? TiledLayerKind::tiles
-                  : element == "objectgroup" ? TiledLayerKind::objects
-                  : element == "group"       ? TiledLayerKind::group
-                                             : TiledLayerKind::image;
-    layer->name = node.attribute("name").value();
-    const std::string where = "layer " + inQuotes(layer->name);
-    layer->visible = boolAttribute(node, "visible", true);
-    if (!intAttribute(r, node, "id", where, 0, INT32_MAX, &layer->id) ||
-        !numberAttribute(r, node, "opacity", where, &layer->opacity) ||
-        !numberAttribute(r, node, "offsetx", where, &layer->offsetX) ||
-        !numberAttribute(r, node, "offsety", where, &layer->offsetY) ||
-        !numberAttribute(r, node, "parallaxx", where, &layer->parallaxX) ||
-        !numberAttribute(r, node, "parallaxy", where, &layer->parallaxY) ||
-        !readProperties(r, node, where, &layer->properties))
-        return false;
-    switch (layer->kind) {
-    case TiledLayerKind::tiles: {
-        if (!intAttribute(r, node, "width", where, 0, INT32_MAX, &layer->width) ||
-            !intAttribute(r, node, "height", where, 0, INT32_MAX, &layer->height))
-            return false;
-        if (int64_t(layer->width) * layer->height > tiledLayerCellLimit)
-            return fail(r, where,
-                        std::to_string(layer->width) + " x " + std::to_string(layer->height) +
-                            " cells is more than a map of ours can hold");
-        r.cells += int64_t(layer->width) * layer->height;
-        if (r.cells > tiledMapCellLimit)
-            return fail(r, where, "the tile layers hold more cells than a map of ours can");
-        const pugi::xml_node data = node.child("data");
-        if (!data) return fail(r, where, "the layer has no data");
-        return readTileData(r, data, where, layer);
+bool endData(TmxStream& s) {
+    TiledLayer& layer = openLayer(s);
+    const size_t count = size_t(layer.width) * size_t(layer.height);
+    if (s.dataInElements) {
+        if (s.dataIndex != count)
+            return fail(s.r, s.layerWheres.back(), "the data holds fewer tiles than the layer's cells");
+        return true;
     }
-    case TiledLayerKind::objects:
-        layer->colour = node.attribute("color").value();
-        for (const pugi::xml_node& object : node.children("object")) {
-            layer->objects.emplace_back();
-            if (!readObject(r, object, where, &layer->objects.back())) return false;
+    std::string problem;
+    const bool decoded = decodeLayerData(s.dataText, layer.encoding, count, &layer.cells, &problem);
+    s.dataText = std::string();
+    return decoded || fail(s.r, s.layerWheres.back(), problem);
+}
+
+bool startObject(TmxStream& s, const TmxAttributes& a) {
+    TiledLayer& layer = openLayer(s);
+    if (!holdRoom(s.r, s.layerWheres.back(), layer.objects)) return false;
+    layer.objects.emplace_back();
+    std::fill(std::begin(s.shapes), std::end(s.shapes), false);
+    s.linePoints.clear();
+    s.polygonPoints.clear();
+    if (!readObjectAttributes(s.r, a, s.layerWheres.back(), &layer.objects.back(), &s.objectWhere))
+        return false;
+    beginOwner(s, &layer.objects.back().properties, s.objectWhere);
+    return true;
+}
+
+bool endObject(TmxStream& s) {
+    TiledObject& o = openLayer(s).objects.back();
+    endOwner(s);
+    // The first shape element names the shape, in this order whatever the order of the elements.
+    static constexpr TiledObjectShape shapes[] = {TiledObjectShape::point, TiledObjectShape::ellipse,
+                                                  TiledObjectShape::text, TiledObjectShape::polyline,
+                                                  TiledObjectShape::polygon};
+    for (size_t i = 0; i < std::size(shapes); i++)
+        if (s.shapes[i]) {
+            o.shape = shapes[i];
+            if (i >= 3 &&
+                !readPoints(s.r, (i == 3 ? s.linePoints : s.polygonPoints).c_str(), s.objectWhere, &o.points))
+                return false;
+            break;
+        }
+    return hold(s.r, s.objectWhere, tiledHeldBytes(o) - sizeof o);
+}
+
+bool startTile(TmxStream& s, const TmxAttributes& a) {
+    TiledTile tile;
+    if (!a.find("id")) return fail(s.r, s.tilesetWhere, "a tile has no id");
+    if (!intAttribute(s.r, a, "id", s.tilesetWhere, 0, INT32_MAX, &tile.id)) return false;
+    s.tileWhere = s.tilesetWhere + ", tile " + std::to_string(tile.id);
+    tile.type = a.find("type") ? a.text("type") : a.text("class");
+    bool fresh = false;
+    if (!addLookup(*s.r.held, s.tileIds, tile.id, &fresh))
+        return fail(s.r, s.tileWhere, fresh ? tiledHeldProblem(*s.r.held) : "the tile is there twice");
+    s.tileImage = false;
+    if (!holdRoom(s.r, s.tileWhere, s.tileset->tiles)) return false;
+    s.tileset->tiles.push_back(std::move(tile));
+    beginOwner(s, &s.tileset->tiles.back().properties, s.tileWhere);
+    return true;
+}
+
+bool endTile(TmxStream& s) {
+    endOwner(s);
+    TiledTile& tile = s.tileset->tiles.back();
+    // A tile's properties are all there is to it: their list keeps no room to spare.
+    releaseRoom(*s.r.held, tile.properties);
+    return hold(s.r, s.tileWhere, tiledHeldBytes(tile) - sizeof tile);
+}
+
+bool startTileset(TmxStream& s, const TmxAttributes& a, bool inMap) {
+    releaseLookup(*s.r.held, s.tileIds);
+    s.tilesetImage = false;
+    s.tilesetReference = false;
+    if (inMap) {
+        if (s.map->tilesets.size() == tiledTilesetLimit) return fail(s.r, "map", "more than 64 tilesets");
+        s.embedded = TiledTileset();
+        s.tileset = &s.embedded;
+        if (!gidAttribute(s.r, a, "firstgid", "a tileset", &s.tileset->firstGid)) return false;
+        s.tileset->source = a.text("source");
+        if (s.tileset->firstGid == 0) return fail(s.r, "a tileset", "its firstgid is missing or 0");
+        s.tilesetReference = !s.tileset->source.empty();
+        if (s.tilesetReference) return true;
+    }
+    if (!readTilesetAttributes(s.r, a, s.tileset, &s.tilesetWhere)) return false;
+    beginOwner(s, &s.tileset->properties, s.tilesetWhere);
+    return true;
+}
+
+bool endTileset(TmxStream& s, bool inMap) {
+    if (!s.tilesetReference) endOwner(s);
+    releaseLookup(*s.r.held, s.tileIds);
+    if (!inMap) return true;
+    if (s.tilesetReference && !hold(s.r, "a tileset", tiledHeldBytes(s.embedded) - sizeof s.embedded))
+        return false;
+    if (!holdRoom(s.r, "a tileset", s.map->tilesets)) return false;
+    s.map->tilesets.push_back(std::move(s.embedded));
+    return true;
+}
+
+// The element opened inside the one given.
+bool startElement(TmxStream& s, TmxElement parent, const char* name, const TmxAttributes& a,
+                  TmxElement* element) {
+    const auto is = [name](const char* expected) { return std::strcmp(name, expected) == 0; };
+    switch (parent) {
+    case TmxElement::ignored:
+    case TmxElement::image:
+    case TmxElement::dataTile:
+    case TmxElement::property:
+        return true;
+    case TmxElement::map:
+        if (is("properties"))
+            *element = TmxElement::properties;
+        else if (is("tileset")) {
+            *element = TmxElement::tileset;
+            return startTileset(s, a, true);
+        } else
+            return startLayer(s, name, a, element);
+        return true;
+    case TmxElement::tileset:
+        if (s.tilesetReference) return true; // an external tileset's entry holds nothing of it
+        if (is("properties"))
+            *element = TmxElement::properties;
+        else if (is("image") && !s.tilesetImage) {
+            s.tilesetImage = true;
+            *element = TmxElement::image;
+            return readImage(s.r, a, s.tilesetWhere, &s.tileset->image);
+        } else if (is("tileoffset")) {
+            return intAttribute(s.r, a, "x", s.tilesetWhere + ", tileoffset", INT32_MIN, INT32_MAX,
+                                &s.tileset->offsetX) &&
+                   intAttribute(s.r, a, "y", s.tilesetWhere + ", tileoffset", INT32_MIN, INT32_MAX,
+                                &s.tileset->offsetY);
+        } else if (is("tile")) {
+            *element = TmxElement::tile;
+            return startTile(s, a);
         }
         return true;
-    case TiledLayerKind::group:
-        if (depth >= tiledGroupDepthLimit) return fail(r, where, "groups are nested too deep");
-        return readLayers(r, node, depth + 1, &layer->layers);
-    case TiledLayerKind::image:
+    case TmxElement::tile:
+        if (is("properties"))
+            *element = TmxElement::properties;
+        else if (is("image") && !s.tileImage) {
+            s.tileImage = true;
+            *element = TmxElement::image;
+            return readImage(s.r, a, s.tileWhere, &s.tileset->tiles.back().image);
+        }
+        return true;
+    case TmxElement::properties:
+        if (!is("property")) return true;
+        *element = TmxElement::property;
+        return startProperty(s, a);
+    case TmxElement::layer: {
+        const TiledLayer& layer = openLayer(s);
+        if (is("properties"))
+            *element = TmxElement::properties;
+        else if (layer.kind == TiledLayerKind::group)
+            return startLayer(s, name, a, element);
+        else if (layer.kind == TiledLayerKind::tiles && is("data") && !s.layerData.back()) {
+            *element = TmxElement::data;
+            return startData(s, a);
+        } else if (layer.kind == TiledLayerKind::objects && is("object")) {
+            *element = TmxElement::object;
+            return startObject(s, a);
+        }
         return true;
     }
-    return true;
-}
-
-bool readLayers(TmxReader& r, const pugi::xml_node& parent, int32_t depth, std::vector<TiledLayer>* layers) {
-    for (const pugi::xml_node& node : parent.children()) {
-        const std::string element = node.name();
-        if (element != "layer" && element != "objectgroup" && element != "group" && element != "imagelayer")
-            continue;
-        layers->emplace_back();
-        if (!readLayer(r, node, depth, &layers->back())) return false;
+    case TmxElement::data:
+        if (is("chunk"))
+            return fail(s.r, s.layerWheres.back(), "the layer is stored in chunks, as an infinite map");
+        if (!s.dataInElements || !is("tile")) return true;
+        *element = TmxElement::dataTile;
+        {
+            TiledLayer& layer = openLayer(s);
+            if (s.dataIndex == layer.cells.size())
+                return fail(s.r, s.layerWheres.back(), "the data holds more tiles than the layer's cells");
+            return gidAttribute(s.r, a, "gid", s.layerWheres.back(), &layer.cells[s.dataIndex++]);
+        }
+    case TmxElement::object: {
+        static constexpr const char* shapes[] = {"point", "ellipse", "text", "polyline", "polygon"};
+        if (is("properties")) *element = TmxElement::properties;
+        for (size_t i = 0; i < std::size(shapes); i++)
+            if (is(shapes[i]) && !s.shapes[i]) {
+                s.shapes[i] = true;
+                if (i == 3) s.linePoints = a.text("points");
+                if (i == 4) s.polygonPoints = a.text("points");
+            }
+        return true;
+    }
     }
     return true;
 }
 
-// Parses text in place: the document's names and values stay in it, so a large file is not held twice.
-bool parseXml(std::string& text, pugi::xml_document* document, std::string* error) {
-    // Whitespace alone is kept where it is all of an element's text: a property's value may be just that.
-    const pugi::xml_parse_result parsed = document->load_buffer_inplace(
-        text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
-    if (!parsed) {
-        *error =
-            "not XML: " + std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
+// Every name met is kept by expat as long as the parse runs: a file of ever new names is refused.
+bool noteNames(TmxStream& s, const char* name, const TmxAttributes& a) {
+    s.names.insert(name);
+    for (const XML_Char** at = a.list; *at; at += 2) {
+        s.names.insert(at[0]);
+        if (std::strlen(at[1]) > s.textLimit && std::strcmp(at[0], "points") != 0)
+            return fail(s.r, "",
+                        std::string("the attribute ") + at[0] + " of a <" + name + "> is longer than " +
+                            std::to_string(s.textLimit) +
+                            " characters, twice the longest text export-tiled writes");
+    }
+    if (s.names.size() > size_t(tmxNameLimit))
+        return fail(s.r, "",
+                    "the file has more than " + std::to_string(tmxNameLimit) +
+                        " names of elements and attributes: Tiled writes a few dozen");
+    return true;
+}
+
+void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+    TmxStream& s = *static_cast<TmxStream*>(data);
+    const TmxAttributes a = {attributes};
+    if (!noteNames(s, name, a)) {
+        stop(s);
+        return;
+    }
+    TmxElement element = TmxElement::ignored;
+    bool read = true;
+    if (s.open.empty()) {
+        if (s.rootSeen || std::strcmp(name, s.rootName) != 0) {
+            s.r.error = std::string("the file holds no <") + s.rootName + ">";
+            stop(s);
+            return;
+        }
+        s.rootSeen = true;
+        if (s.map) {
+            element = TmxElement::map;
+            TiledMap* map = s.map;
+            map->orientation = a.text("orientation");
+            map->renderOrder = a.text("renderorder");
+            map->infinite = boolAttribute(a, "infinite", false);
+            map->backgroundColour = a.text("backgroundcolor");
+            read = intAttribute(s.r, a, "width", "map", 0, INT32_MAX, &map->width) &&
+                   intAttribute(s.r, a, "height", "map", 0, INT32_MAX, &map->height) &&
+                   intAttribute(s.r, a, "tilewidth", "map", 0, INT32_MAX, &map->tileWidth) &&
+                   intAttribute(s.r, a, "tileheight", "map", 0, INT32_MAX, &map->tileHeight) &&
+                   intAttribute(s.r, a, "nextlayerid", "map", 0, INT32_MAX, &map->nextLayerId) &&
+                   intAttribute(s.r, a, "nextobjectid", "map", 0, INT32_MAX, &map->nextObjectId);
+            if (read && map->infinite) read = fail(s.r, "map", "the map is infinite: ours have a fixed size");
+            beginOwner(s, &map->properties, "map");
+            s.layerLists.push_back(&map->layers);
+        } else {
+            element = TmxElement::tileset;
+            s.tileset = s.tilesetFile;
+            read = startTileset(s, a, false);
+        }
+    } else {
+        // The reader's elements lie no deeper than the groups' limit and a few more; deeper ones are
+        // skipped, but expat keeps each open element, so nesting is bounded too.
+        if (s.open.size() >= size_t(tiledGroupDepthLimit) * 2) {
+            fail(s.r, "",
+                 "the elements are nested more than " + std::to_string(tiledGroupDepthLimit * 2) + " deep");
+            stop(s);
+            return;
+        }
+        read = startElement(s, s.open.back(), name, a, &element);
+    }
+    s.open.push_back(element);
+    if (!read) stop(s);
+}
+
+void XMLCALL onEnd(void* data, const XML_Char*) {
+    TmxStream& s = *static_cast<TmxStream*>(data);
+    const TmxElement element = s.open.back();
+    s.open.pop_back();
+    bool read = true;
+    switch (element) {
+    case TmxElement::map:
+        endOwner(s);
+        break;
+    case TmxElement::tileset:
+        read = endTileset(s, !s.open.empty());
+        break;
+    case TmxElement::tile:
+        read = endTile(s);
+        break;
+    case TmxElement::property:
+        read = endProperty(s);
+        break;
+    case TmxElement::layer:
+        read = endLayer(s);
+        break;
+    case TmxElement::data:
+        read = endData(s);
+        break;
+    case TmxElement::object:
+        read = endObject(s);
+        break;
+    default:
+        break;
+    }
+    if (!read) stop(s);
+}
+
+void XMLCALL onText(void* data, const XML_Char* text, int length) {
+    TmxStream& s = *static_cast<TmxStream*>(data);
+    if (s.open.empty()) return;
+    if (s.open.back() == TmxElement::data && !s.dataInElements) {
+        s.dataText.append(text, size_t(length));
+    } else if (s.open.back() == TmxElement::property && s.propertyText) {
+        if (s.property.value.size() + size_t(length) > s.textLimit) {
+            fail(s.r, s.owners.back().where,
+                 "the property " + inQuotes(s.property.name) + " is longer than " +
+                     std::to_string(s.textLimit) + " characters, twice the longest text export-tiled writes");
+            stop(s);
+            return;
+        }
+        s.property.value.append(text, size_t(length));
+    }
+}
+
+void XMLCALL onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int internalSubset) {
+    TmxStream& s = *static_cast<TmxStream*>(data);
+    // Declarations of entities and elements would be kept, and expanded: Tiled writes none.
+    if (internalSubset) {
+        fail(s.r, "", "the file declares entities or elements of its own (a DOCTYPE with declarations)");
+        stop(s);
+    }
+}
+
+// Reads the file chunk by chunk into the map or the tileset the stream names.
+bool readTmxStream(TmxStream& s, std::FILE* file, std::string* error) {
+    s.textLimit = tiledTextLimit();
+    s.markupLimit = tiledTmxMarkupLimit();
+
+    s.parser = XML_ParserCreate(nullptr);
+    if (!s.parser) {
+        *error = "no memory for the XML parser";
         return false;
     }
-    return true;
+    XML_SetUserData(s.parser, &s);
+    XML_SetElementHandler(s.parser, onStart, onEnd);
+    XML_SetCharacterDataHandler(s.parser, onText);
+    XML_SetStartDoctypeDeclHandler(s.parser, onDoctype);
+    std::vector<char> chunk(tmxChunkBytes);
+    bool read = true, last = false;
+    while (read && !last) {
+        const size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
+        last = got < chunk.size();
+        if (last && std::ferror(file)) {
+            *error = std::string("cannot read the file: ") + std::strerror(errno);
+            read = false;
+            break;
+        }
+        if (!scanMarkup(s.scanner, chunk.data(), got, s.markupLimit)) {
+            *error = "a tag, comment or declaration runs on past " + std::to_string(s.markupLimit) +
+                     " bytes, twice the longest export-tiled writes";
+            read = false;
+            break;
+        }
+        if (XML_Parse(s.parser, chunk.data(), int(got), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK)
+            continue;
+        read = false;
+        if (!s.r.error.empty())
+            *error = s.r.error;
+        else
+            *error = std::string("not XML: ") + XML_ErrorString(XML_GetErrorCode(s.parser)) + " at byte " +
+                     std::to_string(XML_GetCurrentByteIndex(s.parser));
+    }
+    if (read && !s.rootSeen) {
+        *error = std::string("the file holds no <") + s.rootName + ">";
+        read = false;
+    }
+    XML_ParserFree(s.parser);
+    return read;
+}
+
+// Runs a reader over text in memory, as over a file.
+template <typename Read> bool readText(const std::string& text, std::string* error, Read read) {
+    static char none = 0;
+    std::FILE* file =
+        text.empty() ? fmemopen(&none, 1, "r") : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    if (!file) {
+        *error = "no memory to read the text";
+        return false;
+    }
+    if (text.empty()) std::fgetc(file);
+    const bool done = read(file);
+    std::fclose(file);
+    return done;
 }
 
 // ---- Writing ---------------------------------------------------------------------------------
@@ -448,60 +982,38 @@ pugi::xml_document newDocument() {
 
 } // namespace
 
-bool readTmxMap(std::string text, TiledMap* map, std::string* error) {
+bool readTmxMap(std::FILE* file, TiledHeld* held, TiledMap* map, std::string* error) {
     *map = TiledMap();
-    pugi::xml_document document;
-    if (!parseXml(text, &document, error)) return false;
-    const pugi::xml_node node = document.child("map");
-    if (!node) {
-        *error = "the file holds no <map>";
-        return false;
-    }
-    TmxReader r;
-    map->orientation = node.attribute("orientation").value();
-    map->renderOrder = node.attribute("renderorder").value();
-    map->infinite = boolAttribute(node, "infinite", false);
-    map->backgroundColour = node.attribute("backgroundcolor").value();
-    bool read = intAttribute(r, node, "width", "map", 0, INT32_MAX, &map->width) &&
-                intAttribute(r, node, "height", "map", 0, INT32_MAX, &map->height) &&
-                intAttribute(r, node, "tilewidth", "map", 0, INT32_MAX, &map->tileWidth) &&
-                intAttribute(r, node, "tileheight", "map", 0, INT32_MAX, &map->tileHeight) &&
-                intAttribute(r, node, "nextlayerid", "map", 0, INT32_MAX, &map->nextLayerId) &&
-                intAttribute(r, node, "nextobjectid", "map", 0, INT32_MAX, &map->nextObjectId) &&
-                readProperties(r, node, "map", &map->properties);
-    if (read && map->infinite) read = fail(r, "map", "the map is infinite: ours have a fixed size");
-    for (const pugi::xml_node& element : node.children("tileset")) {
-        if (!read) break;
-        if (map->tilesets.size() == tiledTilesetLimit) {
-            read = fail(r, "map", "more than 64 tilesets");
-            break;
-        }
-        TiledTileset tileset;
-        read = gidAttribute(r, element, "firstgid", "a tileset", &tileset.firstGid);
-        tileset.source = element.attribute("source").value();
-        if (read && tileset.firstGid == 0) read = fail(r, "a tileset", "its firstgid is missing or 0");
-        if (read && tileset.source.empty()) read = readTilesetBody(r, element, &tileset);
-        map->tilesets.push_back(std::move(tileset));
-    }
-    if (read) read = readLayers(r, node, 0, &map->layers);
-    if (!read) *error = r.error;
-    return read;
+    TmxStream s;
+    s.r.held = held;
+    s.map = map;
+    s.rootName = "map";
+    return readTmxStream(s, file, error);
 }
 
-bool readTsxTileset(std::string text, TiledTileset* tileset, std::string* error) {
-    pugi::xml_document document;
-    if (!parseXml(text, &document, error)) return false;
-    const pugi::xml_node node = document.child("tileset");
-    if (!node) {
-        *error = "the file holds no <tileset>";
-        return false;
-    }
-    TmxReader r;
-    if (!readTilesetBody(r, node, tileset)) {
-        *error = r.error;
-        return false;
-    }
-    return true;
+bool readTsxTileset(std::FILE* file, TiledHeld* held, TiledTileset* tileset, std::string* error) {
+    TmxStream s;
+    s.r.held = held;
+    s.tilesetFile = tileset;
+    s.rootName = "tileset";
+    return readTmxStream(s, file, error);
+}
+
+bool readTmxMap(const std::string& text, TiledMap* map, std::string* error) {
+    TiledHeld held = tiledImportHolding();
+    return readText(text, error, [&](std::FILE* file) { return readTmxMap(file, &held, map, error); });
+}
+
+bool readTsxTileset(const std::string& text, TiledTileset* tileset, std::string* error) {
+    TiledHeld held = tiledImportHolding();
+    return readText(text, error,
+                    [&](std::FILE* file) { return readTsxTileset(file, &held, tileset, error); });
+}
+
+size_t longestTmxMarkup(const std::string& text) {
+    MarkupScanner s;
+    scanMarkup(s, text.data(), text.size(), UINT64_MAX);
+    return size_t(s.longest);
 }
 
 std::string writeTmxMap(const TiledMap& map) {
