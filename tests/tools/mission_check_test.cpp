@@ -35,13 +35,13 @@ std::vector<Finding> findingsOf(const std::string& base) {
 }
 
 int checkStatus(const std::string& base) {
-    return runCaptured([&](std::FILE* out, std::FILE* err) { return runCheck(base, false, out, err); })
+    return runCaptured([&](std::FILE* out, std::FILE* err) { return runCheck({base, false}, out, err); })
         .status;
 }
 
 TEST_F(MissionCheck, TheDemoMissionIsClean) {
     CommandResult result = runCaptured(
-        [](std::FILE* out, std::FILE* err) { return runCheck("missions/DEMO", false, out, err); });
+        [](std::FILE* out, std::FILE* err) { return runCheck({"missions/DEMO", false}, out, err); });
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "missions/DEMO: 0 errors, 0 warnings\n");
 }
@@ -203,7 +203,7 @@ TEST_F(MissionCheck, MissingFilesAndMissingMissions) {
     std::filesystem::rename("missions/DEMO.blk", "missions/OTHER.blk");
     EXPECT_EQ(checkStatus("missions/NOINF"), 2);
     CommandResult none = runCaptured(
-        [](std::FILE* out, std::FILE* err) { return runCheck("missions/NONE", false, out, err); });
+        [](std::FILE* out, std::FILE* err) { return runCheck({"missions/NONE", false}, out, err); });
     EXPECT_EQ(none.status, 2);
     EXPECT_NE(none.out.find("no mission at missions/NONE"), std::string::npos) << none.out;
 }
@@ -214,7 +214,7 @@ TEST_F(MissionCheck, JsonReportCarriesEveryFindingWithItsPlace) {
         m.texts.briefing[12 * lineSlotBytes] = 'X';
     });
     CommandResult result =
-        runCaptured([](std::FILE* out, std::FILE* err) { return runCheck("missions/TWO", true, out, err); });
+        runCaptured([](std::FILE* out, std::FILE* err) { return runCheck({"missions/TWO", true}, out, err); });
     EXPECT_EQ(result.status, 2);
     nlohmann::json report = nlohmann::json::parse(result.out);
     EXPECT_EQ(report["errors"], 1);

@@ -21,7 +21,7 @@ class MissionDiff : public ::testing::Test {
 };
 
 CommandResult diff(const std::string& a, const std::string& b, const std::string& png = "") {
-    return runCaptured([&](std::FILE* out, std::FILE* err) { return runDiff(a, b, png, "", out, err); });
+    return runCaptured([&](std::FILE* out, std::FILE* err) { return runDiff({a, b, png, ""}, out, err); });
 }
 
 TEST_F(MissionDiff, NamesEachChange) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 constexpr uint32_t sheetColumns = 16;
+constexpr uint64_t sheetPixelLimit = uint64_t(1) << 26; // the largest sheet read: 65535 blocks of 16 x 16 and then some
 constexpr const char* blockCountKey = "qarn-block-count";
 constexpr const char* blockSizeKey = "qarn-block-size";
 
