@@ -54,7 +54,8 @@ void encodeMissionFiles(MissionFileSet* files) {
     encodeMissionFileParts(mission, true, mission.blockInfo != nullptr, true, files);
 }
 
-void encodeMissionFileParts(const Mission& m, bool map, bool blockInfo, bool missionFile, MissionFileSet* files) {
+void encodeMissionFileParts(const Mission& m, bool map, bool blockInfo, bool missionFile,
+                            MissionFileSet* files) {
     // clear() keeps each string's memory, so a set that is used again saves without allocating.
     files->map.clear();
     files->blockInfo.clear();
@@ -205,8 +206,10 @@ int writeMissionFiles(const char* base, const MissionFileSet& files, ReplaceOutc
     const FilePiece blockInfo = {files.blockInfo.data(), files.blockInfo.size()};
     const FilePiece missionFile = {files.mission.data(), files.mission.size()};
     const FilePiece blockSetFile = {files.blockSetFile.data(), files.blockSetFile.size()};
-    return writeFiles(base, {files.hasMap ? &map : nullptr, 1, files.hasBlockInfo ? &blockInfo : nullptr,
-                             files.hasMission ? &missionFile : nullptr, files.hasBlockSet ? &blockSetFile : nullptr},
+    return writeFiles(base,
+                      {files.hasMap ? &map : nullptr, 1, files.hasBlockInfo ? &blockInfo : nullptr,
+                       files.hasMission ? &missionFile : nullptr,
+                       files.hasBlockSet ? &blockSetFile : nullptr},
                       outcome);
 }
 
@@ -226,7 +229,8 @@ int saveMissionFiles(const char* base, ReplaceOutcome* outcome) {
             return mission.blockInfo ? 3 : 2; // nothing written
         }
         const FilePiece missionFile = {bytes, size};
-        return writeFiles(base, {map.pieces, map.count, mission.blockInfo ? &blockInfo : nullptr, &missionFile, nullptr},
-                          outcome);
+        return writeFiles(
+            base, {map.pieces, map.count, mission.blockInfo ? &blockInfo : nullptr, &missionFile, nullptr},
+            outcome);
     }
 }

@@ -41,7 +41,8 @@ void encodeMissionFiles(MissionFileSet* files);
 
 // Fills files with the parts of what a save of the mission record m would write that are asked for
 // (".map", ".inf", ".mis"); the others are left out, and no block set is in it.
-void encodeMissionFileParts(const Mission& m, bool map, bool blockInfo, bool missionFile, MissionFileSet* files);
+void encodeMissionFileParts(const Mission& m, bool map, bool blockInfo, bool missionFile,
+                            MissionFileSet* files);
 
 // The paths of the files that writeMissionFiles replaces for files at base, in the order it writes them.
 std::vector<std::string> missionFilePaths(const std::string& base, const MissionFileSet& files);

@@ -35,13 +35,16 @@ std::vector<Finding> findingsOf(const std::string& base) {
 }
 
 int checkStatus(const std::string& base) {
-    return runCaptured([&](std::FILE* out, std::FILE* err) { return runCheck({base, false}, out, err); })
+    return runCaptured([&](std::FILE* out, std::FILE* err) {
+               return runCheck({base, false}, out, err);
+           })
         .status;
 }
 
 TEST_F(MissionCheck, TheDemoMissionIsClean) {
-    CommandResult result = runCaptured(
-        [](std::FILE* out, std::FILE* err) { return runCheck({"missions/DEMO", false}, out, err); });
+    CommandResult result = runCaptured([](std::FILE* out, std::FILE* err) {
+        return runCheck({"missions/DEMO", false}, out, err);
+    });
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "missions/DEMO: 0 errors, 0 warnings\n");
 }
@@ -201,12 +204,14 @@ TEST_F(MissionCheck, MissingFilesAndMissingMissions) {
     removeFile("missions/NOINF.blk");
     EXPECT_EQ(checkStatus("missions/NOINF"), 1);
     std::filesystem::rename("missions/DEMO.blk", "missions/OTHER.blk");
-    CommandResult noBlocks = runCaptured(
-        [](std::FILE* out, std::FILE* err) { return runCheck({"missions/NOINF", false}, out, err); });
+    CommandResult noBlocks = runCaptured([](std::FILE* out, std::FILE* err) {
+        return runCheck({"missions/NOINF", false}, out, err);
+    });
     EXPECT_EQ(noBlocks.status, 1);
     EXPECT_NE(noBlocks.out.find("missions/NOINF: 1 error, "), std::string::npos) << noBlocks.out;
-    CommandResult none = runCaptured(
-        [](std::FILE* out, std::FILE* err) { return runCheck({"missions/NONE", false}, out, err); });
+    CommandResult none = runCaptured([](std::FILE* out, std::FILE* err) {
+        return runCheck({"missions/NONE", false}, out, err);
+    });
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.out.find("no mission at missions/NONE"), std::string::npos) << none.out;
 }
@@ -216,8 +221,9 @@ TEST_F(MissionCheck, JsonReportCarriesEveryFindingWithItsPlace) {
         m.exactActors[0].y = 0;
         m.texts.briefing[12 * lineSlotBytes] = 'X';
     });
-    CommandResult result =
-        runCaptured([](std::FILE* out, std::FILE* err) { return runCheck({"missions/TWO", true}, out, err); });
+    CommandResult result = runCaptured([](std::FILE* out, std::FILE* err) {
+        return runCheck({"missions/TWO", true}, out, err);
+    });
     EXPECT_EQ(result.status, 1);
     nlohmann::json report = nlohmann::json::parse(result.out);
     EXPECT_EQ(report["errors"], 1);

@@ -66,6 +66,7 @@ CommandResult exportTiled(const std::string& base, const std::string& output) {
 }
 
 CommandResult importTiled(const std::string& file, const std::string& base, bool blocks) {
-    return runCaptured(
-        [&](std::FILE*, std::FILE* err) { return runImportTiled({file, base, blocks, ""}, err); });
+    return runCaptured([&](std::FILE*, std::FILE* err) {
+        return runImportTiled({file, base, blocks, ""}, err);
+    });
 }

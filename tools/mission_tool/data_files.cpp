@@ -3,9 +3,13 @@
 #include "render/sprites.h"
 #include "tools/mission_tool/complaint.h"
 
-std::string palettePath(const std::string& dataFolder) { return dataFolder + "/qarn.pal"; }
+std::string palettePath(const std::string& dataFolder) {
+    return dataFolder + "/qarn.pal";
+}
 
-std::string spriteBankFolder(const std::string& dataFolder) { return dataFolder + "/"; }
+std::string spriteBankFolder(const std::string& dataFolder) {
+    return dataFolder + "/";
+}
 
 std::vector<std::string> drawingInputs(const std::string& dataFolder) {
     std::vector<std::string> inputs = {palettePath(dataFolder)};

@@ -103,8 +103,8 @@ void diffLayerCells(Differences& d, int32_t index, const Layer& a, const Layer& 
 }
 
 void diffMap(Differences& d, const Mission& a, const Mission& b, const Json& ja, const Json& jb) {
-    diffMembers(d, "map.blockFileName", ja["blockFileName"], jb["blockFileName"]);
-    diffMembers(d, "map.reservedName", ja["reservedName"], jb["reservedName"]);
+    for (const char* name : {blockFileNameMember, reservedNameMember})
+        diffMembers(d, std::string("map.") + name, ja[name], jb[name]);
     for (int32_t i = 0; i < layerCount; i++) {
         Json la = ja["layers"][size_t(i)], lb = jb["layers"][size_t(i)];
         la.erase("cells");
@@ -206,8 +206,8 @@ void diffRecords(Differences& d, const std::string& path, const Json& a, const J
 
 void diffMissionPart(Differences& d, const Json& a, const Json& b) {
     diffMembers(d, "mission.parameters", a["parameters"], b["parameters"]);
-    diffText(d, "mission.briefing", a["briefing"], b["briefing"]);
-    diffText(d, "mission.victory", a["victory"], b["victory"]);
+    for (const char* name : {briefingMember, victoryMember})
+        diffText(d, std::string("mission.") + name, a[name], b[name]);
     const struct {
         const char* name;
         MarkRecord mark;
@@ -264,7 +264,8 @@ int runDiff(const DiffOptions& options, std::FILE* out, std::FILE* err) {
     HeldMission heldA, heldB;
     const ToolMission &a = heldA.tool, &b = heldB.tool;
     std::string error;
-    if (!loadToolMission(options.a, &heldA.tool, &error) || !loadToolMission(options.b, &heldB.tool, &error)) {
+    if (!loadToolMission(options.a, &heldA.tool, &error) ||
+        !loadToolMission(options.b, &heldB.tool, &error)) {
         complain(err, "%s", error.c_str());
         return exitFailed;
     }

@@ -109,14 +109,17 @@ const Command commands[] = {
      [](const AllOptions& o, std::FILE*, std::FILE* err) { return runUnpackBlocks(o.unpackBlocks, err); }},
     {"palette", "the game's palette for paint programs: FILE.gpl (GIMP) and FILE.png (a swatch)",
      [](CLI::App& c, AllOptions& o) {
-         c.add_option("-o,--output", o.palette.output, "the files to write: FILE.gpl and FILE.png")->required();
-         c.add_option("--data", o.palette.data, "the data folder (palette); data in the current folder without");
+         c.add_option("-o,--output", o.palette.output, "the files to write: FILE.gpl and FILE.png")
+             ->required();
+         c.add_option("--data", o.palette.data,
+                      "the data folder (palette); data in the current folder without");
      },
      [](const AllOptions& o, std::FILE*, std::FILE* err) { return runPalette(o.palette, err); }},
     {"export-tiled", "the mission as a map of the Tiled editor",
      [](CLI::App& c, AllOptions& o) {
          c.add_option("MISSION", o.exportTiled.mission, missionHelp)->required();
-         c.add_option("-o,--output", o.exportTiled.output, "the map to write: NAME.tmx (or NAME.tmj, NAME.json)")
+         c.add_option("-o,--output", o.exportTiled.output,
+                      "the map to write: NAME.tmx (or NAME.tmj, NAME.json)")
              ->required();
          c.add_option("--data", o.exportTiled.data, "the data folder (palette and sprite banks)");
      },
@@ -125,7 +128,8 @@ const Command commands[] = {
      [](CLI::App& c, AllOptions& o) {
          c.add_option("FILE", o.importTiled.file, "the map: NAME.tmx (or NAME.tmj, NAME.json)")->required();
          c.add_option("MISSION", o.importTiled.mission, missionHelp)->required();
-         c.add_flag("--blocks", o.importTiled.blocks, "also the .blk, packed from the blocks tileset's picture");
+         c.add_flag("--blocks", o.importTiled.blocks,
+                    "also the .blk, packed from the blocks tileset's picture");
          c.add_option("--data", o.importTiled.data, "the data folder (palette) for --blocks");
      },
      [](const AllOptions& o, std::FILE*, std::FILE* err) { return runImportTiled(o.importTiled, err); }},

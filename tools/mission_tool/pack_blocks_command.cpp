@@ -36,8 +36,8 @@ int runPackBlocks(const PackBlocksOptions& options, std::FILE* err) {
     if (nearest) {
         const uint64_t changed = takeNearestColours(&picture, colours, transparent);
         if (changed)
-            complain(err, "note: %s: %llu pixels took the nearest colour of the game's palette", image.c_str(),
-                     static_cast<unsigned long long>(changed));
+            complain(err, "note: %s: %llu pixels took the nearest colour of the game's palette",
+                     image.c_str(), static_cast<unsigned long long>(changed));
     }
     std::string file;
     std::vector<std::string> problems;

@@ -36,7 +36,8 @@ int runPalette(const PaletteOptions& options, std::FILE* err) {
     std::string error;
     if (!readDataPalette(folder, colours, err)) return exitFailed;
     const std::string base = paletteBase(options.output), gplPath = base + ".gpl", pngPath = base + ".png";
-    if (!makeOutputFolder(gplPath, err) || !outputsMayBeWritten({gplPath, pngPath}, {palettePath(folder)}, err))
+    if (!makeOutputFolder(gplPath, err) ||
+        !outputsMayBeWritten({gplPath, pngPath}, {palettePath(folder)}, err))
         return exitFailed;
 
     const std::string gpl = gimpPalette(colours);

@@ -198,7 +198,8 @@ int runExportTiled(const ExportTiledOptions& options, std::FILE* err) {
     }
     if (!readDataPalette(folder, colours, err)) return exitFailed;
     if (loadEditorSpriteBanks(spriteBankFolder(folder).c_str()) != editorSpriteBankCount) {
-        complain(err, "cannot load the sprite banks of %s, whose actor pictures the map shows", folder.c_str());
+        complain(err, "cannot load the sprite banks of %s, whose actor pictures the map shows",
+                 folder.c_str());
         return exitFailed;
     }
     std::vector<OutputFile> outputs;
@@ -206,7 +207,8 @@ int runExportTiled(const ExportTiledOptions& options, std::FILE* err) {
         complain(err, "%s: %s; nothing was written", base.c_str(), error.c_str());
         return exitFailed;
     }
-    if (!makeOutputFolder(output, err) || !writeOutputs(outputs, exportInputs(tool, folder), err)) return exitFailed;
+    if (!makeOutputFolder(output, err) || !writeOutputs(outputs, exportInputs(tool, folder), err))
+        return exitFailed;
     return exitDone;
 }
 

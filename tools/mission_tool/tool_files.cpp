@@ -91,7 +91,8 @@ bool replacementDone(int32_t notReplaced, const ReplaceOutcome& outcome, const s
     if (outcome.problem == ReplaceProblem::unfinished)
         complain(err, "%s were not all put in place: %s", what.c_str(), replaceProblemText(outcome).c_str());
     else
-        complain(err, "cannot write %s: %s; none was replaced", what.c_str(), replaceProblemText(outcome).c_str());
+        complain(err, "cannot write %s: %s; none was replaced", what.c_str(),
+                 replaceProblemText(outcome).c_str());
     return false;
 }
 
@@ -151,7 +152,8 @@ bool makeOutputFolder(const std::string& output, std::FILE* err) {
     if (folder.empty() || std::filesystem::is_directory(folder, error)) return true;
     if (std::filesystem::create_directories(folder, error) || std::filesystem::is_directory(folder))
         return true;
-    complain(err, "cannot make the folder %s: %s; nothing was written", folder.c_str(), error.message().c_str());
+    complain(err, "cannot make the folder %s: %s; nothing was written", folder.c_str(),
+             error.message().c_str());
     return false;
 }
 
