@@ -16,7 +16,8 @@
 
 namespace {
 
-// The extensions of a mission's files: the ones a load settles before it reads them.
+// The extensions of a mission's files, in the order a write replaces them: the ones a load settles
+// before it reads them.
 const char* const missionExtensions[] = {".map", ".inf", ".mis", ".blk"};
 constexpr int32_t missionExtensionCount = 4;
 
@@ -71,11 +72,11 @@ void encodeMissionFileParts(const Mission& m, bool map, bool blockInfo, bool mis
 }
 
 std::vector<std::string> missionFilePaths(const std::string& base, const MissionFileSet& files) {
+    const bool held[missionExtensionCount] = {files.hasMap, files.hasBlockInfo, files.hasMission,
+                                              files.hasBlockSet};
     std::vector<std::string> paths;
-    if (files.hasMap) paths.push_back(base + ".map");
-    if (files.hasBlockInfo) paths.push_back(base + ".inf");
-    if (files.hasMission) paths.push_back(base + ".mis");
-    if (files.hasBlockSet) paths.push_back(base + ".blk");
+    for (int32_t i = 0; i < missionExtensionCount; i++)
+        if (held[i]) paths.push_back(base + missionExtensions[i]);
     return paths;
 }
 
@@ -187,15 +188,16 @@ struct FilePieces {
 // The files at base, replaced together as one piece of work. A save writes ".map", ".inf" when there is
 // a table, and ".mis", never the block set: a mission's block set is the one its map names.
 int writeFiles(const char* base, const FilePieces& pieces, ReplaceOutcome* outcome) {
-    const std::string path = base ? base : "";
-    const std::string mapPath = path + ".map", blockInfoPath = path + ".inf", missionPath = path + ".mis",
-                      blockSetPath = path + ".blk";
-    NewFile files[4];
+    const FilePiece* const contents[missionExtensionCount] = {pieces.map, pieces.blockInfo,
+                                                              pieces.missionFile, pieces.blockSetFile};
+    std::string paths[missionExtensionCount];
+    NewFile files[missionExtensionCount];
     int32_t count = 0;
-    if (pieces.map) files[count++] = {mapPath.c_str(), pieces.map, pieces.mapPieces};
-    if (pieces.blockInfo) files[count++] = {blockInfoPath.c_str(), pieces.blockInfo, 1};
-    if (pieces.missionFile) files[count++] = {missionPath.c_str(), pieces.missionFile, 1};
-    if (pieces.blockSetFile) files[count++] = {blockSetPath.c_str(), pieces.blockSetFile, 1};
+    for (int32_t i = 0; i < missionExtensionCount; i++) {
+        if (!contents[i]) continue;
+        paths[i] = std::string(base ? base : "") + missionExtensions[i];
+        files[count++] = {paths[i].c_str(), contents[i], i == 0 ? pieces.mapPieces : 1};
+    }
     return replaceFilesTogether(files, count, outcome);
 }
 
