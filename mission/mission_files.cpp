@@ -16,7 +16,8 @@
 
 namespace {
 
-// The extensions of a mission's files: the ones a load settles before it reads them.
+// The extensions of a mission's files, in the order a write replaces them: the ones a load settles
+// before it reads them.
 const char* const missionExtensions[] = {".map", ".inf", ".mis", ".blk"};
 constexpr int32_t missionExtensionCount = 4;
 
@@ -51,17 +52,36 @@ void resetMissionFileBuffer() {
 }
 
 void encodeMissionFiles(MissionFileSet* files) {
+    encodeMissionFileParts(mission, true, mission.blockInfo != nullptr, true, files);
+}
+
+void encodeMissionFileParts(const Mission& m, bool map, bool blockInfo, bool missionFile,
+                            MissionFileSet* files) {
     // clear() keeps each string's memory, so a set that is used again saves without allocating.
     files->map.clear();
     files->blockInfo.clear();
     files->mission.clear();
-    writeMapFile(mission, files->map);
-    files->hasBlockInfo = mission.blockInfo != nullptr;
-    writeBlockInfoFile(mission, files->blockInfo);
-    writeMissionFile(mission, files->mission);
+    files->blockSetFile.clear();
+    files->hasMap = map;
+    files->hasBlockInfo = blockInfo;
+    files->hasMission = missionFile;
+    files->hasBlockSet = false;
+    if (map) writeMapFile(m, files->map);
+    if (blockInfo) writeBlockInfoFile(m, files->blockInfo);
+    if (missionFile) writeMissionFile(m, files->mission);
+}
+
+std::vector<std::string> missionFilePaths(const std::string& base, const MissionFileSet& files) {
+    const bool held[missionExtensionCount] = {files.hasMap, files.hasBlockInfo, files.hasMission,
+                                              files.hasBlockSet};
+    std::vector<std::string> paths;
+    for (int32_t i = 0; i < missionExtensionCount; i++)
+        if (held[i]) paths.push_back(base + missionExtensions[i]);
+    return paths;
 }
 
 bool missionWritesFiles(const MissionFileSet& files) {
+    if (!files.hasMap || !files.hasMission || files.hasBlockSet) return false; // not a save's set
     if constexpr (std::endian::native != std::endian::little) {
         MissionFileSet now;
         encodeMissionFiles(&now);
@@ -102,6 +122,12 @@ bool plainFileName(const char* name) {
            !std::strstr(name, "..");
 }
 
+std::string blockSetNamedByMap(const Mission& m) {
+    char named[nameBytes + 1] = {};
+    std::memcpy(named, m.mapHeaderNames.blockFileName, nameBytes);
+    return named;
+}
+
 bool loadMissionFiles(const char* name, MissionLoadReport* report) {
     const std::string base = std::string("missions\\") + (name ? name : "");
     return loadMissionFilesInto(mission, base.c_str(), report);
@@ -123,10 +149,9 @@ bool loadMissionFilesInto(Mission& m, const char* basePath, MissionLoadReport* r
     // one (a mission saved under a new name, or put together by hand). A broken one leaves none.
     report->blockSetPath = base + ".blk";
     int loaded = loadBlockSet(report->blockSetPath.c_str(), &report->blockSetProblem);
-    char named[nameBytes + 1] = {};
-    std::memcpy(named, m.mapHeaderNames.blockFileName, nameBytes);
-    if (!loaded && report->blockSetProblem == BlockSetProblem::notOpened && named[0] &&
-        plainFileName(named)) {
+    const std::string named = blockSetNamedByMap(m);
+    if (!loaded && report->blockSetProblem == BlockSetProblem::notOpened && !named.empty() &&
+        plainFileName(named.c_str())) {
         report->blockSetNamedTried = true;
         report->blockSetPath = folderPart(base) + named;
         loaded = loadBlockSet(report->blockSetPath.c_str(), &report->blockSetProblem);
@@ -151,17 +176,28 @@ bool loadMissionFilesInto(Mission& m, const char* basePath, MissionLoadReport* r
 
 namespace {
 
-// The files at base: ".map", ".inf" when there is a table, and ".mis", replaced together. The block set
-// is never written: a mission's block set is the one its map names.
-int writeFiles(const char* base, const FilePiece* map, int32_t mapPieces, const FilePiece* blockInfo,
-               const FilePiece& missionFile, ReplaceOutcome* outcome) {
-    const std::string path = base ? base : "";
-    const std::string mapPath = path + ".map", blockInfoPath = path + ".inf", missionPath = path + ".mis";
-    NewFile files[3];
+// The pieces of each file a write replaces; null for a file it leaves alone.
+struct FilePieces {
+    const FilePiece* map;
+    int32_t mapPieces;
+    const FilePiece* blockInfo;
+    const FilePiece* missionFile;
+    const FilePiece* blockSetFile;
+};
+
+// The files at base, replaced together as one piece of work. A save writes ".map", ".inf" when there is
+// a table, and ".mis", never the block set: a mission's block set is the one its map names.
+int writeFiles(const char* base, const FilePieces& pieces, ReplaceOutcome* outcome) {
+    const FilePiece* const contents[missionExtensionCount] = {pieces.map, pieces.blockInfo,
+                                                              pieces.missionFile, pieces.blockSetFile};
+    std::string paths[missionExtensionCount];
+    NewFile files[missionExtensionCount];
     int32_t count = 0;
-    files[count++] = {mapPath.c_str(), map, mapPieces};
-    if (blockInfo) files[count++] = {blockInfoPath.c_str(), blockInfo, 1};
-    files[count++] = {missionPath.c_str(), &missionFile, 1};
+    for (int32_t i = 0; i < missionExtensionCount; i++) {
+        if (!contents[i]) continue;
+        paths[i] = std::string(base ? base : "") + missionExtensions[i];
+        files[count++] = {paths[i].c_str(), contents[i], i == 0 ? pieces.mapPieces : 1};
+    }
     return replaceFilesTogether(files, count, outcome);
 }
 
@@ -171,7 +207,12 @@ int writeMissionFiles(const char* base, const MissionFileSet& files, ReplaceOutc
     const FilePiece map = {files.map.data(), files.map.size()};
     const FilePiece blockInfo = {files.blockInfo.data(), files.blockInfo.size()};
     const FilePiece missionFile = {files.mission.data(), files.mission.size()};
-    return writeFiles(base, &map, 1, files.hasBlockInfo ? &blockInfo : nullptr, missionFile, outcome);
+    const FilePiece blockSetFile = {files.blockSetFile.data(), files.blockSetFile.size()};
+    return writeFiles(base,
+                      {files.hasMap ? &map : nullptr, 1, files.hasBlockInfo ? &blockInfo : nullptr,
+                       files.hasMission ? &missionFile : nullptr,
+                       files.hasBlockSet ? &blockSetFile : nullptr},
+                      outcome);
 }
 
 int saveMissionFiles(const char* base, ReplaceOutcome* outcome) {
@@ -190,7 +231,8 @@ int saveMissionFiles(const char* base, ReplaceOutcome* outcome) {
             return mission.blockInfo ? 3 : 2; // nothing written
         }
         const FilePiece missionFile = {bytes, size};
-        return writeFiles(base, map.pieces, map.count, mission.blockInfo ? &blockInfo : nullptr, missionFile,
-                          outcome);
+        return writeFiles(
+            base, {map.pieces, map.count, mission.blockInfo ? &blockInfo : nullptr, &missionFile, nullptr},
+            outcome);
     }
 }

@@ -9,13 +9,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-// The bytes a save writes for the mission in memory.
+// The bytes a save writes for the mission in memory. The companion writes a part of a mission (only its
+// ".map", say) and, with a block set packed for it, the ".blk" in the same piece of work.
 struct MissionFileSet {
-    std::string map;       // ".map"
-    bool hasBlockInfo;     // false while there is no block-info table: no ".inf" is written
-    std::string blockInfo; // ".inf"
-    std::string mission;   // ".mis"
+    std::string map;          // ".map"
+    bool hasBlockInfo;        // false while there is no block-info table: no ".inf" is written
+    std::string blockInfo;    // ".inf"
+    std::string mission;      // ".mis"
+    bool hasMap = true;       // false: no ".map" is written
+    bool hasMission = true;   // false: no ".mis" is written
+    bool hasBlockSet = false; // true: blockSetFile is written as the ".blk"
+    std::string blockSetFile; // ".blk"
 };
 
 // The buffer a save encodes the mission file into, kept for the run and only ever grown: a fresh one
@@ -33,6 +39,14 @@ void resetMissionFileBuffer();
 // Fills files with what a save of the mission in memory would write.
 void encodeMissionFiles(MissionFileSet* files);
 
+// Fills files with the parts of what a save of the mission record m would write that are asked for
+// (".map", ".inf", ".mis"); the others are left out, and no block set is in it.
+void encodeMissionFileParts(const Mission& m, bool map, bool blockInfo, bool missionFile,
+                            MissionFileSet* files);
+
+// The paths of the files that writeMissionFiles replaces for files at base, in the order it writes them.
+std::vector<std::string> missionFilePaths(const std::string& base, const MissionFileSet& files);
+
 // True when a save of the mission in memory would write exactly files; compares without copying the
 // layers or the block-info table.
 bool missionWritesFiles(const MissionFileSet& files);
@@ -40,6 +54,9 @@ bool missionWritesFiles(const MissionFileSet& files);
 // True when a mission name, or a file name a map names, stays inside its folder: no "/", "\" or ":",
 // and no "..".
 bool plainFileName(const char* name);
+
+// The block set file a mission's map names (its header's blockFileName up to the NUL): "" for none.
+std::string blockSetNamedByMap(const Mission& m);
 
 // What a load met in each file. The editor says on standard error which block set it took; the tools
 // report everything.
@@ -73,7 +90,8 @@ bool loadMissionFiles(const char* name, MissionLoadReport* report = nullptr);
 bool loadMissionFilesInto(Mission& m, const char* base, MissionLoadReport* report);
 
 // Writes the files to the editor path base followed by ".map", ".inf" (only with a block-info table)
-// and ".mis" ("missions\DEMO" or "recovery\UNNAMED-20261215-101500") together (platform/atomic_file):
+// and ".mis", each that the set holds, and the ".blk" when it holds one ("missions\DEMO" or
+// "recovery\UNNAMED-20261215-101500") together (platform/atomic_file):
 // either all are replaced or none is, whatever fails and whenever a crash comes. Existing files are
 // found in any case ("missions/demo.map"); no folder is made. Gives the number of files not replaced
 // (0 when all were); outcome, when given, says why.

@@ -72,6 +72,13 @@ inline constexpr const char stairsListName[] = "stairs";
 inline constexpr const char closetListName[] = "closets";
 inline constexpr const char liftListName[] = "lifts";
 
+// The map header's names and the mission's texts go by these names too: members of "map" and
+// "mission" in the JSON form, and map properties in Tiled.
+inline constexpr const char blockFileNameMember[] = "blockFileName";
+inline constexpr const char reservedNameMember[] = "reservedName";
+inline constexpr const char briefingMember[] = "briefing";
+inline constexpr const char victoryMember[] = "victory";
+
 // Placed actors: a slot is in use while its type is not 0.
 inline constexpr IntegerField<ExactActor> exactActorFields[] = {
     {"x", &ExactActor::x, 1, lastMapCell, false},

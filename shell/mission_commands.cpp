@@ -94,12 +94,11 @@ void reportBlockSet(const char* base, const MissionLoadReport& report) {
     if (report.blockSetLoaded && !report.blockSetNamedTried) return;
     const std::string own = shownPath(std::string(base) + ".blk");
     const std::string tried = shownPath(report.blockSetPath);
-    char named[nameBytes + 1] = {};
-    std::memcpy(named, mission.mapHeaderNames.blockFileName, nameBytes);
+    const std::string named = blockSetNamedByMap(mission);
     std::string what;
     if (!report.blockSetNamedTried) {
         what = own + " " + blockSetProblemText(report.blockSetProblem);
-        if (report.blockSetProblem == BlockSetProblem::notOpened && named[0])
+        if (report.blockSetProblem == BlockSetProblem::notOpened && !named.empty())
             what += std::string(" (its map names \"") + named + "\", which would lie outside missions/)";
     } else if (report.blockSetLoaded) {
         std::fprintf(stderr, "qarn-editor: %s cannot be opened; using %s, the block set its map names\n",

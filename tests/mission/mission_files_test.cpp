@@ -145,6 +145,33 @@ TEST_F(MissionFiles, WithoutATableNoBlockInfoFileIsWritten) {
     EXPECT_EQ(readFile("missions/DIRECT.map"), files.map);
 }
 
+// The companion writes part of a mission (the JSON held only a map) and a block set packed for it in
+// the same piece of work: exactly those files, none of the others, and no save would write that set.
+TEST_F(MissionFiles, APartOfAMissionIsWrittenWithABlockSetAndNothingElse) {
+    mission.layers[0].header.xSize = 12;
+    MissionFileSet files;
+    encodeMissionFileParts(mission, true, false, false, &files);
+    files.hasBlockSet = true;
+    files.blockSetFile = "BLOCKS";
+    EXPECT_EQ(missionFilePaths("missions/P", files),
+              (std::vector<std::string>{"missions/P.map", "missions/P.blk"}));
+    ASSERT_EQ(writeMissionFiles("missions\\P", files), 0);
+    EXPECT_EQ(filesIn("missions"), (std::set<std::string>{"T.blk", "P.map", "P.blk"}));
+    EXPECT_EQ(readFile("missions/P.blk"), "BLOCKS");
+    EXPECT_EQ(readFile("missions/P.map"), files.map);
+    EXPECT_FALSE(missionWritesFiles(files));
+}
+
+// The block set a map names: its header's name up to the NUL, all 13 bytes when it has none.
+TEST_F(MissionFiles, TheBlockSetAMapNamesEndsAtItsNul) {
+    std::memcpy(mission.mapHeaderNames.blockFileName, "DEMO.BLK\0XYZ", 13);
+    EXPECT_EQ(blockSetNamedByMap(mission), "DEMO.BLK");
+    std::memset(mission.mapHeaderNames.blockFileName, 'N', nameBytes);
+    EXPECT_EQ(blockSetNamedByMap(mission), std::string(nameBytes, 'N'));
+    mission.mapHeaderNames.blockFileName[0] = 0;
+    EXPECT_EQ(blockSetNamedByMap(mission), "");
+}
+
 TEST_F(MissionFiles, SaveToAMissingFolderWritesNothing) {
     EXPECT_EQ(save("nowhere\\T"), 2);
     EXPECT_FALSE(std::filesystem::exists("nowhere"));

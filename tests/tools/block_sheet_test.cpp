@@ -28,12 +28,14 @@ class BlockSheets : public ::testing::Test {
 
 CommandResult pack(const std::string& image, const std::string& output, int32_t transparent = -1) {
     return runCaptured([&](std::FILE*, std::FILE* err) {
-        return runPackBlocks(image, output, transparent, false, "", err);
+        return runPackBlocks({image, output, transparent, false, ""}, err);
     });
 }
 
 CommandResult unpack(const std::string& blocks, const std::string& output) {
-    return runCaptured([&](std::FILE*, std::FILE* err) { return runUnpackBlocks(blocks, output, "", err); });
+    return runCaptured([&](std::FILE*, std::FILE* err) {
+        return runUnpackBlocks({blocks, output, ""}, err);
+    });
 }
 
 TEST_F(BlockSheets, UnpackThenPackGivesTheSameFile) {
@@ -91,8 +93,9 @@ uint8_t uniqueColourIndex(const PngColours colours) {
 }
 
 CommandResult packNearest(const std::string& image, const std::string& output, int32_t transparent = -1) {
-    return runCaptured(
-        [&](std::FILE*, std::FILE* err) { return runPackBlocks(image, output, transparent, true, "", err); });
+    return runCaptured([&](std::FILE*, std::FILE* err) {
+        return runPackBlocks({image, output, transparent, true, ""}, err);
+    });
 }
 
 TEST_F(BlockSheets, NamesTheFirstTenPixelsNotInThePaletteAndCountsTheRest) {
@@ -156,8 +159,9 @@ TEST_F(BlockSheets, TheNearestColourIsNeverTheTransparentIndex) {
 }
 
 TEST_F(BlockSheets, ThePaletteCommandWritesColoursThatPackExactly) {
-    CommandResult result =
-        runCaptured([](std::FILE*, std::FILE* err) { return runPalette("paint/qarn.gpl", "", err); });
+    CommandResult result = runCaptured([](std::FILE*, std::FILE* err) {
+        return runPalette({"paint/qarn.gpl", ""}, err);
+    });
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     // The GIMP palette: its header, then every index in order with the colour pack-blocks takes for it.

@@ -35,13 +35,16 @@ std::vector<Finding> findingsOf(const std::string& base) {
 }
 
 int checkStatus(const std::string& base) {
-    return runCaptured([&](std::FILE* out, std::FILE* err) { return runCheck(base, false, out, err); })
+    return runCaptured([&](std::FILE* out, std::FILE* err) {
+               return runCheck({base, false}, out, err);
+           })
         .status;
 }
 
 TEST_F(MissionCheck, TheDemoMissionIsClean) {
-    CommandResult result = runCaptured(
-        [](std::FILE* out, std::FILE* err) { return runCheck("missions/DEMO", false, out, err); });
+    CommandResult result = runCaptured([](std::FILE* out, std::FILE* err) {
+        return runCheck({"missions/DEMO", false}, out, err);
+    });
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "missions/DEMO: 0 errors, 0 warnings\n");
 }
@@ -121,7 +124,7 @@ TEST_F(MissionCheck, FindsEachBrokenValueAtItsPlace) {
         if (c.cellY >= 0) {
             EXPECT_EQ(f.cellY, c.cellY);
         }
-        EXPECT_EQ(checkStatus(std::string("missions/") + c.name), c.severity == Severity::error ? 2 : 1);
+        EXPECT_EQ(checkStatus(std::string("missions/") + c.name), 1); // any finding, error or warning
     }
 }
 
@@ -187,7 +190,7 @@ TEST_F(MissionCheck, FindsFilesThatDoNotReadCleanly) {
         if (c.offset >= 0) {
             EXPECT_EQ(found->offset, c.offset);
         }
-        EXPECT_EQ(checkStatus(std::string("missions/") + c.name), c.severity == Severity::error ? 2 : 1);
+        EXPECT_EQ(checkStatus(std::string("missions/") + c.name), 1); // any finding, error or warning
     }
 }
 
@@ -201,10 +204,15 @@ TEST_F(MissionCheck, MissingFilesAndMissingMissions) {
     removeFile("missions/NOINF.blk");
     EXPECT_EQ(checkStatus("missions/NOINF"), 1);
     std::filesystem::rename("missions/DEMO.blk", "missions/OTHER.blk");
-    EXPECT_EQ(checkStatus("missions/NOINF"), 2);
-    CommandResult none = runCaptured(
-        [](std::FILE* out, std::FILE* err) { return runCheck("missions/NONE", false, out, err); });
-    EXPECT_EQ(none.status, 2);
+    CommandResult noBlocks = runCaptured([](std::FILE* out, std::FILE* err) {
+        return runCheck({"missions/NOINF", false}, out, err);
+    });
+    EXPECT_EQ(noBlocks.status, 1);
+    EXPECT_NE(noBlocks.out.find("missions/NOINF: 1 error, "), std::string::npos) << noBlocks.out;
+    CommandResult none = runCaptured([](std::FILE* out, std::FILE* err) {
+        return runCheck({"missions/NONE", false}, out, err);
+    });
+    EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.out.find("no mission at missions/NONE"), std::string::npos) << none.out;
 }
 
@@ -213,9 +221,10 @@ TEST_F(MissionCheck, JsonReportCarriesEveryFindingWithItsPlace) {
         m.exactActors[0].y = 0;
         m.texts.briefing[12 * lineSlotBytes] = 'X';
     });
-    CommandResult result =
-        runCaptured([](std::FILE* out, std::FILE* err) { return runCheck("missions/TWO", true, out, err); });
-    EXPECT_EQ(result.status, 2);
+    CommandResult result = runCaptured([](std::FILE* out, std::FILE* err) {
+        return runCheck({"missions/TWO", true}, out, err);
+    });
+    EXPECT_EQ(result.status, 1);
     nlohmann::json report = nlohmann::json::parse(result.out);
     EXPECT_EQ(report["errors"], 1);
     EXPECT_EQ(report["warnings"], 0); // line 13 is not written by the save that made the file
@@ -239,7 +248,7 @@ TEST_F(MissionCheck, DamagedFilesNeverStopIt) {
             writeBytes(std::string("missions/RANDOM") + extension, bytes);
         }
         int status = checkStatus("missions/RANDOM");
-        EXPECT_TRUE(status >= 0 && status <= 2);
+        EXPECT_TRUE(status == 0 || status == 1);
     }
 }
 

@@ -21,7 +21,7 @@ class MissionDiff : public ::testing::Test {
 };
 
 CommandResult diff(const std::string& a, const std::string& b, const std::string& png = "") {
-    return runCaptured([&](std::FILE* out, std::FILE* err) { return runDiff(a, b, png, "", out, err); });
+    return runCaptured([&](std::FILE* out, std::FILE* err) { return runDiff({a, b, png, ""}, out, err); });
 }
 
 TEST_F(MissionDiff, NamesEachChange) {
@@ -60,7 +60,9 @@ TEST_F(MissionDiff, ListOrderIsNoChange) {
     writeChangedDemo("SWAPPED", [](Mission& m) { std::swap(m.exactActors[0], m.exactActors[1]); });
     CommandResult result = diff("missions/DEMO", "missions/SWAPPED");
     EXPECT_EQ(result.status, 0) << result.out;
-    EXPECT_EQ(diff("missions/DEMO", "missions/NONE").status, 2);
+    const CommandResult none = diff("missions/DEMO", "missions/NONE");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("no mission at missions/NONE"), std::string::npos) << none.err;
 }
 
 TEST(CellRectangles, CoverEveryChangedCellOnce) {

@@ -25,11 +25,11 @@ class MissionJson : public ::testing::Test {
 };
 
 CommandResult dump(const std::string& mission, const std::string& output = "") {
-    return runCaptured([&](std::FILE* out, std::FILE* err) { return runDump(mission, output, out, err); });
+    return runCaptured([&](std::FILE* out, std::FILE* err) { return runDump({mission, output}, out, err); });
 }
 
 CommandResult load(const std::string& json, const std::string& mission) {
-    return runCaptured([&](std::FILE*, std::FILE* err) { return runLoad(json, mission, err); });
+    return runCaptured([&](std::FILE*, std::FILE* err) { return runLoad({json, mission}, err); });
 }
 
 // A mission of random values everywhere the formats have room, written with the editor's writers,

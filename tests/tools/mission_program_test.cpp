@@ -48,12 +48,12 @@ TEST(MissionProgram, ExitStatusesAndArgumentErrors) {
     } cases[] = {
         {"check missions/DEMO", 0, "missions/DEMO: 0 errors, 0 warnings"},
         {"check missions/WARN", 1, "1 warning"},
-        {"check missions/ERROR", 2, "parameter-range"},
+        {"check missions/ERROR", 1, "parameter-range"},
         {"diff missions/DEMO missions/ERROR", 1, "mission.parameters.startX: 32 -> 600"},
-        {"render missions/DEMO", 64, "--output is required"},
-        {"render missions/DEMO -o x.png --overlay doors", 64, "doors"},
-        {"render missions/DEMO -o x.png --layers 5", 64, "--layers"},
-        {"frobnicate", 64, "A subcommand is required"},
+        {"render missions/DEMO", 2, "--output is required"},
+        {"render missions/DEMO -o x.png --overlay doors", 2, "doors"},
+        {"render missions/DEMO -o x.png --layers 5", 2, "--layers"},
+        {"frobnicate", 2, "A subcommand is required"},
         {"load nothing.json missions/X", 1, "cannot read nothing.json"},
     };
     for (const Case& c : cases) {
@@ -132,8 +132,7 @@ TEST(MissionProgram, NeverOverwritesItsInputsOrReadOnlyFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         ProgramRun run = runProgram(c.arguments);
-        // diff keeps 1 for "the missions differ": its trouble is 2.
-        EXPECT_EQ(run.status, std::strncmp(c.arguments, "diff", 4) == 0 ? 2 : 1) << run.output;
+        EXPECT_EQ(run.status, 1) << run.output;
         EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
         EXPECT_EQ(folderContents(), before);
     }
@@ -156,7 +155,7 @@ TEST(MissionProgram, GivesUpOnAHeldFolderAndReportsARefusedRecord) {
     EXPECT_EQ(load.status, 1) << load.output;
     EXPECT_NE(load.output.find("another program is saving in this folder"), std::string::npos) << load.output;
     ProgramRun check = runProgram("check missions/DEMO", "timeout 60 ");
-    EXPECT_EQ(check.status, 2) << check.output;
+    EXPECT_EQ(check.status, 1) << check.output;
     EXPECT_NE(check.output.find("missions/DEMO was not read: another program is saving in this folder"),
               std::string::npos)
         << check.output;
@@ -167,7 +166,7 @@ TEST(MissionProgram, GivesUpOnAHeldFolderAndReportsARefusedRecord) {
     const CommitEntry forged = {"MINE.map", ".MINE.map.saving-1-1", ".MINE.map.kept-1-1", old, old};
     writeBytes("missions/.DEMO.commit", commitRecordText(&forged, 1));
     check = runProgram("check missions/DEMO");
-    EXPECT_EQ(check.status, 2) << check.output;
+    EXPECT_EQ(check.status, 1) << check.output;
     EXPECT_NE(
         check.output.find("error: .DEMO.commit: missions/.DEMO.commit is not the record of a save of DEMO: "
                           "it names MINE.map"),

@@ -100,7 +100,7 @@ TEST(PipeInputs, EveryReaderRefusesAPipeAtOnceAndNamesIt) {
          "piped-data/qarn.pal (768 bytes): it is not a plain file"},
         {{"load", "pipe.json", "missions/NEW"}, 1, "pipe.json is not a plain file"},
         {{"dump", "pipe.mis"}, 1, "pipe.mis is not a plain file"},
-        {{"check", "missions/PIPED"}, 2, "PIPED.mis: the mission file is not a plain file"},
+        {{"check", "missions/PIPED"}, 1, "PIPED.mis: the mission file is not a plain file"},
         {{"import-tiled", "tiled-pipe-picture/DEMO.tmx", "missions/NEW", "--blocks"},
          1,
          "tiled-pipe-picture/DEMO-blocks.png is not a plain file"},

@@ -62,10 +62,11 @@ std::string missionBytes(const std::string& base) {
 }
 
 CommandResult exportTiled(const std::string& base, const std::string& output) {
-    return runCaptured([&](std::FILE*, std::FILE* err) { return runExportTiled(base, output, "", err); });
+    return runCaptured([&](std::FILE*, std::FILE* err) { return runExportTiled({base, output, ""}, err); });
 }
 
 CommandResult importTiled(const std::string& file, const std::string& base, bool blocks) {
-    return runCaptured(
-        [&](std::FILE*, std::FILE* err) { return runImportTiled(file, base, blocks, "", err); });
+    return runCaptured([&](std::FILE*, std::FILE* err) {
+        return runImportTiled({file, base, blocks, ""}, err);
+    });
 }

@@ -172,7 +172,7 @@ TEST_F(TiledPrograms, EditsMadeInTiledComeBackAsThoseEdits) {
     writeBytes("missions/EDITED.blk", fileBytes("missions/DEMO.blk"));
 
     CommandResult diff = runCaptured([](std::FILE* out, std::FILE* err) {
-        return runDiff("missions/DEMO", "missions/EDITED", "", "", out, err);
+        return runDiff({"missions/DEMO", "missions/EDITED", "", ""}, out, err);
     });
     ASSERT_EQ(diff.status, 1) << diff.err;
     ToolMission demo = loadDemo();

@@ -10,6 +10,8 @@
 #include <vector>
 
 constexpr uint32_t sheetColumns = 16;
+// The largest sheet read, in pixels: 65535 blocks of 16 x 16 and then some.
+constexpr uint64_t sheetPixelLimit = uint64_t(1) << 26;
 constexpr const char* blockCountKey = "qarn-block-count";
 constexpr const char* blockSizeKey = "qarn-block-size";
 

@@ -1,12 +1,11 @@
 // check MISSION [--json]: every finding with its place; the exit status says the worst.
 #include "tools/mission_tool/commands.h"
+#include "tools/mission_tool/held_data.h"
 #include "tools/mission_tool/mission_checks.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
-
-constexpr int checkClean = 0, checkWarnings = 1, checkErrors = 2;
 
 nlohmann::ordered_json findingJson(const Finding& f) {
     nlohmann::ordered_json j;
@@ -22,11 +21,13 @@ nlohmann::ordered_json findingJson(const Finding& f) {
 
 } // namespace
 
-int runCheck(const std::string& path, bool json, std::FILE* out, std::FILE* err) {
-    ToolMission tool;
+int runCheck(const CheckOptions& options, std::FILE* out, std::FILE* err) {
+    const std::string& path = options.mission;
+    HeldMission held;
+    const ToolMission& tool = held.tool;
     std::string error;
     std::vector<Finding> findings;
-    if (!loadToolMission(path, &tool, &error)) {
+    if (!loadToolMission(path, &held.tool, &error)) {
         Finding f;
         f.severity = Severity::error;
         f.code = tool.load.earlierSave.result == SettleResult::busy ? "folder-busy" : "no-mission";
@@ -35,7 +36,6 @@ int runCheck(const std::string& path, bool json, std::FILE* out, std::FILE* err)
         findings.push_back(f);
     } else {
         findings = checkMission(tool);
-        releaseToolMission(&tool);
     }
     // An interrupted save the load met: set aside or undone it is worth a look, refused or stuck it
     // leaves the files in doubt.
@@ -51,7 +51,7 @@ int runCheck(const std::string& path, bool json, std::FILE* out, std::FILE* err)
     }
     int errors = 0, warnings = 0;
     for (const Finding& f : findings) (f.severity == Severity::error ? errors : warnings)++;
-    if (json) {
+    if (options.json) {
         nlohmann::ordered_json report;
         report["mission"] = path;
         report["errors"] = errors;
@@ -65,5 +65,5 @@ int runCheck(const std::string& path, bool json, std::FILE* out, std::FILE* err)
                      warnings, warnings == 1 ? "" : "s");
     }
     (void)err;
-    return errors ? checkErrors : warnings ? checkWarnings : checkClean;
+    return errors || warnings ? exitFailed : exitDone;
 }

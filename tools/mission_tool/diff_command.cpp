@@ -2,23 +2,21 @@
 // gathered into rectangles, and optionally B's map with every changed cell framed.
 #include "mission/parameter_fields.h"
 #include "mission/record_fields.h"
-#include "render/block_set.h"
-#include "render/sprites.h"
 #include "tools/mission_tool/cell_rectangles.h"
 #include "tools/mission_tool/commands.h"
+#include "tools/mission_tool/complaint.h"
+#include "tools/mission_tool/data_files.h"
+#include "tools/mission_tool/held_data.h"
 #include "tools/mission_tool/map_picture.h"
 #include "tools/mission_tool/mission_json.h"
 #include "tools/mission_tool/mission_summary.h"
 #include "tools/mission_tool/tool_files.h"
-#include "tools/mission_tool/tool_mission.h"
 
 #include <map>
 
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-constexpr int diffSame = 0, diffDifferent = 1, diffTrouble = 2;
 
 struct Differences {
     std::FILE* out;
@@ -105,8 +103,8 @@ void diffLayerCells(Differences& d, int32_t index, const Layer& a, const Layer& 
 }
 
 void diffMap(Differences& d, const Mission& a, const Mission& b, const Json& ja, const Json& jb) {
-    diffMembers(d, "map.blockFileName", ja["blockFileName"], jb["blockFileName"]);
-    diffMembers(d, "map.reservedName", ja["reservedName"], jb["reservedName"]);
+    for (const char* name : {blockFileNameMember, reservedNameMember})
+        diffMembers(d, std::string("map.") + name, ja[name], jb[name]);
     for (int32_t i = 0; i < layerCount; i++) {
         Json la = ja["layers"][size_t(i)], lb = jb["layers"][size_t(i)];
         la.erase("cells");
@@ -208,8 +206,8 @@ void diffRecords(Differences& d, const std::string& path, const Json& a, const J
 
 void diffMissionPart(Differences& d, const Json& a, const Json& b) {
     diffMembers(d, "mission.parameters", a["parameters"], b["parameters"]);
-    diffText(d, "mission.briefing", a["briefing"], b["briefing"]);
-    diffText(d, "mission.victory", a["victory"], b["victory"]);
+    for (const char* name : {briefingMember, victoryMember})
+        diffText(d, std::string("mission.") + name, a[name], b[name]);
     const struct {
         const char* name;
         MarkRecord mark;
@@ -237,16 +235,17 @@ bool writeDiffPicture(const ToolMission& b, Differences& d, const std::string& p
     std::string error;
     const std::string folder = dataFolderFor(b.base, data);
     if (!b.load.blockSetLoaded) {
-        std::fprintf(err, "qarn-mission: %s: no picture\n", blockSetTrouble(b).c_str());
+        complain(err, "%s: no picture", blockSetTrouble(b).c_str());
         return false;
     }
-    if (!readGameColours((folder + "/qarn.pal").c_str(), colours, &error)) {
-        std::fprintf(err, "qarn-mission: %s\n", error.c_str());
+    if (!readGameColours(palettePath(folder).c_str(), colours, &error)) {
+        complain(err, "%s", error.c_str());
         return false;
     }
     // With the editor's banks at hand the objects are drawn too, so a moved actor shows where it went.
+    HeldSpriteBanks banks;
     MapPictureOptions options;
-    if (loadEditorSpriteBanks((folder + "/").c_str()) == editorSpriteBankCount)
+    if (loadEditorSpriteBanks(spriteBankFolder(folder).c_str()) == editorSpriteBankCount)
         options.overlays = overlayActors | overlayRandom | overlayStairs | overlayClosets | overlayLifts;
     MarkedCells marks;
     marks.columns = d.columns;
@@ -254,36 +253,27 @@ bool writeDiffPicture(const ToolMission& b, Differences& d, const std::string& p
     marks.marked = d.cells;
     marks.colour = nearestColour(colours, 255, 0, 255);
     const bool written = writeMapPicture(*b.mission, options, colours, &marks, png, err, &error);
-    resetSpriteBanks();
-    if (!written) std::fprintf(err, "qarn-mission: %s\n", error.c_str());
+    if (!written) complain(err, "%s", error.c_str());
     return written;
 }
 
 } // namespace
 
-int runDiff(const std::string& pathA, const std::string& pathB, const std::string& png,
-            const std::string& data, std::FILE* out, std::FILE* err) {
-    ToolMission a, b;
+int runDiff(const DiffOptions& options, std::FILE* out, std::FILE* err) {
+    const std::string &png = options.png, &data = options.data;
+    HeldMission heldA, heldB;
+    const ToolMission &a = heldA.tool, &b = heldB.tool;
     std::string error;
-    if (!loadToolMission(pathA, &a, &error)) {
-        std::fprintf(err, "qarn-mission: %s\n", error.c_str());
-        return diffTrouble;
-    }
-    if (!loadToolMission(pathB, &b, &error)) {
-        std::fprintf(err, "qarn-mission: %s\n", error.c_str());
-        releaseToolMission(&a);
-        return diffTrouble;
+    if (!loadToolMission(options.a, &heldA.tool, &error) ||
+        !loadToolMission(options.b, &heldB.tool, &error)) {
+        complain(err, "%s", error.c_str());
+        return exitFailed;
     }
     if (!png.empty()) {
         std::vector<std::string> inputs = missionInputs(a);
         for (const std::string& input : missionInputs(b)) inputs.push_back(input);
         for (const std::string& input : drawingInputs(dataFolderFor(b.base, data))) inputs.push_back(input);
-        if (!outputsMayBeWritten({png}, inputs, err)) {
-            resetBlockSet();
-            releaseToolMission(&a);
-            releaseToolMission(&b);
-            return diffTrouble;
-        }
+        if (!outputsMayBeWritten({png}, inputs, err)) return exitFailed;
     }
     const MissionJsonParts all;
     const Json ja = missionJsonValue(*a.mission, all), jb = missionJsonValue(*b.mission, all);
@@ -300,10 +290,6 @@ int runDiff(const std::string& pathA, const std::string& pathB, const std::strin
     else if (a.load.missionRead)
         diffMissionPart(d, ja["mission"], jb["mission"]);
     if (d.count == 0) std::fprintf(out, "the missions are the same\n");
-    bool pictured = png.empty() || writeDiffPicture(b, d, png, data, err);
-    resetBlockSet();
-    releaseToolMission(&a);
-    releaseToolMission(&b);
-    if (!pictured) return diffTrouble;
-    return d.count ? diffDifferent : diffSame;
+    if (!png.empty() && !writeDiffPicture(b, d, png, data, err)) return exitFailed;
+    return d.count ? exitFailed : exitDone;
 }

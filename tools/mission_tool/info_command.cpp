@@ -3,8 +3,9 @@
 #include "mission/parameter_fields.h"
 #include "render/block_set.h"
 #include "tools/mission_tool/commands.h"
+#include "tools/mission_tool/complaint.h"
+#include "tools/mission_tool/held_data.h"
 #include "tools/mission_tool/mission_summary.h"
-#include "tools/mission_tool/tool_mission.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ void printLayers(const Mission& m, std::FILE* out) {
 
 void printBlocks(const ToolMission& tool, std::FILE* out) {
     const Mission& m = *tool.mission;
-    char named[nameBytes + 1] = {};
-    for (int32_t i = 0; i < nameBytes; i++) named[i] = m.mapHeaderNames.blockFileName[i];
+    const std::string namedText = blockSetNamedByMap(m);
+    const char* named = namedText.c_str();
     if (!tool.load.blockSetLoaded) {
         std::fprintf(out, "Block set: none: %s; the map names \"%s\" as its block set\n",
                      blockSetTrouble(tool).c_str(), named);
@@ -89,11 +90,13 @@ void printParameters(const Mission& m, std::FILE* out) {
 
 } // namespace
 
-int runInfo(const std::string& path, std::FILE* out, std::FILE* err) {
-    ToolMission tool;
+int runInfo(const InfoOptions& options, std::FILE* out, std::FILE* err) {
+    const std::string& path = options.mission;
+    HeldMission held;
+    const ToolMission& tool = held.tool;
     std::string error;
-    if (!loadToolMission(path, &tool, &error)) {
-        std::fprintf(err, "qarn-mission: %s\n", error.c_str());
+    if (!loadToolMission(path, &held.tool, &error)) {
+        complain(err, "%s", error.c_str());
         return exitFailed;
     }
     std::fprintf(out, "Mission %s\n", path.c_str());
@@ -106,6 +109,5 @@ int runInfo(const std::string& path, std::FILE* out, std::FILE* err) {
         std::fprintf(out, "Objects and parameters: %s.mis %s\n", tool.name.c_str(),
                      tool.load.missionOpened ? "cannot be read" : "is missing");
     }
-    releaseToolMission(&tool);
     return exitDone;
 }

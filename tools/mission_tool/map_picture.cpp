@@ -181,12 +181,8 @@ void drawMarksBand(const MarkedCells& marks, const Band& band) {
 } // namespace
 
 uint32_t overlayNamed(const std::string& name) {
-    if (name == "flags") return overlayFlags;
-    if (name == "random") return overlayRandom;
-    if (name == "actors") return overlayActors;
-    if (name == "stairs") return overlayStairs;
-    if (name == "closets") return overlayClosets;
-    if (name == "lifts") return overlayLifts;
+    for (const MapOverlayName& overlay : mapOverlayNames)
+        if (name == overlay.name) return overlay.overlay;
     return 0;
 }
 

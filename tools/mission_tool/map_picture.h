@@ -20,7 +20,16 @@ enum MapOverlay : uint32_t {
     overlayLifts = 32,   // each lift floor's number at its cell, as the lift editor prints it
 };
 
-// The overlay named ("actors", "random", "stairs", "closets", "lifts", "flags"); 0 for another name.
+struct MapOverlayName {
+    const char* name;
+    MapOverlay overlay;
+};
+// The overlays by the names render takes, in the order its help lists them.
+constexpr MapOverlayName mapOverlayNames[] = {{"actors", overlayActors}, {"random", overlayRandom},
+                                              {"stairs", overlayStairs}, {"closets", overlayClosets},
+                                              {"lifts", overlayLifts},   {"flags", overlayFlags}};
+
+// The overlay of that name in mapOverlayNames; 0 for another name.
 uint32_t overlayNamed(const std::string& name);
 
 struct MapPictureOptions {

@@ -457,7 +457,7 @@ void checkStartAndServerRoom(Checker& c) {
 
 void checkTexts(Checker& c) {
     const char* const texts[2] = {c.m.texts.briefing, c.m.texts.victory};
-    const char* const names[2] = {"briefing", "victory text"};
+    const char* const names[2] = {briefingMember, "victory text"};
     for (int32_t t = 0; t < 2; t++)
         for (int32_t line = 0; line < lineSlotCount; line++) {
             const char* text = texts[t] + line * lineSlotBytes;

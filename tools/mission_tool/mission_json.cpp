@@ -189,8 +189,8 @@ Json parametersJson(const MissionParameters& p) {
 Json missionPartJson(const Mission& m) {
     Json j;
     j["parameters"] = parametersJson(m.parameters);
-    j["briefing"] = textJson(m.texts.briefing);
-    j["victory"] = textJson(m.texts.victory);
+    j[briefingMember] = textJson(m.texts.briefing);
+    j[victoryMember] = textJson(m.texts.victory);
 
     Json stairs = Json::array();
     for (const StairsRecord& s : m.stairs)
@@ -375,9 +375,11 @@ bool readLayer(JsonReader& r, const Json& j, const std::string& path, Layer& lay
 }
 
 bool readMapPart(JsonReader& r, const Json& j, Mission& m) {
-    if (!expectObject(r, j, "map", {"blockFileName", "reservedName", "layers"})) return false;
-    if (!readName(r, j["blockFileName"], "map.blockFileName", m.mapHeaderNames.blockFileName) ||
-        !readName(r, j["reservedName"], "map.reservedName", m.mapHeaderNames.reservedName))
+    if (!expectObject(r, j, "map", {blockFileNameMember, reservedNameMember, "layers"})) return false;
+    if (!readName(r, j[blockFileNameMember], std::string("map.") + blockFileNameMember,
+                  m.mapHeaderNames.blockFileName) ||
+        !readName(r, j[reservedNameMember], std::string("map.") + reservedNameMember,
+                  m.mapHeaderNames.reservedName))
         return false;
     if (!arrayOf(r, j["layers"], "map.layers", layerCount, layerCount)) return false;
     for (int32_t i = 0; i < layerCount; i++)
@@ -614,8 +616,8 @@ bool readRandomLocations(JsonReader& r, const Json& groups, Mission& m) {
 
 bool readMissionPart(JsonReader& r, const Json& j, Mission& m) {
     if (!expectObject(r, j, "mission",
-                      {"parameters", "briefing", "victory", stairsListName, closetListName, liftListName,
-                       exactActorListName, randomLocationListName}))
+                      {"parameters", briefingMember, victoryMember, stairsListName, closetListName,
+                       liftListName, exactActorListName, randomLocationListName}))
         return false;
     std::memset(m.stairs, 0, sizeof m.stairs);
     std::memset(m.closets, 0, sizeof m.closets);
@@ -623,8 +625,8 @@ bool readMissionPart(JsonReader& r, const Json& j, Mission& m) {
     std::memset(m.exactActors, 0, sizeof m.exactActors);
     clearRandomLocations(m);
     return readParameters(r, j["parameters"], m.parameters) &&
-           readText(r, j["briefing"], "mission.briefing", m.texts.briefing) &&
-           readText(r, j["victory"], "mission.victory", m.texts.victory) &&
+           readText(r, j[briefingMember], std::string("mission.") + briefingMember, m.texts.briefing) &&
+           readText(r, j[victoryMember], std::string("mission.") + victoryMember, m.texts.victory) &&
            readStairs(r, j[stairsListName], m) && readClosets(r, j[closetListName], m) &&
            readLifts(r, j[liftListName], m) && readExactActors(r, j[exactActorListName], m) &&
            readRandomLocations(r, j[randomLocationListName], m);
@@ -638,8 +640,8 @@ Json missionJsonValue(const Mission& m, const MissionJsonParts& parts) {
     if (parts.map) {
         Json layers = Json::array();
         for (const Layer& layer : m.layers) layers.push_back(layerJson(layer));
-        j["map"] = {{"blockFileName", nameJson(m.mapHeaderNames.blockFileName, nameBytes)},
-                    {"reservedName", nameJson(m.mapHeaderNames.reservedName, nameBytes)},
+        j["map"] = {{blockFileNameMember, nameJson(m.mapHeaderNames.blockFileName, nameBytes)},
+                    {reservedNameMember, nameJson(m.mapHeaderNames.reservedName, nameBytes)},
                     {"layers", std::move(layers)}};
     }
     if (parts.blockInfo && m.blockInfo) {

@@ -1,6 +1,8 @@
 // palette -o FILE [--data DIR]: the game's palette for paint programs, as a GIMP palette and as a PNG
 // swatch, in exactly the colours pack-blocks takes.
 #include "tools/mission_tool/commands.h"
+#include "tools/mission_tool/complaint.h"
+#include "tools/mission_tool/data_files.h"
 #include "tools/mission_tool/tool_files.h"
 #include "tools/png/indexed_png.h"
 
@@ -28,18 +30,14 @@ std::string gimpPalette(const PngColours colours) {
 
 } // namespace
 
-int runPalette(const std::string& output, const std::string& data, std::FILE* err) {
-    const std::string folder = data.empty() ? "data" : data;
+int runPalette(const PaletteOptions& options, std::FILE* err) {
+    const std::string folder = options.data.empty() ? "data" : options.data;
     PngColours colours;
     std::string error;
-    if (!readGameColours((folder + "/qarn.pal").c_str(), colours, &error)) {
-        std::fprintf(err, "qarn-mission: %s (the data folder is %s; --data names another)\n", error.c_str(),
-                     folder.c_str());
-        return exitFailed;
-    }
-    const std::string base = paletteBase(output), gplPath = base + ".gpl", pngPath = base + ".png";
+    if (!readDataPalette(folder, colours, err)) return exitFailed;
+    const std::string base = paletteBase(options.output), gplPath = base + ".gpl", pngPath = base + ".png";
     if (!makeOutputFolder(gplPath, err) ||
-        !outputsMayBeWritten({gplPath, pngPath}, {folder + "/qarn.pal"}, err))
+        !outputsMayBeWritten({gplPath, pngPath}, {palettePath(folder)}, err))
         return exitFailed;
 
     const std::string gpl = gimpPalette(colours);
@@ -50,7 +48,7 @@ int runPalette(const std::string& output, const std::string& data, std::FILE* er
             pixels[size_t(y) * side + x] = uint8_t(y / swatchSide * swatchColumns + x / swatchSide);
     std::string png;
     if (!encodeIndexedPng(pixels.data(), side, side, colours, -1, {}, &png, &error)) {
-        std::fprintf(err, "qarn-mission: %s\n", error.c_str());
+        complain(err, "%s", error.c_str());
         return exitFailed;
     }
     const FilePiece pieces[2] = {{gpl.data(), gpl.size()}, {png.data(), png.size()}};

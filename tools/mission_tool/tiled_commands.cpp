@@ -1,14 +1,13 @@
 // export-tiled MISSION -o DIR/NAME.tmx and import-tiled FILE MISSION [--blocks]: a mission to a map of
 // the Tiled editor with its tilesets and pictures, and such a map, as Tiled writes it back, to the
 // mission's files. Each writes all its files together, atomically, or none.
-#include "mission/block_info_file.h"
-#include "mission/map_file.h"
-#include "mission/mission_file.h"
+#include "mission/mission_files.h"
 #include "platform/atomic_file.h"
-#include "render/block_set.h"
-#include "render/sprites.h"
 #include "tools/mission_tool/block_sheet.h"
 #include "tools/mission_tool/commands.h"
+#include "tools/mission_tool/complaint.h"
+#include "tools/mission_tool/data_files.h"
+#include "tools/mission_tool/held_data.h"
 #include "tools/mission_tool/mission_checks.h"
 #include "tools/mission_tool/tiled_actor_sheet.h"
 #include "tools/mission_tool/tiled_export.h"
@@ -17,17 +16,19 @@
 #include "tools/mission_tool/tiled_json.h"
 #include "tools/mission_tool/tiled_tmx.h"
 #include "tools/mission_tool/tool_files.h"
-#include "tools/mission_tool/tool_mission.h"
 
 namespace {
-
-constexpr uint64_t sheetPixelLimit = uint64_t(1) << 26; // as pack-blocks reads a sheet
 
 struct OutputFile {
     std::string path, bytes;
 };
 
-// Every output of a command goes through here: all files replaced together, or none.
+// What the files written are called in a complaint.
+std::string outputsText(const std::string& first) {
+    return first + " and the files beside it";
+}
+
+// Every output of export-tiled goes through here: all files replaced together, or none.
 bool writeOutputs(const std::vector<OutputFile>& outputs, const std::vector<std::string>& inputs,
                   std::FILE* err) {
     std::vector<std::string> paths;
@@ -39,8 +40,7 @@ bool writeOutputs(const std::vector<OutputFile>& outputs, const std::vector<std:
         pieces[i] = {outputs[i].bytes.data(), outputs[i].bytes.size()};
         files[i] = {outputs[i].path.c_str(), &pieces[i], 1};
     }
-    return replaceFilesOfCommand(files.data(), int32_t(files.size()),
-                                 outputs[0].path + " and the files beside it", err);
+    return replaceFilesOfCommand(files.data(), int32_t(files.size()), outputsText(outputs[0].path), err);
 }
 
 std::string folderOf(const std::string& path) {
@@ -90,9 +90,7 @@ void clearTilesAfterLastBlock(BlockSheet* sheet) {
 // What an export reads: the mission's files, the palette and the sprite banks.
 std::vector<std::string> exportInputs(const ToolMission& tool, const std::string& data) {
     std::vector<std::string> inputs = missionInputs(tool);
-    inputs.push_back(data + "/qarn.pal");
-    for (int32_t slot = 0; slot < editorSpriteBankCount; slot++)
-        inputs.push_back(data + "/" + editorSpriteBanks[slot]);
+    for (const std::string& input : drawingInputs(data)) inputs.push_back(input);
     return inputs;
 }
 
@@ -131,19 +129,14 @@ bool packTilesetPicture(const std::string& image, const std::string& data, const
                         std::string* blockSetFile, int32_t* count, std::FILE* err) {
     PngColours colours;
     std::string error;
-    const std::string folder = dataFolderFor(base, data);
-    if (!readGameColours((folder + "/qarn.pal").c_str(), colours, &error)) {
-        std::fprintf(err, "qarn-mission: %s (the data folder is %s; --data names another)\n", error.c_str(),
-                     folder.c_str());
-        return false;
-    }
+    if (!readDataPalette(dataFolderFor(base, data), colours, err)) return false;
     PngPicture picture;
     std::vector<std::string> problems;
     if (!readPng(image.c_str(), &picture, sheetPixelLimit, &error) ||
         !packSheet(picture, colours, -1, blockSetFile, &problems, &error)) {
         for (const std::string& problem : problems)
             std::fprintf(err, "%s: %s\n", image.c_str(), problem.c_str());
-        std::fprintf(err, "qarn-mission: %s: %s; nothing was written\n", image.c_str(), error.c_str());
+        complain(err, "%s: %s; nothing was written", image.c_str(), error.c_str());
         return false;
     }
     const auto* header = reinterpret_cast<const uint8_t*>(blockSetFile->data());
@@ -156,118 +149,108 @@ bool packTilesetPicture(const std::string& image, const std::string& data, const
 // editor's ranges, its objects off the map, and the block set the editor will draw it with (its own, or
 // the one its map names). Reported; the files are written all the same.
 void reportChecks(const std::string& base, std::FILE* err) {
-    ToolMission tool;
+    HeldMission held;
     std::string error;
-    if (!loadToolMission(base, &tool, &error)) return;
-    for (const Finding& f : checkMission(tool))
-        std::fprintf(err, "%s: %s: %s [%s]\n", f.severity == Severity::error ? "error" : "warning",
-                     findingPlace(f).c_str(), f.message.c_str(), f.code.c_str());
-    releaseToolMission(&tool);
-    resetBlockSet();
+    if (!loadToolMission(base, &held.tool, &error)) return;
+    for (const Finding& f : checkMission(held.tool)) std::fprintf(err, "%s\n", findingLine(f).c_str());
 }
 
 } // namespace
 
-int runExportTiled(const std::string& base, const std::string& output, const std::string& data,
-                   std::FILE* err) {
+int runExportTiled(const ExportTiledOptions& options, std::FILE* err) {
+    const std::string &base = options.mission, &output = options.output;
     if (!isTiledMapName(output)) {
-        std::fprintf(err, "qarn-mission: the map to write must end in .tmx (or .tmj, .json), not %s\n",
-                     output.c_str());
+        complain(err, "the map to write must end in .tmx (or .tmj, .json), not %s", output.c_str());
         return exitUsage;
     }
-    ToolMission tool;
+    HeldMission held;
+    const ToolMission& tool = held.tool;
     std::string error;
-    if (!loadToolMission(base, &tool, &error)) {
-        std::fprintf(err, "qarn-mission: %s\n", error.c_str());
+    if (!loadToolMission(base, &held.tool, &error)) {
+        complain(err, "%s", error.c_str());
         return exitFailed;
     }
-    int status = exitFailed;
+    HeldSpriteBanks banks;
     PngColours colours;
-    const std::string folder = dataFolderFor(base, data);
+    const std::string folder = dataFolderFor(base, options.data);
     if (!tool.load.map.opened || !tool.load.missionRead) {
-        std::fprintf(err, "qarn-mission: export-tiled needs both %s.map and %s.mis\n", base.c_str(),
-                     base.c_str());
-    } else if (!tool.load.blockSetLoaded) {
-        std::fprintf(err, "qarn-mission: %s.blk %s: the map's tiles are its blocks\n", base.c_str(),
-                     tool.load.blockSetOpened ? "does not read cleanly" : "is missing");
-    } else if (!readGameColours((folder + "/qarn.pal").c_str(), colours, &error)) {
-        std::fprintf(err, "qarn-mission: %s (the data folder is %s; --data names another)\n", error.c_str(),
-                     folder.c_str());
-    } else if (loadEditorSpriteBanks((folder + "/").c_str()) != editorSpriteBankCount) {
-        std::fprintf(err,
-                     "qarn-mission: cannot load the sprite banks of %s, whose actor pictures the map shows\n",
-                     folder.c_str());
-    } else {
-        std::vector<OutputFile> outputs;
-        if (!exportFiles(tool, output, colours, &outputs, &error))
-            std::fprintf(err, "qarn-mission: %s: %s; nothing was written\n", base.c_str(), error.c_str());
-        else if (makeOutputFolder(output, err) && writeOutputs(outputs, exportInputs(tool, folder), err))
-            status = exitDone;
+        complain(err, "export-tiled needs both %s.map and %s.mis", base.c_str(), base.c_str());
+        return exitFailed;
     }
-    resetSpriteBanks();
-    resetBlockSet();
-    releaseToolMission(&tool);
-    return status;
+    if (!tool.load.blockSetLoaded) {
+        complain(err, "%s.blk %s: the map's tiles are its blocks", base.c_str(),
+                 tool.load.blockSetOpened ? "does not read cleanly" : "is missing");
+        return exitFailed;
+    }
+    if (!readDataPalette(folder, colours, err)) return exitFailed;
+    if (loadEditorSpriteBanks(spriteBankFolder(folder).c_str()) != editorSpriteBankCount) {
+        complain(err, "cannot load the sprite banks of %s, whose actor pictures the map shows",
+                 folder.c_str());
+        return exitFailed;
+    }
+    std::vector<OutputFile> outputs;
+    if (!exportFiles(tool, output, colours, &outputs, &error)) {
+        complain(err, "%s: %s; nothing was written", base.c_str(), error.c_str());
+        return exitFailed;
+    }
+    if (!makeOutputFolder(output, err) || !writeOutputs(outputs, exportInputs(tool, folder), err))
+        return exitFailed;
+    return exitDone;
 }
 
-int runImportTiled(const std::string& file, const std::string& base, bool blocks, const std::string& data,
-                   std::FILE* err) {
+int runImportTiled(const ImportTiledOptions& options, std::FILE* err) {
+    const std::string &file = options.file, &base = options.mission;
     if (!isTiledMapName(file)) {
-        std::fprintf(err, "qarn-mission: the map to read must end in .tmx (or .tmj, .json), not %s\n",
-                     file.c_str());
+        complain(err, "the map to read must end in .tmx (or .tmj, .json), not %s", file.c_str());
         return exitUsage;
     }
     TiledMap map;
     std::string error;
     if (!readTiledMapFile(file, openTiledFileWithinLimit, &map, &error)) {
-        std::fprintf(err, "qarn-mission: %s: %s; nothing was written\n", file.c_str(), error.c_str());
+        complain(err, "%s: %s; nothing was written", file.c_str(), error.c_str());
         return exitFailed;
     }
     std::string blockSetFile;
     int32_t blockCount = -1;
-    if (blocks) {
+    if (options.blocks) {
         const TiledTileset* tileset = tilesetOfGid(map, 1);
         if (!tileset || tileset->firstGid != 1 || tileset->image.source.empty()) {
-            std::fprintf(
-                err,
-                "qarn-mission: %s: no blocks tileset with a picture at gid 1 to pack; nothing was written\n",
-                file.c_str());
+            complain(err, "%s: no blocks tileset with a picture at gid 1 to pack; nothing was written",
+                     file.c_str());
             return exitFailed;
         }
         const std::string image =
             tileset->image.source[0] == '/' ? tileset->image.source : folderOf(file) + tileset->image.source;
-        if (!packTilesetPicture(image, data, base, &blockSetFile, &blockCount, err)) return exitFailed;
+        if (!packTilesetPicture(image, options.data, base, &blockSetFile, &blockCount, err))
+            return exitFailed;
     }
-    Mission* m = newToolMission();
-    if (!m) {
-        std::fprintf(err, "qarn-mission: no memory for a base\n");
-        return exitFailed;
+    MissionFileSet files;
+    {
+        const HeldMissionRecord m(newToolMission());
+        if (!m) {
+            complain(err, "no memory for a base");
+            return exitFailed;
+        }
+        TiledImportReport report;
+        if (!missionOfTiledMap(map, blockCount, *m, &report, &error)) {
+            complain(err, "%s: %s; nothing was written", file.c_str(), error.c_str());
+            return exitFailed;
+        }
+        for (const std::string& note : report.notes) complain(err, "note: %s", note.c_str());
+        encodeMissionFileParts(*m, true, report.hasBlockInfo, true, &files);
+        files.hasBlockSet = options.blocks;
+        files.blockSetFile = std::move(blockSetFile);
     }
-    TiledImportReport report;
-    if (!missionOfTiledMap(map, blockCount, *m, &report, &error)) {
-        std::fprintf(err, "qarn-mission: %s: %s; nothing was written\n", file.c_str(), error.c_str());
-        freeToolMission(m);
-        return exitFailed;
-    }
-    for (const std::string& note : report.notes) std::fprintf(err, "qarn-mission: note: %s\n", note.c_str());
-    std::vector<OutputFile> outputs(1);
-    outputs[0].path = base + ".map";
-    writeMapFile(*m, outputs[0].bytes);
-    if (report.hasBlockInfo) {
-        outputs.push_back({base + ".inf", {}});
-        writeBlockInfoFile(*m, outputs.back().bytes);
-    }
-    outputs.push_back({base + ".mis", {}});
-    writeMissionFile(*m, outputs.back().bytes);
-    if (blocks) outputs.push_back({base + ".blk", blockSetFile});
-    std::vector<std::string> inputs = {file, dataFolderFor(base, data) + "/qarn.pal"};
+    std::vector<std::string> inputs = {file, palettePath(dataFolderFor(base, options.data))};
     for (const TiledTileset& t : map.tilesets) {
         if (!t.source.empty()) inputs.push_back(t.source[0] == '/' ? t.source : folderOf(file) + t.source);
         if (!t.image.source.empty())
             inputs.push_back(t.image.source[0] == '/' ? t.image.source : folderOf(file) + t.image.source);
     }
-    const bool written = writeOutputs(outputs, inputs, err);
-    freeToolMission(m);
-    if (written) reportChecks(base, err);
-    return written ? exitDone : exitFailed;
+    if (!outputsMayBeWritten(missionFilePaths(base, files), inputs, err)) return exitFailed;
+    ReplaceOutcome outcome;
+    const int notReplaced = writeMissionFiles(base.c_str(), files, &outcome);
+    if (!replacementDone(notReplaced, outcome, outputsText(base + ".map"), err)) return exitFailed;
+    reportChecks(base, err);
+    return exitDone;
 }

@@ -66,12 +66,12 @@ struct TiledParameterProperty {
 std::vector<TiledParameterProperty> tiledParameterProperties(MissionParameters& parameters);
 
 // The texts as map properties, each one multi-line property.
-constexpr const char* tiledBriefingProperty = "briefing";
-constexpr const char* tiledVictoryTextProperty = "victory";
+constexpr const char* tiledBriefingProperty = briefingMember;
+constexpr const char* tiledVictoryTextProperty = victoryMember;
 constexpr int32_t tiledTextLines = 10; // the lines a save writes
 // The map header's names.
-constexpr const char* tiledBlockFileNameProperty = "blockFileName";
-constexpr const char* tiledReservedNameProperty = "reservedName";
+constexpr const char* tiledBlockFileNameProperty = blockFileNameMember;
+constexpr const char* tiledReservedNameProperty = reservedNameMember;
 
 // The fields of the records that an object's place or shape carries; the others are its properties
 // (or, for a lift, its layer's), by their names in the field tables.

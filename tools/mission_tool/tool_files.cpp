@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/resource_file.h"
+#include "tools/mission_tool/complaint.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -80,20 +81,25 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
     const NewFile file = {path.c_str(), &piece, 1};
     ReplaceOutcome outcome;
     if (replaceFilesTogether(&file, 1, &outcome) == 0) return true;
-    if (err) std::fprintf(err, "qarn-mission: %s\n", replaceProblemText(outcome).c_str());
+    if (err) complain(err, "%s", replaceProblemText(outcome).c_str());
+    return false;
+}
+
+bool replacementDone(int32_t notReplaced, const ReplaceOutcome& outcome, const std::string& what,
+                     std::FILE* err) {
+    if (notReplaced == 0) return true;
+    if (outcome.problem == ReplaceProblem::unfinished)
+        complain(err, "%s were not all put in place: %s", what.c_str(), replaceProblemText(outcome).c_str());
+    else
+        complain(err, "cannot write %s: %s; none was replaced", what.c_str(),
+                 replaceProblemText(outcome).c_str());
     return false;
 }
 
 bool replaceFilesOfCommand(const NewFile* files, int32_t count, const std::string& what, std::FILE* err) {
     ReplaceOutcome outcome;
-    if (replaceFilesTogether(files, count, &outcome) == 0) return true;
-    if (outcome.problem == ReplaceProblem::unfinished)
-        std::fprintf(err, "qarn-mission: %s were not all put in place: %s\n", what.c_str(),
-                     replaceProblemText(outcome).c_str());
-    else
-        std::fprintf(err, "qarn-mission: cannot write %s: %s; none was replaced\n", what.c_str(),
-                     replaceProblemText(outcome).c_str());
-    return false;
+    const int32_t notReplaced = replaceFilesTogether(files, count, &outcome);
+    return replacementDone(notReplaced, outcome, what, err);
 }
 
 namespace {
@@ -123,19 +129,17 @@ bool outputsMayBeWritten(const std::vector<std::string>& outputs, const std::vec
         for (const std::string& input : inputs) {
             if (input.empty() || !sameFile(output, input)) continue;
             if (output == input)
-                std::fprintf(err,
-                             "qarn-mission: %s is an input of this command and cannot be its output; nothing "
-                             "was written\n",
-                             output.c_str());
+                complain(err, "%s is an input of this command and cannot be its output; nothing was written",
+                         output.c_str());
             else
-                std::fprintf(err, "qarn-mission: the output %s is the input %s; nothing was written\n",
-                             output.c_str(), input.c_str());
+                complain(err, "the output %s is the input %s; nothing was written", output.c_str(),
+                         input.c_str());
             return false;
         }
         const ReplaceProblem problem = replaceableFile(output.c_str());
         if (problem != ReplaceProblem::none) {
             ReplaceOutcome outcome = {problem, 0, 0, output, ""};
-            std::fprintf(err, "qarn-mission: %s; nothing was written\n", replaceProblemText(outcome).c_str());
+            complain(err, "%s; nothing was written", replaceProblemText(outcome).c_str());
             return false;
         }
     }
@@ -148,8 +152,8 @@ bool makeOutputFolder(const std::string& output, std::FILE* err) {
     if (folder.empty() || std::filesystem::is_directory(folder, error)) return true;
     if (std::filesystem::create_directories(folder, error) || std::filesystem::is_directory(folder))
         return true;
-    std::fprintf(err, "qarn-mission: cannot make the folder %s: %s; nothing was written\n", folder.c_str(),
-                 error.message().c_str());
+    complain(err, "cannot make the folder %s: %s; nothing was written", folder.c_str(),
+             error.message().c_str());
     return false;
 }
 

@@ -23,6 +23,13 @@ bool readWholeFileUpTo(const std::string& path, uint64_t limit, std::string* byt
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::FILE* err = nullptr);
 
 struct NewFile;
+struct ReplaceOutcome;
+// Whether a replacement of files together replaced them all (notReplaced 0); when not, says why on err
+// and whether any file was replaced ("none was replaced" only when that is so). what names the files in
+// the message ("the files of missions/X").
+bool replacementDone(int32_t notReplaced, const ReplaceOutcome& outcome, const std::string& what,
+                     std::FILE* err);
+
 // Replaces files together, all or none, as a save does; a failure is said on err with its reason and
 // whether any file was replaced ("none was replaced" only when that is so). what names the files in
 // the message ("the files of missions/X"). False on failure.

@@ -1,11 +1,8 @@
 #include "tools/mission_tool/tool_mission.h"
 
-#include "render/sprites.h"
 #include "tools/mission_tool/tool_files.h"
 
 #include <cstdlib>
-
-namespace {} // namespace
 
 Mission* newToolMission() {
     // Zero, like the editor's one mission before its start-up: the loader puts the layers back.
@@ -36,13 +33,6 @@ std::string blockSetTrouble(const ToolMission& tool) {
         return own + " cannot be opened, nor " + load.blockSetPath + ", the block set its map names";
     return own + " cannot be opened, and " + load.blockSetPath + ", the block set its map names, " +
            blockSetProblemText(load.blockSetProblem);
-}
-
-std::vector<std::string> drawingInputs(const std::string& dataFolder) {
-    std::vector<std::string> inputs = {dataFolder + "/qarn.pal"};
-    for (int32_t i = 0; i < editorSpriteBankCount; i++)
-        inputs.push_back(dataFolder + "/" + editorSpriteBanks[i]);
-    return inputs;
 }
 
 std::string lastComponent(const std::string& path) {

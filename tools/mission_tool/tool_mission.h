@@ -37,8 +37,5 @@ std::vector<std::string> missionInputs(const ToolMission& tool);
 // nor missions/DEMO.BLK, the block set its map names", "missions/X.blk is damaged: ...".
 std::string blockSetTrouble(const ToolMission& tool);
 
-// The palette and the editor's sprite banks in the data folder: what drawing reads.
-std::vector<std::string> drawingInputs(const std::string& dataFolder);
-
 // The last component of a path ("missions/DEMO" -> "DEMO").
 std::string lastComponent(const std::string& path);
