@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs two builds of qarn-mission on the same inputs and says where they differ.
 
-    tools/compare_companion.py OLD_BIN NEW_BIN [--datakit PATH] [--keep DIR] [--match WORD]
+    tests/tools/compare_companion.py OLD_BIN NEW_BIN [--datakit PATH] [--keep DIR] [--match WORD]
 
 Every command (with its --help), --version and several kinds of bad use run on the demo mission, on
 missions made from it (changed dumps written back with load, truncated and damaged files, empty and odd
