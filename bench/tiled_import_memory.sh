@@ -36,18 +36,18 @@ JSON_HEAD = '{"type":"map","orientation":"orthogonal","renderorder":"right-down"
 
 
 def fill(name, head, item, tail, limit, count_from=None):
-    """Writes head + items + tail, as many items as stay under the limit; an item with {} takes a
-    running number so that names and ids differ."""
+    """Writes head + items + tail, as many items as stay under the limit; an item with @ takes a
+    running number there so that names and ids differ."""
     room = limit - len(head) - len(tail) - 64
     if os.path.exists(name):
         return
     with open(name, 'w') as f:
         f.write(head)
-        if '{}' in item:
+        if '@' in item:
             written, i = 0, 0
             parts = []
             while True:
-                piece = item.replace('{}', str(i))
+                piece = item.replace('@', str(i))
                 if written + len(piece) > room:
                     break
                 parts.append(piece)
@@ -75,23 +75,23 @@ def deep(name, head, open_, close, tail, limit):
 
 # Maps, TMX.
 fill('map-tiny-elements.tmx', TMX_HEAD, '<a/>', '</map>\n', map_limit)
-fill('map-many-attributes.tmx', TMX_HEAD[:-2], ' a{}=""', '>\n</map>\n', map_limit)
+fill('map-many-attributes.tmx', TMX_HEAD[:-2], ' a@=""', '>\n</map>\n', map_limit)
 huge('map-huge-attribute.tmx', TMX_HEAD[:-2] + ' name="', '">\n</map>\n', map_limit)
 huge('map-huge-text.tmx', TMX_HEAD + '<properties><property name="p">', '</property></properties></map>\n',
      map_limit)
 deep('map-deep.tmx', TMX_HEAD, '<a>', '</a>', '</map>\n', map_limit)
-fill('map-properties.tmx', TMX_HEAD + '<properties>', '<property name="{}"/>', '</properties></map>\n',
+fill('map-properties.tmx', TMX_HEAD + '<properties>', '<property name="@"/>', '</properties></map>\n',
      map_limit)
 fill('map-objects.tmx', TMX_HEAD + '<objectgroup id="1" name="o">', '<object/>', '</objectgroup></map>\n',
      map_limit)
 fill('map-layers.tmx', TMX_HEAD, '<group/>', '</map>\n', map_limit)
 # Maps, JSON.
 fill('map-tiny-values.tmj', JSON_HEAD + '"a":[', '0,', '0]}\n', map_limit)
-fill('map-members.tmj', JSON_HEAD, '"{}":0,', '"z":0}\n', map_limit)
+fill('map-members.tmj', JSON_HEAD, '"@":0,', '"z":0}\n', map_limit)
 fill('map-objects.tmj', JSON_HEAD + '"a":[', '{},', '{}]}\n', map_limit)
 huge('map-huge-string.tmj', JSON_HEAD + '"a":"', '"}\n', map_limit)
 deep('map-deep.tmj', JSON_HEAD + '"a":', '[', ']', '}\n', map_limit)
-fill('map-properties.tmj', JSON_HEAD + '"properties":[', '{"name":"{}"},', '{"name":"z"}]}\n', map_limit)
+fill('map-properties.tmj', JSON_HEAD + '"properties":[', '{"name":"@"},', '{"name":"z"}]}\n', map_limit)
 fill('map-objects-layer.tmj', JSON_HEAD + '"layers":[{"type":"objectgroup","name":"o","objects":[', '{},',
      '{}]}]}\n', map_limit)
 fill('map-layers.tmj', JSON_HEAD + '"layers":[', '{"type":"group"},', '{"type":"group"}]}\n', map_limit)
@@ -101,19 +101,19 @@ TSX_HEAD = '<?xml version="1.0" encoding="UTF-8"?>\n<tileset version="1.8" name=
            'tileheight="16" tilecount="1" columns="1">\n'
 TSJ_HEAD = '{"name":"t","tilewidth":16,"tileheight":16,"tilecount":1,"columns":1,'
 fill('tileset-tiny-elements.tsx', TSX_HEAD, '<a/>', '</tileset>\n', tileset_limit)
-fill('tileset-many-attributes.tsx', TSX_HEAD[:-2], ' a{}=""', '>\n</tileset>\n', tileset_limit)
+fill('tileset-many-attributes.tsx', TSX_HEAD[:-2], ' a@=""', '>\n</tileset>\n', tileset_limit)
 huge('tileset-huge-attribute.tsx', TSX_HEAD[:-2] + ' class="', '">\n</tileset>\n', tileset_limit)
 deep('tileset-deep.tsx', TSX_HEAD, '<a>', '</a>', '</tileset>\n', tileset_limit)
-fill('tileset-tiles.tsx', TSX_HEAD, '<tile id="{}"/>', '</tileset>\n', tileset_limit)
-fill('tileset-properties.tsx', TSX_HEAD + '<tile id="0"><properties>', '<property name="{}"/>',
+fill('tileset-tiles.tsx', TSX_HEAD, '<tile id="@"/>', '</tileset>\n', tileset_limit)
+fill('tileset-properties.tsx', TSX_HEAD + '<tile id="0"><properties>', '<property name="@"/>',
      '</properties></tile></tileset>\n', tileset_limit)
 fill('tileset-tiny-values.tsj', TSJ_HEAD + '"a":[', '0,', '0]}\n', tileset_limit)
-fill('tileset-members.tsj', TSJ_HEAD, '"{}":0,', '"z":0}\n', tileset_limit)
+fill('tileset-members.tsj', TSJ_HEAD, '"@":0,', '"z":0}\n', tileset_limit)
 fill('tileset-objects.tsj', TSJ_HEAD + '"a":[', '{},', '{}]}\n', tileset_limit)
 huge('tileset-huge-string.tsj', TSJ_HEAD + '"a":"', '"}\n', tileset_limit)
 deep('tileset-deep.tsj', TSJ_HEAD + '"a":', '[', ']', '}\n', tileset_limit)
-fill('tileset-tiles.tsj', TSJ_HEAD + '"tiles":[', '{"id":{}},', '{"id":0}]}\n', tileset_limit)
-fill('tileset-properties.tsj', TSJ_HEAD + '"tiles":[{"id":0,"properties":[', '{"name":"{}"},',
+fill('tileset-tiles.tsj', TSJ_HEAD + '"tiles":[', '{"id":@},', '{"id":0}]}\n', tileset_limit)
+fill('tileset-properties.tsj', TSJ_HEAD + '"tiles":[{"id":0,"properties":[', '{"name":"@"},',
      '{"name":"z"}]}]}\n', tileset_limit)
 
 import glob

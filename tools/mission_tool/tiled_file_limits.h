@@ -9,7 +9,8 @@ struct TiledExportSizes {
     uint64_t tmxMap = 0, jsonMap = 0; // the map file, as TMX and as JSON
     uint64_t tileset = 0;             // the larger tileset file (the blocks', at 65535 blocks)
     // What reading them holds: the records of the map and of its two tilesets (tiledModelBytes), the
-    // longest name, value or text of any record, the longest TMX tag and the longest JSON string.
+    // longest name, value or text of any record, the longest TMX tag and the longest JSON string or run
+    // of brackets (longestJsonToken).
     uint64_t model = 0;
     uint64_t text = 0, tmxMarkup = 0, jsonToken = 0;
 };
@@ -30,7 +31,8 @@ uint64_t tiledTilesetFileLimit();
 // largest export (tiledModelBytes), and an eighth more for the room the lists being read keep spare and
 // the lookups of the records being read; Tiled writes no more records of a mission than we do. Twice the
 // longest text of any record, twice the longest TMX tag (a start tag with its attributes, a comment),
-// and the longer of twice the longest JSON string and a layer's cells in base64, as Tiled may write them.
+// and the longer of twice the longest JSON string or run of brackets and a layer's cells in base64, as
+// Tiled may write them.
 uint64_t tiledHeldLimit();
 uint64_t tiledTextLimit();
 uint64_t tiledTmxMarkupLimit();

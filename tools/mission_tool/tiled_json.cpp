@@ -776,7 +776,9 @@ struct JsonChunks {
     std::vector<char> chunk = std::vector<char>(size_t(1) << 16);
     size_t at = 0, size = 0;
     bool inString = false, escaped = false, overrun = false;
-    uint64_t run = 0, limit = 0;
+    // The characters of the string or other token being read, and those since the last one began: the
+    // parse keeps brackets, commas and spaces too until a string, number or word comes.
+    uint64_t run = 0, between = 0, limit = 0;
 
     bool exhausted() {
         if (overrun) return true;
@@ -797,14 +799,16 @@ struct JsonChunks {
             run += inString;
         } else if (c == '"') {
             inString = true;
-            run = 0;
+            run = between = 0;
         } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == ',' || c == ':' || c == '[' ||
                    c == ']' || c == '{' || c == '}') {
             run = 0;
+            between++;
         } else {
             run++;
+            between = 0;
         }
-        if (run > limit) overrun = true;
+        if (run > limit || between > limit) overrun = true;
     }
 };
 
@@ -847,8 +851,8 @@ bool parseJsonFile(std::FILE* file, bool tilesetFile, TiledHeld* held, InJson* r
     } catch (const JsonRefusal& refusal) {
         *error = refusal.message;
     } catch (const nlohmann::json::parse_error& e) {
-        *error = chunks.overrun ? "a string or number runs on past " + std::to_string(chunks.limit) +
-                                      " bytes, more than a map of ours holds"
+        *error = chunks.overrun ? "a string, a number or a run of brackets goes on past " +
+                                      std::to_string(chunks.limit) + " bytes, more than a map of ours holds"
                                 : std::string("not JSON: ") + e.what();
     } catch (const std::exception& e) {
         *error = std::string("JSON: ") + e.what();
@@ -1060,7 +1064,7 @@ size_t longestJsonToken(const std::string& text) {
     chunks.size = text.size();
     while (chunks.at < chunks.size) {
         chunks.advance();
-        longest = std::max(longest, size_t(chunks.run));
+        longest = std::max({longest, size_t(chunks.run), size_t(chunks.between)});
     }
     return longest;
 }

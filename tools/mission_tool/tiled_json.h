@@ -17,7 +17,8 @@ bool readJsonTileset(std::FILE* file, TiledHeld* held, TiledTileset* tileset, st
 bool readJsonMap(const std::string& text, TiledMap* map, std::string* error);
 bool readJsonTileset(const std::string& text, TiledTileset* tileset, std::string* error);
 
-// The longest string (its characters as written) or other token of the text, in bytes.
+// The longest string (its characters as written), other token, or run of brackets, commas and spaces
+// between two of them in the text, in bytes: the parse holds each whole.
 size_t longestJsonToken(const std::string& text);
 
 // The JSON text of a map.

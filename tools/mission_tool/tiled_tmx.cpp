@@ -23,7 +23,7 @@ namespace {
 
 // The reader takes the file as expat reports it, chunk by chunk, and builds the model as the elements
 // come: nothing of the file is kept beyond the element being read, so memory follows the model, and the
-// model is held to twice what the largest export holds.
+// model is held to what the largest export holds (tiled_held.h).
 
 // An element's attributes as expat gives them: name, value, ..., null.
 struct TmxAttributes {
