@@ -38,7 +38,8 @@ bool win32Take(HostMessage* message);
 
 // True when the thread's queue should be read now: input waits in it, a message came within the last
 // second (more may follow it, and the window's own calls bring messages back), or a tenth of a second
-// has passed since the last read, so that nothing that comes without input waits longer than that.
+// has passed since the last read or the last sleep that watched the queue and saw nothing, so that
+// frames too busy to sleep still read it that often.
 bool win32PumpDue(uint32_t now);
 
 // True when the cursor should be asked for now: under the same rule, as every move of the cursor over

@@ -22,7 +22,9 @@ uint32_t hostMilliseconds() {
 // the frame timer expects: Sleep(0) would return at once, and the timer would spin on the message
 // pump through the last fraction of every frame. The sleep watches the thread's queue: input that
 // waits in it, or comes meanwhile, makes the next pump read the queue (win32PumpDue); the rest of the
-// sleep is then slept out.
+// sleep is then slept out. A wait that ends with nothing in the queue has read it as well as a
+// PeekMessage would (a mouse move is a message too), so the reads the host keeps up when nothing comes
+// (win32PumpDue, win32CursorReadDue) count from its end.
 void hostSleep(uint32_t milliseconds) {
     fineTimer();
     const uint32_t start = hostMilliseconds();
@@ -31,9 +33,14 @@ void hostSleep(uint32_t milliseconds) {
         const DWORD left = DWORD(until - passed);
         if (win32Host.inputWaiting) {
             ::Sleep(left);
-        } else if (::MsgWaitForMultipleObjectsEx(0, nullptr, left, QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
-                   WAIT_OBJECT_0) {
-            win32Host.inputWaiting = true;
+        } else {
+            const DWORD woke =
+                ::MsgWaitForMultipleObjectsEx(0, nullptr, left, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            if (woke == WAIT_OBJECT_0) {
+                win32Host.inputWaiting = true;
+            } else if (woke == WAIT_TIMEOUT) {
+                win32Host.lastPump = win32Host.lastCursorRead = hostMilliseconds();
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 # editor started and, once its window is shown and has settled, left alone for SECONDS (default 10).
 # Both processes are measured over that same idle period, start-up left out.
 #   tools/idle_cpu.sh [--wine] [--mission NAME] [BUILD] [SECONDS]
+#   tools/idle_cpu.sh [--wine] --program EXE ARG [SECONDS]
 # BUILD (relative or absolute) defaults to build/release. With --mission the editor starts on that
 # mission of the datakit folder (`--mission DEMO`: the demo mission, drawn as run.sh shows it);
 # without it, on the empty mission.
@@ -13,6 +14,8 @@
 # prefix made already, is used instead of a new one (whatever else runs in it counts too).
 # Needs xvfb and xdotool (Debian packages of the same names; installed when missing), and wine for
 # --wine.
+# With --program, EXE ARG is measured in the editor's place (no datakit folder): a program of our own
+# whose window is titled "QARN ...", as bench/wine_idle_floor.cpp, to set its cost beside the editor's.
 # A run that cannot measure (no program, no window, the editor ended early) fails with a message.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,11 +26,20 @@ fail() {
     exit 1
 }
 
-usage="usage: tools/idle_cpu.sh [--wine] [--mission NAME] [BUILD] [SECONDS]"
+usage="usage: tools/idle_cpu.sh [--wine] [--mission NAME] [BUILD] [SECONDS]
+       tools/idle_cpu.sh [--wine] --program EXE ARG [SECONDS]"
 wine=""
 if [ "${1:-}" = "--wine" ]; then
     wine=1
     shift
+fi
+program=()
+if [ "${1:-}" = "--program" ]; then
+    [ $# -ge 3 ] && [ $# -le 4 ] || fail "$usage"
+    [ -f "$2" ] || fail "no program at $2"
+    program=("$(cd "$(dirname "$2")" && pwd)/$(basename "$2")" "$3")
+    shift 3
+    set -- "$(dirname "${program[0]}")" "$@"
 fi
 mission=""
 if [ "${1:-}" = "--mission" ]; then
@@ -47,8 +59,9 @@ build=$(cd "$build_arg" && pwd)
 suffix=${wine:+.exe}
 editor=$build/qarn-editor$suffix
 datakit=$build/tools/datakit/qarn-datakit$suffix
+[ ${#program[@]} -eq 0 ] || editor=${program[0]}
 [ -x "$editor" ] || fail "no editor at $editor (build it: cmake --build $build_arg --target qarn-editor)"
-[ -x "$datakit" ] || fail "no datakit at $datakit (build it: cmake --build $build_arg --target qarn-datakit)"
+[ ${#program[@]} -gt 0 ] || [ -x "$datakit" ] || fail "no datakit at $datakit (build it: cmake --build $build_arg --target qarn-datakit)"
 
 "$top/tools/ensure_packages.sh" xvfb xdotool ${wine:+wine wine64}
 
@@ -130,9 +143,15 @@ if [ -n "$wine" ]; then
     wineboot -i >/dev/null 2>&1 || fail "wineboot could not make the prefix $WINEPREFIX"
     wineserver -w
 fi
-"${launch[@]}" "$datakit" "$scratch/workspace" >/dev/null 2>&1 ||
-    fail "the datakit could not write $scratch/workspace"
-if [ -n "$mission" ]; then
+if [ ${#program[@]} -gt 0 ]; then
+    mkdir "$scratch/workspace"
+else
+    "${launch[@]}" "$datakit" "$scratch/workspace" >/dev/null 2>&1 ||
+        fail "the datakit could not write $scratch/workspace"
+fi
+if [ ${#program[@]} -gt 0 ]; then
+    (cd "$scratch/workspace" && exec "${launch[@]}" "${program[@]}") >"$scratch/editor.out" 2>&1 &
+elif [ -n "$mission" ]; then
     # The editor starts on an empty mission when the files are missing; that would measure the wrong thing.
     [ -f "$scratch/workspace/missions/$mission.mis" ] || fail "the datakit folder has no mission $mission"
     (cd "$scratch/workspace" && exec "${launch[@]}" "$editor" "$mission") >"$scratch/editor.out" 2>&1 &
@@ -141,8 +160,10 @@ else
 fi
 editor_pid=$!
 
-timeout 15 xdotool search --sync --onlyvisible --name '^QARN Editor' >/dev/null 2>&1 ||
-    fail "the editor's window did not appear: $(cat "$scratch/editor.out")"
+title=Editor
+[ ${#program[@]} -eq 0 ] || title=.
+timeout 15 xdotool search --sync --onlyvisible --name "^QARN $title" >/dev/null 2>&1 ||
+    fail "the window did not appear: $(cat "$scratch/editor.out")"
 sleep "$settle"
 running "$editor_pid" || fail "the editor ended during start-up: $(cat "$scratch/editor.out")"
 
@@ -179,10 +200,12 @@ editor_pid=""
 
 others=""
 [ -z "$wine" ] || others=$(($(wc -l <"$scratch/after") - 1))
-awk -v m="${mission:+ on $mission}" -v e=$((editor_after - editor_before)) -v o="$others" -v w="${wine_others:-0}" \
+measured=editor
+[ ${#program[@]} -eq 0 ] || measured="${program[*]##*/}"
+awk -v m="${mission:+ on $mission}" -v name="$measured" -v e=$((editor_after - editor_before)) -v o="$others" -v w="${wine_others:-0}" \
     -v x=$((xvfb_after - xvfb_before)) -v t="$seconds" 'BEGIN {
     share = 1e7 * t # nanoseconds in one percent of one core over the period
     wine = o == "" ? "" : sprintf(", Wine'"'"'s %d other processes %.2f %%", o, w / share)
-    printf "over %d s idle%s: editor %.2f %%%s, display server (Xvfb) %.2f %%, together %.2f %% of one core\n",
-        t, m, e / share, wine, x / share, (e + w + x) / share
+    printf "over %d s idle%s: %s %.2f %%%s, display server (Xvfb) %.2f %%, together %.2f %% of one core\n",
+        t, m, name, e / share, wine, x / share, (e + w + x) / share
 }'
