@@ -15,7 +15,7 @@
 # Needs xvfb and xdotool (Debian packages of the same names; installed when missing), and wine for
 # --wine.
 # With --program, EXE ARG is measured in the editor's place (no datakit folder): a program of our own
-# whose window is titled "QARN ...", as bench/wine_idle_floor.cpp, to set its cost beside the editor's.
+# whose window is titled "QARN ...", as platform/reference/wine_idle_floor.cpp, to set its cost beside the editor's.
 # A run that cannot measure (no program, no window, the editor ended early) fails with a message.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
