@@ -414,6 +414,8 @@ TEST_F(TiledMissions, RefusalsNameTheElementAndWriteNothing) {
              writeBytes("tiled/DEMO.tmx", tmx.substr(0, tmx.size() / 2));
          },
          "tiled/DEMO.tmx: not XML: "},
+        {"an empty TMX", [] { writeBytes("tiled/DEMO.tmx", ""); },
+         "tiled/DEMO.tmx: not XML: no element found at byte 0;"},
         {"a layer that is no mission's",
          [] { changeMap("tiled/DEMO.tmx", [](TiledMap& m) { m.layers[0].name = "ground"; }); },
          "layer \"ground\": it is not a layer of a mission"},

@@ -798,8 +798,9 @@ bool readTmxStream(TmxStream& s, std::FILE* file, std::string* error) {
         if (!s.r.error.empty())
             *error = s.r.error;
         else
+            // An empty file ends before its first byte, where expat says -1.
             *error = std::string("not XML: ") + XML_ErrorString(XML_GetErrorCode(s.parser)) + " at byte " +
-                     std::to_string(XML_GetCurrentByteIndex(s.parser));
+                     std::to_string(std::max<XML_Index>(XML_GetCurrentByteIndex(s.parser), 0));
     }
     if (read && !s.rootSeen) {
         *error = std::string("the file holds no <") + s.rootName + ">";
