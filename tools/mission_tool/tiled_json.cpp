@@ -860,21 +860,6 @@ bool parseJsonFile(std::FILE* file, bool tilesetFile, TiledHeld* held, InJson* r
     return false;
 }
 
-// Runs a reader over text in memory, as over a file.
-template <typename Read> bool readJsonText(const std::string& text, std::string* error, Read read) {
-    static char none = 0;
-    std::FILE* file =
-        text.empty() ? fmemopen(&none, 1, "r") : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-    if (!file) {
-        *error = "no memory to read the text";
-        return false;
-    }
-    if (text.empty()) std::fgetc(file);
-    const bool done = read(file);
-    std::fclose(file);
-    return done;
-}
-
 // ---- Writing ---------------------------------------------------------------------------------
 
 Json propertyValue(const TiledProperty& p) {
@@ -1047,13 +1032,13 @@ bool readJsonTileset(std::FILE* file, TiledHeld* held, TiledTileset* tileset, st
 
 bool readJsonMap(const std::string& text, TiledMap* map, std::string* error) {
     TiledHeld held = tiledImportHolding();
-    return readJsonText(text, error, [&](std::FILE* file) { return readJsonMap(file, &held, map, error); });
+    return readTextAsFile(text, error, [&](std::FILE* file) { return readJsonMap(file, &held, map, error); });
 }
 
 bool readJsonTileset(const std::string& text, TiledTileset* tileset, std::string* error) {
     TiledHeld held = tiledImportHolding();
-    return readJsonText(text, error,
-                        [&](std::FILE* file) { return readJsonTileset(file, &held, tileset, error); });
+    return readTextAsFile(text, error,
+                          [&](std::FILE* file) { return readJsonTileset(file, &held, tileset, error); });
 }
 
 size_t longestJsonToken(const std::string& text) {

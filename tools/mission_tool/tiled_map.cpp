@@ -109,3 +109,11 @@ std::string tiledNumber(double value) {
 std::string inQuotes(const std::string& text) {
     return "\"" + text + "\"";
 }
+
+std::FILE* openTextAsFile(const std::string& text) {
+    static char none = 0;
+    if (!text.empty()) return fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    std::FILE* file = fmemopen(&none, 1, "r");
+    if (file) std::fgetc(file);
+    return file;
+}

@@ -4,6 +4,7 @@
 // what missions use and what a designer may add in Tiled that an import must see to refuse: tile and
 // object layers, groups, image layers, tilesets (external or embedded) and custom properties.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -138,3 +139,19 @@ std::string tiledNumber(double value);
 
 // A name as the readers' messages quote it: "layer 1".
 std::string inQuotes(const std::string& text);
+
+// Text in memory opened as a file for the streaming readers (an empty text reads as at its end); null
+// when it cannot be.
+std::FILE* openTextAsFile(const std::string& text);
+
+// Runs a reader of a file over text in memory.
+template <typename Read> bool readTextAsFile(const std::string& text, std::string* error, Read read) {
+    std::FILE* file = openTextAsFile(text);
+    if (!file) {
+        *error = "no memory to read the text";
+        return false;
+    }
+    const bool done = read(file);
+    std::fclose(file);
+    return done;
+}

@@ -810,21 +810,6 @@ bool readTmxStream(TmxStream& s, std::FILE* file, std::string* error) {
     return read;
 }
 
-// Runs a reader over text in memory, as over a file.
-template <typename Read> bool readText(const std::string& text, std::string* error, Read read) {
-    static char none = 0;
-    std::FILE* file =
-        text.empty() ? fmemopen(&none, 1, "r") : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-    if (!file) {
-        *error = "no memory to read the text";
-        return false;
-    }
-    if (text.empty()) std::fgetc(file);
-    const bool done = read(file);
-    std::fclose(file);
-    return done;
-}
-
 // ---- Writing ---------------------------------------------------------------------------------
 
 void writeProperties(pugi::xml_node owner, const TiledProperties& properties) {
@@ -1002,13 +987,13 @@ bool readTsxTileset(std::FILE* file, TiledHeld* held, TiledTileset* tileset, std
 
 bool readTmxMap(const std::string& text, TiledMap* map, std::string* error) {
     TiledHeld held = tiledImportHolding();
-    return readText(text, error, [&](std::FILE* file) { return readTmxMap(file, &held, map, error); });
+    return readTextAsFile(text, error, [&](std::FILE* file) { return readTmxMap(file, &held, map, error); });
 }
 
 bool readTsxTileset(const std::string& text, TiledTileset* tileset, std::string* error) {
     TiledHeld held = tiledImportHolding();
-    return readText(text, error,
-                    [&](std::FILE* file) { return readTsxTileset(file, &held, tileset, error); });
+    return readTextAsFile(text, error,
+                          [&](std::FILE* file) { return readTsxTileset(file, &held, tileset, error); });
 }
 
 size_t longestTmxMarkup(const std::string& text) {
