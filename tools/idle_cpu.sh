@@ -99,11 +99,14 @@ prefix_pids() {
     return 0
 }
 
-# Processor time of every process of the prefix, as "PID NANOSECONDS" lines.
+# Processor time of every process of the prefix, as "PID NANOSECONDS KIND" lines: KIND "server" for
+# wineserver, which does the waiting and the messages of every Windows program, "program" for the rest.
 prefix_cpu() {
-    local pid
+    local pid kind
     for pid in $(prefix_pids); do
-        echo "$pid $(cpu_ns "$pid" 2>/dev/null || echo 0)"
+        kind=program
+        [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == */wineserver* ]] && kind=server
+        echo "$pid $(cpu_ns "$pid" 2>/dev/null || echo 0) $kind"
     done
 }
 
@@ -138,10 +141,9 @@ if [ -n "$wine" ]; then
         export WINEPREFIX=$scratch/prefix
     fi
     export WINEPREFIX=$(cd "$(dirname "$WINEPREFIX")" && pwd)/$(basename "$WINEPREFIX")
-    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEDEBUG=-all
     launch=(wine)
-    wineboot -i >/dev/null 2>&1 || fail "wineboot could not make the prefix $WINEPREFIX"
-    wineserver -w
+    [ -f "$WINEPREFIX/system.reg" ] || "$top/tools/make_wine_prefix.sh" || fail "no Wine prefix to measure in"
 fi
 if [ ${#program[@]} -gt 0 ]; then
     mkdir "$scratch/workspace"
@@ -180,32 +182,34 @@ if [ -n "$wine" ]; then
     prefix_cpu >"$scratch/after"
     # A process started during the period counts from nothing; one that ended is left out. The editor
     # (the process the launch became) apart from Wine's others.
-    read -r editor_after wine_others < <(awk -v editor="$editor_pid" 'NR == FNR { before[$1] = $2; next }
-        { used = $2 - before[$1]; if ($1 == editor) own += used; else others += used }
-        END { print own + 0, others + 0 }' "$scratch/before" "$scratch/after")
+    read -r editor_after wine_server wine_others < <(awk -v editor="$editor_pid" 'NR == FNR { before[$1] = $2; next }
+        { used = $2 - before[$1]; if ($1 == editor) own += used; else if ($3 == "server") server += used; else others += used }
+        END { print own + 0, server + 0, others + 0 }' "$scratch/before" "$scratch/after")
 else
     editor_after=$(cpu_ns "$editor_pid")
 fi
 xvfb_after=$(cpu_ns "$xvfb")
 running "$editor_pid" || fail "the editor ended while it was measured: $(cat "$scratch/editor.out")"
 
-# SIGINT ends the editor at once; it saves nothing. Under Wine the prefix's programs all end.
+# A quit signal ends the editor; idle, it has no changes to keep, so it writes nothing. SIGTERM, as a
+# script started in the background (its own `&`, or a caller's) hands its programs SIGINT ignored, and
+# the editor then leaves it so. Under Wine the prefix's programs all end.
 if [ -n "$wine" ]; then
     wineserver -k 2>/dev/null || true
 else
-    kill -INT "$editor_pid"
+    kill -TERM "$editor_pid"
 fi
 wait "$editor_pid" 2>/dev/null || true
 editor_pid=""
 
 others=""
-[ -z "$wine" ] || others=$(($(wc -l <"$scratch/after") - 1))
+[ -z "$wine" ] || others=$(($(wc -l <"$scratch/after") - 2))
 measured=editor
 [ ${#program[@]} -eq 0 ] || measured="${program[*]##*/}"
 awk -v m="${mission:+ on $mission}" -v name="$measured" -v e=$((editor_after - editor_before)) -v o="$others" -v w="${wine_others:-0}" \
-    -v x=$((xvfb_after - xvfb_before)) -v t="$seconds" 'BEGIN {
+    -v s="${wine_server:-0}" -v x=$((xvfb_after - xvfb_before)) -v t="$seconds" 'BEGIN {
     share = 1e7 * t # nanoseconds in one percent of one core over the period
-    wine = o == "" ? "" : sprintf(", Wine'"'"'s %d other processes %.2f %%", o, w / share)
+    wine = o == "" ? "" : sprintf(", wineserver %.2f %%, Wine'"'"'s %d other processes %.2f %%", s / share, o, w / share)
     printf "over %d s idle%s: %s %.2f %%%s, display server (Xvfb) %.2f %%, together %.2f %% of one core\n",
-        t, m, name, e / share, wine, x / share, (e + w + x) / share
+        t, m, name, e / share, wine, x / share, (e + s + w + x) / share
 }'

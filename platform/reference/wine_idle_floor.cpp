@@ -8,6 +8,8 @@
 //   timer      a waitable timer set once for the frame period, waited on with the queue in one
 //              MsgWaitForMultipleObjectsEx(INFINITE): a wake-up for the frame or for input, no
 //              timeout to arm in the server each frame
+//   none       no frame loop: GetMessage, so the thread wakes for messages only (what Wine and its
+//              services cost beside a program that waits, with no frame to pace)
 //   getstatus  GetQueueStatus every frame (answered from the queue's shared state where Wine keeps
 //              one), PeekMessage only when it shows input, then Sleep
 // The window is titled "QARN idle floor" so the measuring script finds it. At the end it tells how
@@ -24,13 +26,14 @@ namespace {
 
 constexpr int framesPerSecond = 70;
 
-enum class Variant { sleep, wait, peek, timer, getStatus };
+enum class Variant { none, sleep, wait, peek, timer, getStatus };
 
 bool variantNamed(const char* name, Variant* variant) {
     static const struct {
         const char* name;
         Variant variant;
-    } variants[] = {{"sleep", Variant::sleep},
+    } variants[] = {{"none", Variant::none},
+                    {"sleep", Variant::sleep},
                     {"wait", Variant::wait},
                     {"peek", Variant::peek},
                     {"timer", Variant::timer},
@@ -88,9 +91,20 @@ void runFrames(Variant variant, DWORD seconds) {
         first.QuadPart = -10000LL * 1000 / framesPerSecond; // relative, in 100 ns units
         ::SetWaitableTimer(timer, &first, 1000 / framesPerSecond, nullptr, nullptr, FALSE);
     }
+    if (variant == Variant::none) {
+        // Ends at the next message after the time is up (the measuring script ends it first).
+        MSG next;
+        while (running && ::GetMessageA(&next, nullptr, 0, 0) > 0) {
+            ::TranslateMessage(&next);
+            ::DispatchMessageA(&next);
+            if (seconds && ::timeGetTime() - start >= seconds * 1000) break;
+        }
+        return;
+    }
     for (unsigned long frame = 1; running; frame++) {
         if (seconds && ::timeGetTime() - start >= seconds * 1000) break;
         switch (variant) {
+        case Variant::none: // handled above
         case Variant::sleep:
             ::Sleep(untilFrame(start, frame));
             break;
@@ -129,7 +143,7 @@ void runFrames(Variant variant, DWORD seconds) {
 int main(int argc, char** argv) {
     Variant variant;
     if (argc < 2 || argc > 3 || !variantNamed(argv[1], &variant)) {
-        std::fprintf(stderr, "usage: wine_idle_floor sleep|wait|peek|timer|getstatus [SECONDS]\n");
+        std::fprintf(stderr, "usage: wine_idle_floor none|sleep|wait|peek|timer|getstatus [SECONDS]\n");
         return 2;
     }
     const DWORD seconds = argc == 3 ? DWORD(std::strtoul(argv[2], nullptr, 10)) : 0;
