@@ -61,6 +61,14 @@ void expectCopyOfChangedDemo(const std::string& base) {
     EXPECT_EQ(copy.substr(4), demo.substr(4)) << base;
 }
 
+// The hang-up a logout sends with its terminate. Windows has none: there a logout's notices all come
+// as a terminate.
+#ifdef _WIN32
+constexpr int hangUp = SIGTERM;
+#else
+constexpr int hangUp = SIGHUP;
+#endif
+
 class Ending : public GameDataScenario {};
 
 TEST_F(Ending, AQuitSignalEndsTheLoopAndEveryPageAsEscDoesAndKeepsTheWork) {
@@ -73,7 +81,7 @@ TEST_F(Ending, AQuitSignalEndsTheLoopAndEveryPageAsEscDoesAndKeepsTheWork) {
     } cases[] = {
         {"the main loop", SIGTERM, {}, ""},
         // The copy takes the name of the mission in force, not the text half typed at the prompt.
-        {"the load prompt, a name half typed", SIGHUP, {keyF11}, "X"},
+        {"the load prompt, a name half typed", hangUp, {keyF11}, "X"},
         {"the save prompt, a name half typed", SIGTERM, {keyF12}, "X"},
         {"a help page", SIGINT, {keyF10}, ""},
         {"the layer options page, a size changed", SIGTERM, {keyF1, keyO, keyK}, ""},
@@ -124,16 +132,14 @@ TEST(QuitSignal, OnlyASignalWhileTheCopyIsWrittenEndsAtOnce) {
     resetEnding();
     // A logout sends a terminate and a hang-up together: the second only waits for the first.
     quitSignalArrived(SIGTERM);
-    quitSignalArrived(SIGHUP);
+    quitSignalArrived(hangUp);
     EXPECT_TRUE(quitRequested());
     EXPECT_STREQ(quitSignalName(), "SIGTERM");
     beginFinalWrite();
-#ifdef _WIN32
-    // Windows has no hang-up, and its runtime ends a process on a signal left to the default with
-    // status 3.
-    EXPECT_EXIT(quitSignalArrived(SIGTERM), testing::ExitedWithCode(3), "");
+#ifdef _WIN32 // the runtime ends a process on a signal left to the default with status 3
+    EXPECT_EXIT(quitSignalArrived(hangUp), testing::ExitedWithCode(3), "");
 #else
-    EXPECT_EXIT(quitSignalArrived(SIGHUP), testing::KilledBySignal(SIGHUP), "");
+    EXPECT_EXIT(quitSignalArrived(hangUp), testing::KilledBySignal(hangUp), "");
 #endif
 
     // After Esc, the copy is written without any signal: the first one to arrive then is only noted.
@@ -162,7 +168,8 @@ int editorLosingItsDisplay(const std::string& argument) {
     startEditor("DEMO");
     return 4; // the lost display should have ended the process
 }
-const bool editorLosingItsDisplayKnown = registerChildBody("editor-losing-its-display", editorLosingItsDisplay);
+const bool editorLosingItsDisplayKnown =
+    registerChildBody("editor-losing-its-display", editorLosingItsDisplay);
 
 // The lost display ends the process: each case runs in a process of its own, which writes into the
 // working folder the parent then reads.

@@ -621,9 +621,10 @@ TEST_F(MissionCommands, ABlockSetOfTooManyBlocksIsRefused) {
 std::map<std::string, std::string> folderContents(const std::string& root) {
     std::map<std::string, std::string> contents;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        contents[entry.path().generic_string()] = entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string()
-                                          : entry.is_regular_file() ? readFile(entry.path().string())
-                                                                    : "folder";
+        contents[entry.path().generic_string()] = entry.is_symlink()
+                                                      ? "-> " + fs::read_symlink(entry.path()).string()
+                                                  : entry.is_regular_file() ? readFile(entry.path().string())
+                                                                            : "folder";
     return contents;
 }
 
