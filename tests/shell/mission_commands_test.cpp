@@ -378,11 +378,12 @@ int quittingEditor(const std::string& argument) {
     int index = 0;
     if (std::sscanf(argument.c_str(), "%d", &index) != 1) return 2;
     resetEditorAndHost();
-    if (!loadMissionFiles("DEMO")) return 3;
+    const bool loaded = loadMissionFiles("DEMO");
     rememberMissionAsSaved();
     mission.parameters.startX = 1000 + index;
-    writeBytes("ready-" + argument, "");
+    writeBytes("ready-" + argument, ""); // even when the load failed: the parent waits for every one
     while (!fs::exists("go")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!loaded) return 3;
     return writeRecoveryIfChanged() ? 0 : 1;
 }
 const bool quittingEditorKnown = registerChildBody("quitting-editor", quittingEditor);
@@ -392,10 +393,14 @@ const bool quittingEditorKnown = registerChildBody("quitting-editor", quittingEd
 TEST_F(MissionCommands, EditorsQuittingAtOnceKeepACopyEach) {
     ASSERT_TRUE(quittingEditorKnown);
     constexpr int32_t editors = 8;
-    std::vector<ChildProcess> children(editors);
-    for (int32_t i = 0; i < editors; i++)
-        ASSERT_TRUE(startChild(&children[size_t(i)], "quitting-editor", std::to_string(i)));
-    for (int32_t i = 0; i < editors; i++)
+    // The editors started are let go and waited for even when one fails to start: none is left waiting.
+    std::vector<ChildProcess> children;
+    for (int32_t i = 0; i < editors; i++) {
+        ChildProcess child;
+        if (!startChild(&child, "quitting-editor", std::to_string(i))) break;
+        children.push_back(child);
+    }
+    for (size_t i = 0; i < children.size(); i++)
         while (!fs::exists("ready-" + std::to_string(i)))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     writeBytes("go", "");
@@ -404,6 +409,7 @@ TEST_F(MissionCommands, EditorsQuittingAtOnceKeepACopyEach) {
         EXPECT_TRUE(waitForChild(&child, &result));
         EXPECT_EQ(result, 0);
     }
+    ASSERT_EQ(children.size(), size_t(editors)) << "not every editor started";
     std::set<int32_t> kept;
     for (const std::string& file : filesIn(folder.file("recovery"))) {
         if (!file.ends_with(".mis")) continue;
