@@ -11,6 +11,7 @@
 #include "shell/main_loop.h"
 #include "shell/mission_commands.h"
 #include "shell/startup.h"
+#include "tests/support/child_process.h"
 #include "tests/support/editor_fixtures.h"
 #include "tests/support/scenario.h"
 
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,7 +35,7 @@ std::vector<std::string> recoveryCopies() {
     std::vector<std::string> bases;
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator("recovery", ignored))
-        if (entry.path().extension() == ".mis") bases.push_back(entry.path().stem());
+        if (entry.path().extension() == ".mis") bases.push_back(entry.path().stem().string());
     std::sort(bases.begin(), bases.end());
     return bases;
 }
@@ -59,6 +61,14 @@ void expectCopyOfChangedDemo(const std::string& base) {
     EXPECT_EQ(copy.substr(4), demo.substr(4)) << base;
 }
 
+// The hang-up a logout sends with its terminate. Windows has none: there a logout's notices all come
+// as a terminate.
+#ifdef _WIN32
+constexpr int hangUp = SIGTERM;
+#else
+constexpr int hangUp = SIGHUP;
+#endif
+
 class Ending : public GameDataScenario {};
 
 TEST_F(Ending, AQuitSignalEndsTheLoopAndEveryPageAsEscDoesAndKeepsTheWork) {
@@ -71,7 +81,7 @@ TEST_F(Ending, AQuitSignalEndsTheLoopAndEveryPageAsEscDoesAndKeepsTheWork) {
     } cases[] = {
         {"the main loop", SIGTERM, {}, ""},
         // The copy takes the name of the mission in force, not the text half typed at the prompt.
-        {"the load prompt, a name half typed", SIGHUP, {keyF11}, "X"},
+        {"the load prompt, a name half typed", hangUp, {keyF11}, "X"},
         {"the save prompt, a name half typed", SIGTERM, {keyF12}, "X"},
         {"a help page", SIGINT, {keyF10}, ""},
         {"the layer options page, a size changed", SIGTERM, {keyF1, keyO, keyK}, ""},
@@ -122,11 +132,15 @@ TEST(QuitSignal, OnlyASignalWhileTheCopyIsWrittenEndsAtOnce) {
     resetEnding();
     // A logout sends a terminate and a hang-up together: the second only waits for the first.
     quitSignalArrived(SIGTERM);
-    quitSignalArrived(SIGHUP);
+    quitSignalArrived(hangUp);
     EXPECT_TRUE(quitRequested());
     EXPECT_STREQ(quitSignalName(), "SIGTERM");
     beginFinalWrite();
-    EXPECT_EXIT(quitSignalArrived(SIGHUP), testing::KilledBySignal(SIGHUP), "");
+#ifdef _WIN32 // the runtime ends a process on a signal left to the default with status 3
+    EXPECT_EXIT(quitSignalArrived(hangUp), testing::ExitedWithCode(3), "");
+#else
+    EXPECT_EXIT(quitSignalArrived(hangUp), testing::KilledBySignal(hangUp), "");
+#endif
 
     // After Esc, the copy is written without any signal: the first one to arrive then is only noted.
     resetEnding();
@@ -136,9 +150,31 @@ TEST(QuitSignal, OnlyASignalWhileTheCopyIsWrittenEndsAtOnce) {
     resetEnding();
 }
 
-// The lost display ends the process: each case runs in a death test's child, which writes into the
+// The demo, with the change when the argument's first number is 1 and the load prompt open with "X"
+// typed when its second is, and the display lost two passes later. It ends the process; what it says
+// goes to the file "said" in the working folder, for the parent to read with the copy.
+int editorLosingItsDisplay(const std::string& argument) {
+    int change = 0, inPrompt = 0;
+    if (std::sscanf(argument.c_str(), "%d %d", &change, &inPrompt) != 2) return 2;
+    if (!std::freopen("said", "wb", stderr)) return 3;
+    resetEditorAndHost();
+    int32_t frame = change ? changeStartColumn(3) : 3;
+    if (inPrompt) {
+        pressKey(frame, keyF11);
+        typeChar(frame + 2, 'X');
+        frame += 4;
+    }
+    simLoseDisplayAt(msAtFrame(frame + 2));
+    startEditor("DEMO");
+    return 4; // the lost display should have ended the process
+}
+const bool editorLosingItsDisplayKnown =
+    registerChildBody("editor-losing-its-display", editorLosingItsDisplay);
+
+// The lost display ends the process: each case runs in a process of its own, which writes into the
 // working folder the parent then reads.
 TEST_F(Ending, ALostDisplayWritesTheCopyAndEndsAtOnce) {
+    ASSERT_TRUE(editorLosingItsDisplayKnown);
     struct Case {
         const char* what;
         bool change;
@@ -146,22 +182,21 @@ TEST_F(Ending, ALostDisplayWritesTheCopyAndEndsAtOnce) {
     } cases[] = {
         {"a change", true, false}, {"no change", false, false}, {"a change, in the prompt", true, true}};
     for (const Case& c : cases) {
-        const bool change = c.change;
         SCOPED_TRACE(c.what);
-        resetEditorAndHost();
         fs::remove_all("recovery");
-        int32_t frame = change ? changeStartColumn(3) : 3;
-        if (c.inPrompt) {
-            pressKey(frame, keyF11);
-            typeChar(frame + 2, 'X');
-            frame += 4;
-        }
-        simLoseDisplayAt(msAtFrame(frame + 2));
-        EXPECT_EXIT(startEditor("DEMO"), testing::ExitedWithCode(exitStatusDisplayLost),
-                    "qarn-editor: the display is gone \\(the simulated display went away\\): ending");
+        ChildProcess child;
+        ASSERT_TRUE(startChild(&child, "editor-losing-its-display",
+                               std::to_string(int(c.change)) + " " + std::to_string(int(c.inPrompt))));
+        int status = -1;
+        EXPECT_TRUE(waitForChild(&child, &status));
+        EXPECT_EQ(status, exitStatusDisplayLost);
+        const std::string said = readFile("said");
+        EXPECT_NE(said.find("qarn-editor: the display is gone (the simulated display went away): ending\n"),
+                  std::string::npos)
+            << said;
         std::vector<std::string> copies = recoveryCopies();
-        ASSERT_EQ(copies.size(), change ? 1u : 0u);
-        if (!change) continue;
+        ASSERT_EQ(copies.size(), c.change ? 1u : 0u) << said;
+        if (!c.change) continue;
         EXPECT_EQ(copies[0].rfind("DEMO-", 0), 0u) << "named after the mission in force: " << copies[0];
         expectCopyOfChangedDemo(copies[0]);
     }

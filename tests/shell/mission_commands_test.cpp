@@ -13,10 +13,13 @@
 #include "shell/mission_commands.h"
 #include "shell/startup.h"
 #include "tests/fixtures/fixture_files.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scenario.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,8 +28,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -54,7 +56,7 @@ std::vector<std::string> filesIn(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(folder, ignored))
-        names.push_back(entry.path().filename());
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -334,10 +336,11 @@ TEST_F(MissionCommands, RecoveryKeepsTheNewestTenCopiesOfTheMission) {
     const std::string future = "DEMO-20990101-000000";
     std::vector<std::string> ours = {future, "DEMO-20000101-000000", "DEMO-20000101-000000-2"};
     for (int32_t n = 2; n <= 11; n++) ours.push_back(future + "-" + std::to_string(n));
+    // The lower-case name has a time of its own: Windows would take it for DEMO's copy of that time.
     const std::vector<std::string> notOurs = {"DEMO2-20000101-000000.map", "DEMO2-20000101-000000.mis",
                                               "DEMO-20000101-000000.txt",  "DEMO-20000101-000000-02.mis",
                                               "DEMO-2000011-000000.mis",   "KEEP-DEMO-20000101-000000.mis",
-                                              "demo-20000101-000000.mis",  "DEMO-notes.mis"};
+                                              "demo-20000102-000000.mis",  "DEMO-notes.mis"};
     fs::create_directories(folder.file("recovery"));
     for (const std::string& base : ours)
         for (const char* extension : {".map", ".inf", ".mis"})
@@ -368,34 +371,45 @@ TEST_F(MissionCommands, RecoveryKeepsTheNewestTenCopiesOfTheMission) {
     EXPECT_NE(readFile(folder.file("recovery/" + written + ".mis")), "old copy");
 }
 
+// One of the editors that quit at once, in a process of its own: argument N. It loads the demo, makes
+// the start column 1000 + N its change, says it is ready (file ready-N) and writes its copy as soon as
+// the file "go" appears, so that all write at the same moment.
+int quittingEditor(const std::string& argument) {
+    int index = 0;
+    if (std::sscanf(argument.c_str(), "%d", &index) != 1) return 2;
+    resetEditorAndHost();
+    const bool loaded = loadMissionFiles("DEMO");
+    rememberMissionAsSaved();
+    mission.parameters.startX = 1000 + index;
+    writeBytes("ready-" + argument, ""); // even when the load failed: the parent waits for every one
+    while (!fs::exists("go")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!loaded) return 3;
+    return writeRecoveryIfChanged() ? 0 : 1;
+}
+const bool quittingEditorKnown = registerChildBody("quitting-editor", quittingEditor);
+
 // Editors on the same mission that all quit at once (a logout) each keep their own copy: none takes a
 // name another one is writing at that moment.
 TEST_F(MissionCommands, EditorsQuittingAtOnceKeepACopyEach) {
-    ASSERT_TRUE(loadMissionFiles("DEMO"));
-    rememberMissionAsSaved();
+    ASSERT_TRUE(quittingEditorKnown);
     constexpr int32_t editors = 8;
-    int barrier[2];
-    ASSERT_EQ(::pipe(barrier), 0);
-    std::vector<pid_t> children;
+    // The editors started are let go and waited for even when one fails to start: none is left waiting.
+    std::vector<ChildProcess> children;
     for (int32_t i = 0; i < editors; i++) {
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(barrier[1]);
-            mission.parameters.startX = 1000 + i;
-            char go;
-            const bool started = ::read(barrier[0], &go, 1) == 0; // all start as the pipe closes
-            ::_exit(started && writeRecoveryIfChanged() ? 0 : 1);
-        }
+        ChildProcess child;
+        if (!startChild(&child, "quitting-editor", std::to_string(i))) break;
         children.push_back(child);
     }
-    ::close(barrier[0]);
-    ::close(barrier[1]);
-    for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (size_t i = 0; i < children.size(); i++)
+        while (!fs::exists("ready-" + std::to_string(i)))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    writeBytes("go", "");
+    for (ChildProcess& child : children) {
+        int result = -1;
+        EXPECT_TRUE(waitForChild(&child, &result));
+        EXPECT_EQ(result, 0);
     }
+    ASSERT_EQ(children.size(), size_t(editors)) << "not every editor started";
     std::set<int32_t> kept;
     for (const std::string& file : filesIn(folder.file("recovery"))) {
         if (!file.ends_with(".mis")) continue;
@@ -465,17 +479,30 @@ TEST_F(MissionCommands, ALoadSaysWhatItCouldNotRead) {
     }
 }
 
-// A file of the mission that is a pipe is refused unread, never waited on, and named.
+// A file of the mission that is a pipe or a folder is refused unread, never waited on, and named.
 TEST_F(MissionCommands, ALoadNamesAFileThatIsNoPlainFile) {
-    removeFile(folder.file("missions/DEMO.mis"));
-    ASSERT_EQ(::mkfifo(folder.file("missions/DEMO.mis").c_str(), 0666), 0);
-    quitAtFrame(3);
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(startEditor("DEMO"), exitStatusOk);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("qarn-editor: missions/DEMO.mis is not a plain file: it is not read\n"),
-              std::string::npos)
-        << said;
+    struct Case {
+        const char* what;
+        bool (*make)(const std::string& path);
+    } cases[] = {
+#ifndef _WIN32 // Windows keeps no pipes in folders
+        {"a pipe", [](const std::string& path) { return ::mkfifo(path.c_str(), 0666) == 0; }},
+#endif
+        {"a folder", [](const std::string& path) { return fs::create_directory(path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetEditorAndHost();
+        fs::remove_all(folder.file("missions/DEMO.mis"));
+        ASSERT_TRUE(c.make(folder.file("missions/DEMO.mis")));
+        quitAtFrame(3);
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(startEditor("DEMO"), exitStatusOk);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("qarn-editor: missions/DEMO.mis is not a plain file: it is not read\n"),
+                  std::string::npos)
+            << said;
+    }
 }
 
 // ---- A mission is always whole
@@ -600,9 +627,10 @@ TEST_F(MissionCommands, ABlockSetOfTooManyBlocksIsRefused) {
 std::map<std::string, std::string> folderContents(const std::string& root) {
     std::map<std::string, std::string> contents;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        contents[entry.path().string()] = entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string()
-                                          : entry.is_regular_file() ? readFile(entry.path().string())
-                                                                    : "folder";
+        contents[entry.path().generic_string()] = entry.is_symlink()
+                                                      ? "-> " + fs::read_symlink(entry.path()).string()
+                                                  : entry.is_regular_file() ? readFile(entry.path().string())
+                                                                            : "folder";
     return contents;
 }
 
@@ -618,10 +646,12 @@ const std::string refusedInNames =
 TEST_F(MissionCommands, SavesThatWouldWriteOutsideOrOverReadOnlyFilesAreRefused) {
     fs::create_directories(folder.file("elsewhere"));
     writeBytes(folder.file("elsewhere/THEIRS"), "not the editor's");
+#ifndef _WIN32 // Windows makes no links without special rights
     fs::create_symlink("../elsewhere/THEIRS", folder.file("missions/LINKED.inf"));
     for (const char* extension : {".map", ".mis"})
         fs::copy_file(folder.file(std::string("missions/DEMO") + extension),
                       folder.file(std::string("missions/LINKED") + extension));
+#endif
     fs::copy_file(folder.file("missions/DEMO.map"), folder.file("missions/LOCKED.map"));
     fs::copy_file(folder.file("missions/DEMO.mis"), folder.file("missions/LOCKED.mis"));
     fs::permissions(folder.file("missions/LOCKED.mis"),
@@ -638,8 +668,10 @@ TEST_F(MissionCommands, SavesThatWouldWriteOutsideOrOverReadOnlyFilesAreRefused)
         {"CON", "\"CON\" is no mission name (" + refusedInNames + "); nothing was saved\n"},
         {"COM9.X", "\"COM9.X\" is no mission name"},
         {"A?B", "\"A?B\" is no mission name"},
+#ifndef _WIN32
         {"LINKED",
          "missions/LINKED was not saved: missions/LINKED.inf is a link to a file outside its folder"},
+#endif
         {"LOCKED",
          "missions/LOCKED was not saved: missions/LOCKED.mis is read-only; none of its files was replaced"},
     };

@@ -33,6 +33,15 @@ WorkingFolder::WorkingFolder() {
 WorkingFolder::~WorkingFolder() {
     if (::chdir(previous_.c_str()) != 0) return;
     std::error_code ignored;
+#ifdef _WIN32
+    // Windows removes no read-only file, and some tests make them.
+    namespace fs = std::filesystem;
+    if (!path_.empty())
+        for (fs::recursive_directory_iterator entry(path_, ignored), end; !ignored && entry != end;
+             entry.increment(ignored))
+            fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+    ignored.clear();
+#endif
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
