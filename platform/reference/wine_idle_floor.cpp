@@ -32,12 +32,8 @@ bool variantNamed(const char* name, Variant* variant) {
     static const struct {
         const char* name;
         Variant variant;
-    } variants[] = {{"none", Variant::none},
-                    {"sleep", Variant::sleep},
-                    {"wait", Variant::wait},
-                    {"peek", Variant::peek},
-                    {"timer", Variant::timer},
-                    {"getstatus", Variant::getStatus}};
+    } variants[] = {{"none", Variant::none}, {"sleep", Variant::sleep}, {"wait", Variant::wait},
+                    {"peek", Variant::peek}, {"timer", Variant::timer}, {"getstatus", Variant::getStatus}};
     for (const auto& known : variants) {
         if (std::strcmp(name, known.name) == 0) {
             *variant = known.variant;
