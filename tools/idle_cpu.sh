@@ -182,18 +182,18 @@ if [ -n "$wine" ]; then
     prefix_cpu >"$scratch/after"
     # A process started during the period counts from nothing; one that ended is left out. The editor
     # (the process the launch became) apart from Wine's others.
-    read -r editor_after wine_server wine_others < <(awk -v editor="$editor_pid" 'NR == FNR { before[$1] = $2; next }
-        { used = $2 - before[$1]; if ($1 == editor) own += used; else if ($3 == "server") server += used; else others += used }
-        END { print own + 0, server + 0, others + 0 }' "$scratch/before" "$scratch/after")
+    read -r editor_after wine_server wine_others others < <(awk -v editor="$editor_pid" 'NR == FNR { before[$1] = $2; next }
+        { used = $2 - before[$1]; if ($1 == editor) own += used; else if ($3 == "server") server += used; else { others += used; count++ } }
+        END { print own + 0, server + 0, others + 0, count + 0 }' "$scratch/before" "$scratch/after")
 else
     editor_after=$(cpu_ns "$editor_pid")
 fi
 xvfb_after=$(cpu_ns "$xvfb")
 running "$editor_pid" || fail "the editor ended while it was measured: $(cat "$scratch/editor.out")"
 
-# A quit signal ends the editor; idle, it has no changes to keep, so it writes nothing. SIGTERM, as a
-# script started in the background (its own `&`, or a caller's) hands its programs SIGINT ignored, and
-# the editor then leaves it so. Under Wine the prefix's programs all end.
+# A quit signal ends the editor; idle, it has no changes to keep, so it writes nothing. SIGTERM, as this
+# script started in the background hands its programs SIGINT ignored, and the editor then leaves it so.
+# Under Wine the prefix's programs all end.
 if [ -n "$wine" ]; then
     wineserver -k 2>/dev/null || true
 else
@@ -202,11 +202,9 @@ fi
 wait "$editor_pid" 2>/dev/null || true
 editor_pid=""
 
-others=""
-[ -z "$wine" ] || others=$(($(wc -l <"$scratch/after") - 2))
 measured=editor
 [ ${#program[@]} -eq 0 ] || measured="${program[*]##*/}"
-awk -v m="${mission:+ on $mission}" -v name="$measured" -v e=$((editor_after - editor_before)) -v o="$others" -v w="${wine_others:-0}" \
+awk -v m="${mission:+ on $mission}" -v name="$measured" -v e=$((editor_after - editor_before)) -v o="${others:-}" -v w="${wine_others:-0}" \
     -v s="${wine_server:-0}" -v x=$((xvfb_after - xvfb_before)) -v t="$seconds" 'BEGIN {
     share = 1e7 * t # nanoseconds in one percent of one core over the period
     wine = o == "" ? "" : sprintf(", wineserver %.2f %%, Wine'"'"'s %d other processes %.2f %%", s / share, o, w / share)

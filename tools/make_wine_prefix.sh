@@ -3,7 +3,7 @@
 #   WINEPREFIX=/path/to/prefix tools/make_wine_prefix.sh
 # Wine's set-up without its .NET and browser installers (no network here), then its game-controller
 # bus over SDL turned off: with libSDL2 installed, as the Linux build needs it, Wine's device service
-# asks SDL for controllers every millisecond, 2 % to 5 % of a core whatever program runs, which the
+# asks SDL for controllers every millisecond, 2 % to 7 % of a core whatever program runs, which the
 # editor's idle measurement would count. No program of ours reads a game controller.
 set -euo pipefail
 [ -n "${WINEPREFIX:-}" ] || {

@@ -1,6 +1,8 @@
 // The least an idle 70 Hz window loop costs on Windows (measured under Wine by tools/idle_cpu.sh
 // --program): one window, nothing drawn, one frame every 1000/70 ms, the thread's queue watched in
 // one of these ways, chosen by the first argument:
+//   none       no frame loop: GetMessage, so the thread wakes for messages only (what Wine and its
+//              services cost beside a program that waits, with no frame to pace)
 //   sleep      Sleep only, the queue never read (the window does not answer: the loop's own floor)
 //   wait       one MsgWaitForMultipleObjectsEx(QS_ALLINPUT) for the rest of the frame, the queue
 //              read only when it says input waits (as the editor's host does)
@@ -8,8 +10,6 @@
 //   timer      a waitable timer set once for the frame period, waited on with the queue in one
 //              MsgWaitForMultipleObjectsEx(INFINITE): a wake-up for the frame or for input, no
 //              timeout to arm in the server each frame
-//   none       no frame loop: GetMessage, so the thread wakes for messages only (what Wine and its
-//              services cost beside a program that waits, with no frame to pace)
 //   getstatus  GetQueueStatus every frame (answered from the queue's shared state where Wine keeps
 //              one), PeekMessage only when it shows input, then Sleep
 // The window is titled "QARN idle floor" so the measuring script finds it. At the end it tells how

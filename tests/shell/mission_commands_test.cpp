@@ -371,6 +371,16 @@ TEST_F(MissionCommands, RecoveryKeepsTheNewestTenCopiesOfTheMission) {
     EXPECT_NE(readFile(folder.file("recovery/" + written + ".mis")), "old copy");
 }
 
+// Waits for the file at path to appear, for a minute at most: a process that died never makes it.
+bool fileAppears(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!fs::exists(path)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 // One of the editors that quit at once, in a process of its own: argument N. It loads the demo, makes
 // the start column 1000 + N its change, says it is ready (file ready-N) and writes its copy as soon as
 // the file "go" appears, so that all write at the same moment.
@@ -382,7 +392,7 @@ int quittingEditor(const std::string& argument) {
     rememberMissionAsSaved();
     mission.parameters.startX = 1000 + index;
     writeBytes("ready-" + argument, ""); // even when the load failed: the parent waits for every one
-    while (!fs::exists("go")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!fileAppears("go")) return 4;
     if (!loaded) return 3;
     return writeRecoveryIfChanged() ? 0 : 1;
 }
@@ -401,8 +411,7 @@ TEST_F(MissionCommands, EditorsQuittingAtOnceKeepACopyEach) {
         children.push_back(child);
     }
     for (size_t i = 0; i < children.size(); i++)
-        while (!fs::exists("ready-" + std::to_string(i)))
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(fileAppears("ready-" + std::to_string(i))) << "editor " << i << " never got ready";
     writeBytes("go", "");
     for (ChildProcess& child : children) {
         int result = -1;

@@ -62,9 +62,14 @@ bool startChild(ChildProcess* child, const char* name, const std::string& argume
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessA(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &started))
-        return false;
+    // Wine has been seen to refuse one start in some hundreds; the refusal is told and tried again.
+    int tries = 0;
+    while (!::CreateProcessA(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                             &started)) {
+        std::fprintf(stderr, "startChild: %s could not be started (error %lu)\n", name, ::GetLastError());
+        if (++tries == 3) return false;
+        ::Sleep(100);
+    }
     ::CloseHandle(started.hThread);
     child->id = long(started.dwProcessId);
     child->handle = reinterpret_cast<intptr_t>(started.hProcess);
